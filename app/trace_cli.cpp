@@ -1,0 +1,226 @@
+//===- app/trace_cli.cpp - The huffman-trace command line -----------------===//
+///
+/// \file
+/// Argument checking, the three kinds of output, and the reporting of usage
+/// and write errors of huffman-trace.
+///
+//===----------------------------------------------------------------------===//
+#include "app/trace_cli.h"
+
+#include "heap/minheap.h"
+#include "heap/text_output.h"
+#include "tree/huffman_builder.h"
+#include "tree/tree_views.h"
+
+#include <cctype>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#ifndef HUFFMAN_VERSION
+#define HUFFMAN_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr std::string_view Program = "huffman-trace";
+constexpr int MinWeights = 2;
+
+constexpr std::string_view Usage =
+    "Usage: huffman-trace [--encoding gbk|utf-8] [--codes] [--dot] WEIGHT...\n"
+    "Build a Huffman tree over 2 to 100 WEIGHTs (decimal 32-bit integers) and show\n"
+    "how a min-heap drives it: the heap after every removal and every insertion,\n"
+    "then the finished tree in breadth-first order.\n"
+    "\n"
+    "  --encoding ENC  write the labels in gbk or utf-8 (default: utf-8 when the\n"
+    "                  locale's codeset is UTF-8, gbk otherwise)\n"
+    "  --codes         after the listing, each leaf's code (0 left, 1 right) from\n"
+    "                  left to right, then the weighted path length\n"
+    "  --dot           instead of the trace, the finished tree as a Graphviz digraph\n"
+    "  --help          show this help and exit\n"
+    "  --version       show the version and exit\n";
+
+struct Options {
+  std::optional<LabelEncoding> encoding;
+  bool codes = false;
+  bool dot = false;
+  bool help = false;
+  bool version = false;
+  std::vector<int> weights;
+};
+
+/// A usage error: the one line that goes to stderr, without program name.
+struct UsageError {
+  std::string message;
+};
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<UsageError> ParseWeight(std::string_view text, std::vector<int>& weights) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, error] = std::from_chars(text.data(), end, value);
+  if (error == std::errc::result_out_of_range && ptr == end) {
+    return UsageError{"weight " + Quoted(text) + " is outside the 32-bit range"};
+  }
+  if (text.empty() || error != std::errc() || ptr != end) {
+    return UsageError{"weight " + Quoted(text) + " is not a decimal integer"};
+  }
+  weights.push_back(value);
+  return std::nullopt;
+}
+
+std::optional<UsageError> ParseEncoding(std::string_view text, Options& options) {
+  if (text == "gbk") {
+    options.encoding = LabelEncoding::Gbk;
+  } else if (text == "utf-8") {
+    options.encoding = LabelEncoding::Utf8;
+  } else {
+    return UsageError{"unknown encoding " + Quoted(text) + " (use gbk or utf-8)"};
+  }
+  return std::nullopt;
+}
+
+std::optional<UsageError> Parse(const std::vector<std::string_view>& args, Options& options) {
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    // "-5" is a weight; "--x", and "-" followed by anything but a digit, are options.
+    const bool looksLikeOption =
+        !optionsEnded && arg.size() > 1 && arg[0] == '-' && std::isdigit(static_cast<unsigned char>(arg[1])) == 0;
+    if (!looksLikeOption) {
+      if (auto error = ParseWeight(arg, options.weights)) {
+        return error;
+      }
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help") {
+      options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else if (arg == "--codes") {
+      options.codes = true;
+    } else if (arg == "--dot") {
+      options.dot = true;
+    } else if (arg == "--encoding") {
+      if (i + 1 == args.size()) {
+        return UsageError{"option '--encoding' needs a value (gbk or utf-8)"};
+      }
+      if (auto error = ParseEncoding(args[++i], options)) {
+        return error;
+      }
+    } else if (arg.substr(0, 11) == "--encoding=") {
+      if (auto error = ParseEncoding(arg.substr(11), options)) {
+        return error;
+      }
+    } else {
+      return UsageError{"unknown option " + Quoted(arg)};
+    }
+  }
+  if (options.help || options.version) {
+    return std::nullopt;
+  }
+  if (options.codes && options.dot) {
+    return UsageError{"'--codes' and '--dot' cannot be combined"};
+  }
+  const std::size_t count = options.weights.size();
+  if (count < MinWeights || count > HeapCapacity) {
+    return UsageError{std::to_string(count) + (count == 1 ? " weight" : " weights") + " given; 2 to " +
+                      std::to_string(HeapCapacity) + " are needed"};
+  }
+  if (const auto sum = OverflowingMergeSum(options.weights.data(), static_cast<int>(count))) {
+    return UsageError{"merging these weights makes " + std::to_string(*sum) + ", outside the 32-bit range"};
+  }
+  return std::nullopt;
+}
+
+void WriteCodes(std::ostream& out, const HuffmanNode* root) {
+  const std::vector<LeafCode> codes = LeafCodes(root);
+  for (const LeafCode& leaf : codes) {
+    WriteDecimal(out, leaf.weight);
+    out.put(' ');
+    WriteText(out, leaf.code);
+    out.put('\n');
+  }
+  WriteText(out, "WPL ");
+  WriteDecimal(out, WeightedPathLength(codes));
+  out.put('\n');
+}
+
+void WriteOutput(const Options& options, std::ostream& out, LabelEncoding encoding) {
+  const int count = static_cast<int>(options.weights.size());
+  if (options.dot) {
+    std::ostream discard(nullptr);  // the trace is not wanted, only the tree
+    HuffmanBuilder builder(discard, encoding);
+    builder.CreateTree(options.weights.data(), count);
+    WriteDot(out, builder.Root());
+    return;
+  }
+  HuffmanBuilder builder(out, encoding);
+  builder.CreateTree(options.weights.data(), count);
+  builder.LevelOrder();
+  out.put('\n');
+  if (options.codes) {
+    WriteCodes(out, builder.Root());
+  }
+}
+
+}  // namespace
+
+LabelEncoding EncodingFromLocale(const char* lcAll, const char* lcCtype, const char* lang) {
+  for (const char* setting : {lcAll, lcCtype, lang}) {
+    if (setting == nullptr || *setting == '\0') {
+      continue;
+    }
+    // language[_territory][.codeset][@modifier]
+    std::string_view locale(setting);
+    const std::size_t dot = locale.find('.');
+    if (dot == std::string_view::npos) {
+      return LabelEncoding::Gbk;
+    }
+    std::string_view codeset = locale.substr(dot + 1);
+    codeset = codeset.substr(0, codeset.find('@'));
+    return EqualsIgnoringCase(codeset, "UTF-8") || EqualsIgnoringCase(codeset, "UTF8") ? LabelEncoding::Utf8
+                                                                                        : LabelEncoding::Gbk;
+  }
+  return LabelEncoding::Gbk;
+}
+
+int RunTrace(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
+             LabelEncoding localeEncoding) {
+  Options options;
+  if (const auto error = Parse(args, options)) {
+    WriteText(err, Program);
+    WriteText(err, ": ");
+    WriteText(err, error->message);
+    err.put('\n');
+    return 2;
+  }
+  if (options.help) {
+    WriteText(out, Usage);
+  } else if (options.version) {
+    WriteText(out, Program);
+    WriteText(out, " " HUFFMAN_VERSION "\n");
+  } else {
+    WriteOutput(options, out, options.encoding.value_or(localeEncoding));
+  }
+  if (!out.flush()) {
+    WriteText(err, Program);
+    WriteText(err, ": cannot write to standard output\n");
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,30 @@
+//===- app/trace_cli.h - The huffman-trace command line --------*- C++ -*-===//
+///
+/// \file
+/// The huffman-trace program as a function of its arguments, its locale and
+/// two streams, so that it runs the same in a process and in a test.
+///
+//===----------------------------------------------------------------------===//
+#ifndef HUFFMAN_APP_TRACE_CLI_H
+#define HUFFMAN_APP_TRACE_CLI_H
+
+#include "heap/labels.h"
+
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+/// The label encoding a console with this locale expects: UTF-8 when the first
+/// set and non-empty one of \p lcAll, \p lcCtype and \p lang names a UTF-8
+/// codeset, GBK otherwise. Null means unset. O(length).
+LabelEncoding EncodingFromLocale(const char* lcAll, const char* lcCtype, const char* lang);
+
+/// Runs huffman-trace on \p args (the arguments after the program name) and
+/// returns its exit status: 0 on success, 1 when writing \p out failed, 2 on a
+/// usage error. Every argument is checked before anything is written; a usage
+/// error writes one line to \p err and nothing to \p out. Labels default to
+/// \p localeEncoding. O(n log n) in the weights, plus the trace's O(n^2) text.
+int RunTrace(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
+             LabelEncoding localeEncoding);
+
+#endif  // HUFFMAN_APP_TRACE_CLI_H

@@ -1,0 +1,77 @@
+//===- heap/minheap.h - Binary min-heap of node values ---------*- C++ -*-===//
+///
+/// \file
+/// MinHeap, a fixed-capacity binary min-heap on node weight that holds
+/// HuffmanNode values in one array and writes its contents to a stream after
+/// every removal.
+///
+//===----------------------------------------------------------------------===//
+#ifndef HUFFMAN_HEAP_MINHEAP_H
+#define HUFFMAN_HEAP_MINHEAP_H
+
+#include "heap/huffman_node.h"
+#include "heap/labels.h"
+
+#include <cstddef>
+#include <iostream>
+#include <memory>
+
+/// The number of slots CreateHeap allocates: the most weights a heap is loaded
+/// with, and so the most nodes it holds.
+constexpr int HeapCapacity = 100;
+
+/// A binary min-heap on weight. The root is slot 0, the children of slot i are
+/// slots 2i+1 and 2i+2. Ties are broken the same way every time, and each rule
+/// shows in the trace: sifting down takes the left of two equal children and
+/// stops at a child of equal weight; sifting up climbs past a parent of equal
+/// weight, so a new node rises above every node of its weight on its path.
+class MinHeap {
+public:
+  /// An empty heap with storage for \p sz nodes (sz >= 0), writing to \p stream
+  /// with labels in \p labels. O(sz).
+  explicit MinHeap(int sz, std::ostream& stream = std::cout, LabelEncoding labels = LabelEncoding::Gbk);
+  MinHeap(const MinHeap&) = delete;
+  MinHeap& operator=(const MinHeap&) = delete;
+  ~MinHeap() = default;
+
+  /// Replaces the storage with HeapCapacity fresh slots, loads the \p n weights
+  /// of \p arr as leaves and orders them into a heap. Refuses (returns false,
+  /// changes nothing) when n is below 0 or above HeapCapacity. Writes nothing.
+  /// O(HeapCapacity + n).
+  bool CreateHeap(const int arr[], int n);
+
+  /// Removes the lightest node, writes the removal label and the remaining
+  /// heap as one line, and returns a new node holding the removed value; the
+  /// caller owns it. On an empty heap returns null and writes nothing.
+  /// O(log n).
+  std::unique_ptr<HuffmanNode> GetMinNode();
+
+  /// Copies the value of \p node (weight and child links) into the heap; the
+  /// heap keeps no reference to \p node. Always true. Inserting into a heap
+  /// whose storage is full aborts the process: nothing may be written past
+  /// the slot array. O(log n).
+  bool Insert(const HuffmanNode& node);
+
+  /// Writes the weights of the occupied slots in slot order, each followed by
+  /// one space, then a newline, and flushes. O(n).
+  void PrintHeap() const;
+
+  /// The number of occupied slots. O(1).
+  [[nodiscard]] int Size() const { return currentSize; }
+
+private:
+  static std::unique_ptr<HuffmanNode[]> AllocateSlots(int count);
+  void SiftDown(int start, int m);
+  void SiftUp(int start);
+  bool Swap(int i, int j);
+  HuffmanNode& Slot(int i) { return heap[static_cast<std::size_t>(i)]; }
+  [[nodiscard]] const HuffmanNode& Slot(int i) const { return heap[static_cast<std::size_t>(i)]; }
+
+  std::ostream& out;
+  LabelEncoding encoding;
+  std::unique_ptr<HuffmanNode[]> heap;
+  int capacity;  // slots in heap
+  int currentSize = 0;
+};
+
+#endif  // HUFFMAN_HEAP_MINHEAP_H

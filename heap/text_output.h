@@ -1,0 +1,37 @@
+//===- heap/text_output.h - Unformatted console text writers ---*- C++ -*-===//
+///
+/// \file
+/// The writers every console text of the system goes through. They use only
+/// unformatted output, so a stream's formatting state (base, width, fill,
+/// locale) neither applies to the text nor is changed by it.
+///
+//===----------------------------------------------------------------------===//
+#ifndef HUFFMAN_HEAP_TEXT_OUTPUT_H
+#define HUFFMAN_HEAP_TEXT_OUTPUT_H
+
+#include <charconv>
+#include <ostream>
+#include <string_view>
+
+/// Writes \p text as it stands. O(size).
+inline void WriteText(std::ostream& out, std::string_view text) {
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+/// Writes \p value in decimal: a minus sign for negatives, no leading zeros,
+/// no padding. O(1).
+inline void WriteDecimal(std::ostream& out, long long value) {
+  char text[24];  // "-9223372036854775808" is 20 characters
+  const char* end = std::to_chars(text, text + sizeof text, value).ptr;
+  out.write(text, end - text);
+}
+
+/// Writes \p weight in decimal followed by one space, as one write. O(1).
+inline void WriteWeight(std::ostream& out, int weight) {
+  char text[16];  // "-2147483648 " is 12 characters
+  char* end = std::to_chars(text, text + sizeof text - 1, weight).ptr;
+  *end++ = ' ';
+  out.write(text, end - text);
+}
+
+#endif  // HUFFMAN_HEAP_TEXT_OUTPUT_H

@@ -1,0 +1,69 @@
+//===- tree/huffman_builder.h - Heap-driven Huffman tree builder -*- C++ -*-===//
+///
+/// \file
+/// HuffmanBuilder, which builds a Huffman tree by repeatedly merging the two
+/// lightest nodes of a MinHeap, writes the heap after every step, lists the
+/// finished tree level by level, and owns both heap and tree.
+///
+//===----------------------------------------------------------------------===//
+#ifndef HUFFMAN_TREE_HUFFMAN_BUILDER_H
+#define HUFFMAN_TREE_HUFFMAN_BUILDER_H
+
+#include "heap/huffman_node.h"
+#include "heap/labels.h"
+#include "heap/minheap.h"
+
+#include <cstdint>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+/// The first merge sum of a Huffman build over the \p n weights of \p arr that
+/// lies outside the range of int, if there is one. The sequence of sums does
+/// not depend on how ties are broken, so this is known before building.
+/// O(n log n); allocates O(n) scratch.
+std::optional<std::int64_t> OverflowingMergeSum(const int arr[], int n);
+
+/// Builds and owns one Huffman tree at a time, writing the build trace to the
+/// stream it was made with. Not copyable: it owns the heap and every tree node.
+class HuffmanBuilder {
+public:
+  /// An empty builder (no heap, no tree) writing to \p stream with labels in
+  /// \p labels. O(1).
+  explicit HuffmanBuilder(std::ostream& stream = std::cout, LabelEncoding labels = LabelEncoding::Gbk);
+  HuffmanBuilder(const HuffmanBuilder&) = delete;
+  HuffmanBuilder& operator=(const HuffmanBuilder&) = delete;
+  /// Releases the heap, then the tree. O(n).
+  ~HuffmanBuilder();
+
+  /// Builds the tree over the \p n weights of \p arr, releasing any earlier
+  /// heap and tree first, and writes one heap line after every removal and
+  /// every insertion: 3(n-1) lines. One weight makes a one-leaf tree, zero
+  /// weights an empty one; neither writes a line. Refuses, returning false
+  /// with nothing written and the builder unchanged, when n is below 0 or
+  /// above HeapCapacity, or when a merged weight would leave the range of int.
+  /// O(n log n) time, O(n) nodes.
+  bool CreateTree(const int arr[], int n);
+
+  /// Writes the weights of the tree in breadth-first order, left child before
+  /// right, each followed by one space; no newline and no flush. Writes
+  /// nothing for an empty tree. O(n).
+  void LevelOrder() const;
+
+  /// The root of the finished tree, or null when there is none. The builder
+  /// keeps ownership; the tree lives until the next CreateTree or the
+  /// builder's end. O(1).
+  [[nodiscard]] const HuffmanNode* Root() const { return root; }
+
+private:
+  std::unique_ptr<HuffmanNode> TakeMin();
+  void Release();
+  static void Destroy(HuffmanNode* node);
+
+  std::ostream& out;
+  LabelEncoding encoding;
+  std::unique_ptr<MinHeap> minHeap;
+  HuffmanNode* root = nullptr;  // owns the tree through the child links
+};
+
+#endif  // HUFFMAN_TREE_HUFFMAN_BUILDER_H

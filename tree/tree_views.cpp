@@ -1,0 +1,79 @@
+//===- tree/tree_views.cpp - Codes and drawings of a finished tree --------===//
+///
+/// \file
+/// Leaf codes, weighted path length and the Graphviz writer.
+///
+//===----------------------------------------------------------------------===//
+#include "tree/tree_views.h"
+
+#include "heap/text_output.h"
+
+#include <cstddef>
+#include <utility>
+
+namespace {
+
+void CollectCodes(const HuffmanNode* node, std::string& path, std::vector<LeafCode>& codes) {
+  if (node->IsLeaf()) {
+    codes.push_back({node->weight, path});
+    return;
+  }
+  const std::pair<const HuffmanNode*, char> children[] = {{node->leftChild, '0'}, {node->rightChild, '1'}};
+  for (const auto& [child, bit] : children) {
+    if (child != nullptr) {
+      path.push_back(bit);
+      CollectCodes(child, path, codes);
+      path.pop_back();
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<LeafCode> LeafCodes(const HuffmanNode* root) {
+  std::vector<LeafCode> codes;
+  if (root != nullptr) {
+    std::string path;
+    CollectCodes(root, path, codes);
+  }
+  return codes;
+}
+
+std::int64_t WeightedPathLength(const std::vector<LeafCode>& codes) {
+  std::int64_t total = 0;
+  for (const LeafCode& leaf : codes) {
+    total += static_cast<std::int64_t>(leaf.weight) * static_cast<std::int64_t>(leaf.code.size());
+  }
+  return total;
+}
+
+void WriteDot(std::ostream& out, const HuffmanNode* root) {
+  WriteText(out, "digraph huffman {\n  node [shape=circle];\n");
+  // Nodes are numbered in breadth-first order; the vector doubles as the queue.
+  std::vector<const HuffmanNode*> order;
+  if (root != nullptr) {
+    order.push_back(root);
+  }
+  for (std::size_t index = 0; index < order.size(); ++index) {
+    const HuffmanNode* node = order[index];
+    WriteText(out, "  n");
+    WriteDecimal(out, static_cast<long long>(index));
+    WriteText(out, " [label=\"");
+    WriteDecimal(out, node->weight);
+    WriteText(out, node->IsLeaf() ? "\", shape=box];\n" : "\"];\n");
+    const std::pair<const HuffmanNode*, const char*> children[] = {{node->leftChild, "0"}, {node->rightChild, "1"}};
+    for (const auto& [child, bit] : children) {
+      if (child != nullptr) {
+        WriteText(out, "  n");
+        WriteDecimal(out, static_cast<long long>(index));
+        WriteText(out, " -> n");
+        WriteDecimal(out, static_cast<long long>(order.size()));
+        WriteText(out, " [label=\"");
+        WriteText(out, bit);
+        WriteText(out, "\"];\n");
+        order.push_back(child);
+      }
+    }
+  }
+  WriteText(out, "}\n");
+}

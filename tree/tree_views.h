@@ -1,0 +1,39 @@
+//===- tree/tree_views.h - Codes and drawings of a finished tree -*- C++ -*-===//
+///
+/// \file
+/// Read-only views of a finished Huffman tree: the code of every leaf, the
+/// weighted path length, and a Graphviz drawing.
+///
+//===----------------------------------------------------------------------===//
+#ifndef HUFFMAN_TREE_TREE_VIEWS_H
+#define HUFFMAN_TREE_TREE_VIEWS_H
+
+#include "heap/huffman_node.h"
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+/// A leaf and its code: the path from the root, '0' for a left child and '1'
+/// for a right one.
+struct LeafCode {
+  int weight;
+  std::string code;
+};
+
+/// The leaves of the tree under \p root from left to right with their codes;
+/// empty for a null root, one empty code for a one-leaf tree. O(n * depth);
+/// the caller owns the result.
+std::vector<LeafCode> LeafCodes(const HuffmanNode* root);
+
+/// The sum of weight times depth over \p codes, in 64-bit arithmetic. O(n).
+std::int64_t WeightedPathLength(const std::vector<LeafCode>& codes);
+
+/// Writes the tree under \p root as a Graphviz digraph: one node per tree node
+/// labelled with its weight (leaves as boxes), and an edge from each parent to
+/// each child labelled 0 (left) or 1 (right). A null root gives an empty
+/// graph. O(n).
+void WriteDot(std::ostream& out, const HuffmanNode* root);
+
+#endif  // HUFFMAN_TREE_TREE_VIEWS_H
