@@ -95,6 +95,17 @@ std::optional<UsageError> ParseEncoding(std::string_view text, Options& options)
 }
 
 std::optional<UsageError> Parse(const std::vector<std::string_view>& args, Options& options) {
+  // A request for help or the version is answered whatever else is wrong.
+  for (const std::string_view arg : args) {
+    if (arg == "--") {
+      break;
+    }
+    options.help = options.help || arg == "--help";
+    options.version = options.version || arg == "--version";
+  }
+  if (options.help || options.version) {
+    return std::nullopt;
+  }
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -107,10 +118,6 @@ std::optional<UsageError> Parse(const std::vector<std::string_view>& args, Optio
       }
     } else if (arg == "--") {
       optionsEnded = true;
-    } else if (arg == "--help") {
-      options.help = true;
-    } else if (arg == "--version") {
-      options.version = true;
     } else if (arg == "--codes") {
       options.codes = true;
     } else if (arg == "--dot") {
@@ -129,9 +136,6 @@ std::optional<UsageError> Parse(const std::vector<std::string_view>& args, Optio
     } else {
       return UsageError{"unknown option " + Quoted(arg)};
     }
-  }
-  if (options.help || options.version) {
-    return std::nullopt;
   }
   if (options.codes && options.dot) {
     return UsageError{"'--codes' and '--dot' cannot be combined"};

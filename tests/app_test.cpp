@@ -1,1 +1,270 @@
-// placeholder
+//===- tests/app_test.cpp - Runs of the built programs --------------------===//
+///
+/// \file
+/// The built huffman and huffman-trace binaries run as a user runs them: their
+/// bytes on stdout and stderr, their exit status, and how they meet a stdout
+/// that cannot be written; and the Graphviz drawing of huffman-trace --dot.
+///
+//===----------------------------------------------------------------------===//
+#include "run_process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Golden() { return ReadFile(GOLDEN_DIR "/huffman.out"); }
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+const std::string GbkRemoval = "GetMinNode()\xBA\xF3\xB5\xC3\xB5\xBD\xB5\xC4\xB6\xD1\xA3\xBA";
+const std::string GbkInsertion = "\xB2\xE5\xC8\xEB\xB8\xB8\xBD\xDA\xB5\xE3\xD6\xAE\xBA\xF3\xB5\xC4\xB6\xD1\xA3\xBA";
+
+std::string GoldenInUtf8() {
+  return ReplaceAll(ReplaceAll(Golden(), GbkRemoval, "GetMinNode()后得到的堆："), GbkInsertion, "插入父节点之后的堆：");
+}
+
+ProcessResult Trace(std::vector<std::string> args, const std::vector<std::string>& env = {},
+                    StdoutKind kind = StdoutKind::Captured) {
+  args.insert(args.begin(), HUFFMAN_TRACE_BIN);
+  return RunProcess(args, kind, env);
+}
+
+std::vector<std::string> Numbers(int from, int count) {
+  std::vector<std::string> numbers;
+  for (int i = 0; i < count; ++i) {
+    numbers.push_back(std::to_string(from + i));
+  }
+  return numbers;
+}
+
+TEST(Huffman, WritesTheGoldenBytesAndExitsZero) {
+  const ProcessResult run = RunProcess({HUFFMAN_BIN});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, Golden());
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(Huffman, ReadsNoArgumentsAndNoEnvironment) {
+  const ProcessResult run =
+      RunProcess({HUFFMAN_BIN, "--help", "9", "8"}, StdoutKind::Captured, {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, Golden());
+}
+
+TEST(Huffman, OutputErrorsDoNotChangeTheExitStatus) {
+  for (StdoutKind kind : {StdoutKind::DevFull, StdoutKind::Closed, StdoutKind::BrokenPipe}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const ProcessResult run = RunProcess({HUFFMAN_BIN}, kind);
+    EXPECT_EQ(run.termSignal, 0);
+    EXPECT_EQ(run.exitCode, 0);
+  }
+}
+
+TEST(HuffmanTrace, GoodRuns) {
+  enum Match { Exact, Prefix, Suffix };
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    Match match;
+    std::string out;
+  };
+  const std::vector<std::string> fixed = Numbers(0, 7);
+  auto with = [&fixed](std::vector<std::string> options) {
+    options.insert(options.end(), fixed.begin(), fixed.end());
+    return options;
+  };
+  const std::string codes = "4 00\n5 01\n6 10\n0 11000\n1 11001\n2 1101\n3 111\nWPL 52\n";
+  const Case cases[] = {
+      {"gbk is huffman's output plus a newline", with({"--encoding", "gbk"}), {}, Exact, Golden() + "\n"},
+      {"--encoding=", with({"--encoding=utf-8"}), {}, Exact, GoldenInUtf8() + "\n"},
+      {"utf-8", with({"--encoding", "utf-8"}), {"LANG=zh_CN.GBK"}, Exact, GoldenInUtf8() + "\n"},
+      {"LANG names UTF-8", fixed, {"LANG=C.UTF-8"}, Exact, GoldenInUtf8() + "\n"},
+      {"LC_CTYPE before LANG", fixed, {"LC_CTYPE=zh_CN.utf8", "LANG=C"}, Exact, GoldenInUtf8() + "\n"},
+      {"LC_ALL before the rest", fixed, {"LC_ALL=zh_CN.GBK", "LANG=en_US.UTF-8"}, Exact, Golden() + "\n"},
+      {"an empty LC_ALL is unset", fixed, {"LC_ALL=", "LANG=en_US.UTF-8@euro"}, Exact, GoldenInUtf8() + "\n"},
+      {"no locale means gbk", fixed, {}, Exact, Golden() + "\n"},
+      {"the option wins over the locale", with({"--encoding", "gbk"}), {"LC_ALL=C.UTF-8"}, Exact, Golden() + "\n"},
+      {"--codes", with({"--codes", "--encoding", "gbk"}), {}, Exact, Golden() + "\n" + codes},
+      {"--dot",
+       {"--dot", "5", "2"},
+       {},
+       Exact,
+       "digraph huffman {\n  node [shape=circle];\n  n0 [label=\"7\"];\n  n0 -> n1 [label=\"0\"];\n"
+       "  n0 -> n2 [label=\"1\"];\n  n1 [label=\"2\", shape=box];\n  n2 [label=\"5\", shape=box];\n}\n"},
+      {"left child first on equal children", {"--encoding=utf-8", "0", "0", "0", "1"}, {}, Prefix,
+       "GetMinNode()后得到的堆：0 1 0 \n"},
+      {"descent stops at an equal child", {"1", "1", "1", "2"}, {}, Suffix, "\n5 2 3 1 2 1 1 \n"},
+      {"climb passes an equal parent", {"1", "1", "1", "1", "2"}, {}, Suffix, "\n6 2 4 1 1 2 2 1 1 \n"},
+      {"negative weights are weights", {"-3", "4", "-1"}, {}, Suffix, "\n0 -4 4 -3 -1 \n"},
+      {"after -- everything is a weight", {"--", "5", "2"}, {}, Suffix, "\n7 2 5 \n"},
+      {"the range's ends", {"2147483646", "1"}, {}, Suffix, "\n2147483647 1 2147483646 \n"},
+      {"100 weights", Numbers(0, 100), {}, Prefix, GbkRemoval + "1 3 2 7 4 5 6 15 8 9 10 11 12 13 14 31 16 "},
+      {"--version", {"--version"}, {}, Exact, "huffman-trace 1.0.0\n"},
+      {"--help", {"--help", "abc"}, {}, Prefix, "Usage: huffman-trace [--encoding gbk|utf-8] [--codes] [--dot] WEIGHT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProcessResult run = Trace(c.args, c.env);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    switch (c.match) {
+    case Exact:
+      EXPECT_EQ(run.out, c.out);
+      break;
+    case Prefix:
+      EXPECT_EQ(run.out.substr(0, c.out.size()), c.out);
+      break;
+    case Suffix:
+      ASSERT_GE(run.out.size(), c.out.size());
+      EXPECT_EQ(run.out.substr(run.out.size() - c.out.size()), c.out);
+      break;
+    }
+  }
+}
+
+TEST(HuffmanTrace, BadInputIsOneLineOnStderrAndNothingOnStdout) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string names;  // what the message must name
+  };
+  std::vector<std::string> tooMany = Numbers(0, 101);
+  const Case cases[] = {
+      {{"1", "abc"}, "'abc'"},
+      {{"1.5", "2"}, "'1.5'"},
+      {{"0x10", "2"}, "'0x10'"},
+      {{"12abc", "2"}, "'12abc'"},
+      {{"", "2"}, "''"},
+      {{"+5", "2"}, "'+5'"},
+      {{"-", "2"}, "'-'"},
+      {{"2147483648", "1"}, "'2147483648'"},
+      {{"-2147483649", "1"}, "'-2147483649'"},
+      {{"99999999999999999999", "1"}, "'99999999999999999999'"},
+      {{"5"}, "1 weight given"},
+      {{}, "0 weights given"},
+      {tooMany, "101 weights given"},
+      {{"--bogus", "1", "2"}, "'--bogus'"},
+      {{"-x", "1", "2"}, "'-x'"},
+      {{"--encoding", "latin1", "1", "2"}, "'latin1'"},
+      {{"--encoding=UTF8", "1", "2"}, "'UTF8'"},
+      {{"1", "2", "--encoding"}, "'--encoding'"},
+      {{"2147483647", "1"}, "2147483648"},
+      {{"-2147483648", "-1"}, "-2147483649"},
+      {{"--codes", "--dot", "1", "2"}, "'--codes'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names);
+    const ProcessResult run = Trace(c.args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("huffman-trace: ", 0), 0U) << run.err;
+    EXPECT_NE(run.err.find(c.names), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+  }
+}
+
+TEST(HuffmanTrace, AFailedWriteIsReportedWithStatusOne) {
+  for (const std::vector<std::string>& args : {Numbers(0, 7), {"--dot", "1", "2"}, {"--help"}}) {
+    const ProcessResult run = Trace(args, {}, StdoutKind::DevFull);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "huffman-trace: cannot write to standard output\n");
+  }
+}
+
+/// The nodes and edges of a drawing that dot laid out, from its plain format.
+struct Drawing {
+  std::map<std::string, std::pair<std::string, std::string>> nodes;  // name -> (label, shape)
+  std::vector<std::vector<std::string>> edges;                       // tail, head, label
+};
+
+Drawing Render(const std::vector<std::string>& weights) {
+  std::vector<std::string> args = {"--dot"};
+  args.insert(args.end(), weights.begin(), weights.end());
+  const ProcessResult graph = Trace(args);
+  EXPECT_EQ(graph.exitCode, 0);
+  char path[] = "/tmp/huffman-dot-XXXXXX";
+  const int fd = mkstemp(path);
+  EXPECT_GE(fd, 0);
+  std::ofstream(path, std::ios::binary) << graph.out;
+  const ProcessResult plain = RunProcess({DOT_BIN, "-Tplain", path});
+  unlink(path);
+  close(fd);
+  EXPECT_EQ(plain.exitCode, 0) << plain.err;
+
+  Drawing drawing;
+  std::istringstream in(plain.out);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string kind, name, x, y, width, height, label, style, shape, tail, head;
+    fields >> kind;
+    if (kind == "node") {
+      fields >> name >> x >> y >> width >> height >> label >> style >> shape;
+      drawing.nodes[name] = {label, shape};
+    } else if (kind == "edge") {
+      int points = 0;
+      fields >> tail >> head >> points;
+      for (int i = 0; i < 2 * points; ++i) {
+        fields >> x;
+      }
+      fields >> label;
+      drawing.edges.push_back({tail, head, label});
+    }
+  }
+  return drawing;
+}
+
+TEST(HuffmanTrace, GraphvizDrawsEveryNodeAndEdge) {
+  if (std::string(DOT_BIN).empty()) {
+    GTEST_SKIP() << "Graphviz's dot was not found when the tests were configured";
+  }
+  const std::vector<std::vector<std::string>> lists = {
+      {"5", "2"}, Numbers(0, 7), {"1", "1", "1", "1", "2"}, {"-3", "4", "-1"}, Numbers(-50, 100)};
+  for (const auto& weights : lists) {
+    SCOPED_TRACE(weights.size());
+    const Drawing drawing = Render(weights);
+    const std::size_t n = weights.size();
+    ASSERT_EQ(drawing.nodes.size(), 2 * n - 1);
+    ASSERT_EQ(drawing.edges.size(), 2 * n - 2);
+    std::map<std::string, std::string> labelsByTail;
+    std::map<std::string, int> incoming;
+    for (const auto& edge : drawing.edges) {
+      labelsByTail[edge[0]] += edge[2];
+      ++incoming[edge[1]];
+    }
+    std::multiset<std::string> leafLabels;
+    for (const auto& [name, node] : drawing.nodes) {
+      const bool isLeaf = labelsByTail.count(name) == 0;
+      EXPECT_EQ(node.second, isLeaf ? "box" : "circle") << name;
+      if (isLeaf) {
+        leafLabels.insert(node.first);
+      } else {
+        EXPECT_EQ(labelsByTail[name], "01") << "node " << name << " has a left edge 0 and a right edge 1";
+      }
+      EXPECT_EQ(incoming[name], name == "n0" ? 0 : 1) << name;
+    }
+    EXPECT_EQ(leafLabels, std::multiset<std::string>(weights.begin(), weights.end()));
+  }
+}
+
+}  // namespace

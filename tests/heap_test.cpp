@@ -1,1 +1,178 @@
-// placeholder
+//===- tests/heap_test.cpp - The node record and the min-heap -------------===//
+///
+/// \file
+/// What whole runs of the builder cannot show: the record's assignment, the
+/// heap's refusals and bounds, and the tie rules at the level of single slots.
+///
+//===----------------------------------------------------------------------===//
+#include "heap/huffman_node.h"
+#include "heap/labels.h"
+#include "heap/minheap.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <iomanip>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+const std::string R(RemovalLabel(LabelEncoding::Gbk));
+
+/// A heap loaded with \p weights, writing into its own string stream.
+struct LoadedHeap {
+  explicit LoadedHeap(const std::vector<int>& weights) : heap(static_cast<int>(weights.size()), out) {
+    EXPECT_TRUE(heap.CreateHeap(weights.data(), static_cast<int>(weights.size())));
+  }
+  std::string Contents() {
+    out.str("");
+    heap.PrintHeap();
+    return out.str();
+  }
+  std::ostringstream out;
+  MinHeap heap;
+};
+
+TEST(HuffmanNode, StartsWithWeightMinusOneAndNoLinks) {
+  const HuffmanNode node;
+  EXPECT_EQ(node.GetWeight(), -1);
+  EXPECT_EQ(node.leftChild, nullptr);
+  EXPECT_EQ(node.rightChild, nullptr);
+  EXPECT_EQ(node.parent, nullptr);
+  EXPECT_EQ(HuffmanNode(7).GetWeight(), 7);
+}
+
+TEST(HuffmanNode, AssignmentCarriesWeightAndChildrenButNotParent) {
+  HuffmanNode left(1), right(2), up(3);
+  HuffmanNode source(3);
+  source.leftChild = &left;
+  source.rightChild = &right;
+  source.parent = &up;
+
+  HuffmanNode target(9);
+  target = source;
+  EXPECT_EQ(target.weight, 3);
+  EXPECT_EQ(target.leftChild, &left);
+  EXPECT_EQ(target.rightChild, &right);
+  EXPECT_EQ(target.parent, nullptr);
+
+  const HuffmanNode copy(source);  // a copy, unlike an assignment, is the whole record
+  EXPECT_EQ(copy.parent, &up);
+
+  EXPECT_TRUE(target.SetWeight(-5));
+  EXPECT_EQ(target.weight, -5);
+  EXPECT_EQ(target.leftChild, &left);
+}
+
+TEST(MinHeap, IsNotCopyable) {
+  static_assert(!std::is_copy_constructible_v<MinHeap>);
+  static_assert(!std::is_copy_assignable_v<MinHeap>);
+}
+
+TEST(MinHeap, CreateHeapOrdersTheWeightsAndWritesNothing) {
+  struct Case {
+    std::vector<int> weights;
+    std::string slots;
+  };
+  const Case cases[] = {
+      {{0, 1, 2, 3, 4, 5, 6}, "0 1 2 3 4 5 6 \n"},
+      {{5, 3, 8, 1}, "1 3 8 5 \n"},
+      {{2, 1, 1}, "1 2 1 \n"},  // equal children: the left one rises
+      {{4, 4, 7}, "4 4 7 \n"},  // an equal child stops the descent
+      {{-3, 4, -1}, "-3 4 -1 \n"},
+      {{}, "\n"},
+  };
+  for (const Case& c : cases) {
+    LoadedHeap loaded(c.weights);
+    EXPECT_EQ(loaded.out.str(), "");
+    EXPECT_EQ(loaded.heap.Size(), static_cast<int>(c.weights.size()));
+    EXPECT_EQ(loaded.Contents(), c.slots);
+  }
+}
+
+TEST(MinHeap, CreateHeapRefusesCountsOutsideItsCapacity) {
+  LoadedHeap loaded({3, 1, 2});
+  const std::vector<int> many(HeapCapacity + 1, 1);
+  EXPECT_FALSE(loaded.heap.CreateHeap(many.data(), HeapCapacity + 1));
+  EXPECT_FALSE(loaded.heap.CreateHeap(many.data(), -1));
+  EXPECT_EQ(loaded.Contents(), "1 3 2 \n");  // unchanged
+  EXPECT_TRUE(loaded.heap.CreateHeap(many.data(), HeapCapacity));
+  EXPECT_EQ(loaded.heap.Size(), HeapCapacity);
+}
+
+TEST(MinHeap, GetMinNodeReturnsTheLightestAndWritesTheRest) {
+  LoadedHeap loaded({3, 4, 5, 6});
+  std::unique_ptr<HuffmanNode> node = loaded.heap.GetMinNode();
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->weight, 3);
+  EXPECT_EQ(loaded.out.str(), R + "4 6 5 \n");
+}
+
+TEST(MinHeap, GetMinNodeOnTheLastNodeAndOnAnEmptyHeap) {
+  LoadedHeap loaded({8});
+  std::unique_ptr<HuffmanNode> last = loaded.heap.GetMinNode();
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->weight, 8);
+  EXPECT_EQ(loaded.out.str(), R + "\n");
+
+  loaded.out.str("");
+  EXPECT_EQ(loaded.heap.GetMinNode(), nullptr);
+  EXPECT_EQ(loaded.out.str(), "");
+  EXPECT_EQ(loaded.heap.Size(), 0);
+}
+
+TEST(MinHeap, InsertedNodeClimbsAboveAnEqualParentWithItsLinks) {
+  LoadedHeap loaded({3, 4, 5, 6});
+  HuffmanNode leaf1(1), leaf2(2);
+  HuffmanNode combined(3);
+  combined.leftChild = &leaf1;
+  combined.rightChild = &leaf2;
+  EXPECT_TRUE(loaded.heap.Insert(combined));
+  EXPECT_EQ(loaded.Contents(), "3 3 5 6 4 \n");
+
+  // The combined node is now the root: it comes out first, with its children.
+  std::unique_ptr<HuffmanNode> first = loaded.heap.GetMinNode();
+  EXPECT_EQ(first->leftChild, &leaf1);
+  EXPECT_EQ(first->rightChild, &leaf2);
+  EXPECT_EQ(first->parent, nullptr);
+  std::unique_ptr<HuffmanNode> second = loaded.heap.GetMinNode();
+  EXPECT_EQ(second->weight, 3);
+  EXPECT_TRUE(second->IsLeaf());
+}
+
+TEST(MinHeap, WritesDecimalWhateverTheStreamFormatAndLeavesItAsItWas) {
+  std::ostringstream out;
+  out << std::hex << std::showbase << std::setfill('*');
+  out.width(9);
+  const auto flags = out.flags();
+  MinHeap heap(0, out);
+  const int weights[] = {255, 16, -10};
+  ASSERT_TRUE(heap.CreateHeap(weights, 3));
+  heap.PrintHeap();
+  EXPECT_EQ(out.str(), "-10 16 255 \n");
+  EXPECT_EQ(out.flags(), flags);
+  EXPECT_EQ(out.width(), 9);
+  EXPECT_EQ(out.fill(), '*');
+}
+
+TEST(MinHeapDeathTest, InsertIntoAFullHeapAborts) {
+  const std::vector<int> full(HeapCapacity, 1);
+  std::ostringstream out;
+  MinHeap heap(0, out);
+  ASSERT_TRUE(heap.CreateHeap(full.data(), HeapCapacity));
+  EXPECT_EXIT(heap.Insert(HuffmanNode(0)), testing::KilledBySignal(SIGABRT), "");
+}
+
+TEST(MinHeapDeathTest, InsertBeyondTheStorageOfASmallHeapAborts) {
+  std::ostringstream out;
+  MinHeap heap(2, out);
+  EXPECT_TRUE(heap.Insert(HuffmanNode(5)));
+  EXPECT_TRUE(heap.Insert(HuffmanNode(4)));
+  EXPECT_EQ(heap.Size(), 2);
+  EXPECT_EXIT(heap.Insert(HuffmanNode(3)), testing::KilledBySignal(SIGABRT), "");
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+//===- tests/huffman_checker.h - Independent check of a build --*- C++ -*-===//
+///
+/// \file
+/// A checker of what HuffmanBuilder produced for a weight list, against facts
+/// worked out without the heap code: a multiset model of the heap's contents,
+/// and the optimal Huffman cost from a 64-bit priority queue. Shared by the
+/// randomized test and the fuzz target.
+///
+//===----------------------------------------------------------------------===//
+#ifndef HUFFMAN_TESTS_HUFFMAN_CHECKER_H
+#define HUFFMAN_TESTS_HUFFMAN_CHECKER_H
+
+#include "heap/huffman_node.h"
+#include "tree/huffman_builder.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+/// What one CreateTree call and the LevelOrder after it produced.
+struct BuildResult {
+  bool accepted = false;
+  std::string trace;    ///< everything CreateTree wrote
+  std::string listing;  ///< everything LevelOrder wrote
+  const HuffmanNode* root = nullptr;
+};
+
+/// Runs \p builder, which writes to \p out, over \p weights, then lists its
+/// tree, and captures both texts. The result's root belongs to \p builder.
+BuildResult CaptureBuild(HuffmanBuilder& builder, std::ostringstream& out, const std::vector<int>& weights);
+
+/// Checks \p result against \p weights; returns a description of the first
+/// property that fails, or an empty string. O(n^2) for the trace lines.
+std::string CheckBuild(const std::vector<int>& weights, const BuildResult& result);
+
+/// Builds \p weights with a fresh HuffmanBuilder (GBK labels, output captured)
+/// and checks the result with CheckBuild.
+std::string BuildAndCheck(const std::vector<int>& weights);
+
+#endif  // HUFFMAN_TESTS_HUFFMAN_CHECKER_H
