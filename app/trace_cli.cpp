@@ -25,7 +25,8 @@
 namespace {
 
 constexpr std::string_view Program = "huffman-trace";
-constexpr int MinWeights = 2;
+constexpr std::size_t MinWeights = 2;
+constexpr std::size_t MaxWeights = HeapCapacity;
 
 constexpr std::string_view Usage =
     "Usage: huffman-trace [--encoding gbk|utf-8] [--codes] [--dot] WEIGHT...\n"
@@ -94,6 +95,27 @@ std::optional<UsageError> ParseEncoding(std::string_view text, Options& options)
   return std::nullopt;
 }
 
+/// Takes the option at args[i], and its value when it has one (moving i past it).
+std::optional<UsageError> ParseOption(const std::vector<std::string_view>& args, std::size_t& i, Options& options) {
+  const std::string_view arg = args[i];
+  constexpr std::string_view EncodingEquals = "--encoding=";
+  if (arg == "--codes") {
+    options.codes = true;
+  } else if (arg == "--dot") {
+    options.dot = true;
+  } else if (arg == "--encoding") {
+    if (i + 1 == args.size()) {
+      return UsageError{"option '--encoding' needs a value (gbk or utf-8)"};
+    }
+    return ParseEncoding(args[++i], options);
+  } else if (arg.substr(0, EncodingEquals.size()) == EncodingEquals) {
+    return ParseEncoding(arg.substr(EncodingEquals.size()), options);
+  } else {
+    return UsageError{"unknown option " + Quoted(arg)};
+  }
+  return std::nullopt;
+}
+
 std::optional<UsageError> Parse(const std::vector<std::string_view>& args, Options& options) {
   // A request for help or the version is answered whatever else is wrong.
   for (const std::string_view arg : args) {
@@ -112,38 +134,25 @@ std::optional<UsageError> Parse(const std::vector<std::string_view>& args, Optio
     // "-5" is a weight; "--x", and "-" followed by anything but a digit, are options.
     const bool looksLikeOption =
         !optionsEnded && arg.size() > 1 && arg[0] == '-' && std::isdigit(static_cast<unsigned char>(arg[1])) == 0;
+    std::optional<UsageError> error;
     if (!looksLikeOption) {
-      if (auto error = ParseWeight(arg, options.weights)) {
-        return error;
-      }
+      error = ParseWeight(arg, options.weights);
     } else if (arg == "--") {
       optionsEnded = true;
-    } else if (arg == "--codes") {
-      options.codes = true;
-    } else if (arg == "--dot") {
-      options.dot = true;
-    } else if (arg == "--encoding") {
-      if (i + 1 == args.size()) {
-        return UsageError{"option '--encoding' needs a value (gbk or utf-8)"};
-      }
-      if (auto error = ParseEncoding(args[++i], options)) {
-        return error;
-      }
-    } else if (arg.substr(0, 11) == "--encoding=") {
-      if (auto error = ParseEncoding(arg.substr(11), options)) {
-        return error;
-      }
     } else {
-      return UsageError{"unknown option " + Quoted(arg)};
+      error = ParseOption(args, i, options);
+    }
+    if (error) {
+      return error;
     }
   }
   if (options.codes && options.dot) {
     return UsageError{"'--codes' and '--dot' cannot be combined"};
   }
   const std::size_t count = options.weights.size();
-  if (count < MinWeights || count > HeapCapacity) {
-    return UsageError{std::to_string(count) + (count == 1 ? " weight" : " weights") + " given; 2 to " +
-                      std::to_string(HeapCapacity) + " are needed"};
+  if (count < MinWeights || count > MaxWeights) {
+    return UsageError{std::to_string(count) + (count == 1 ? " weight" : " weights") + " given; " +
+                      std::to_string(MinWeights) + " to " + std::to_string(MaxWeights) + " are needed"};
   }
   if (const auto sum = OverflowingMergeSum(options.weights.data(), static_cast<int>(count))) {
     return UsageError{"merging these weights makes " + std::to_string(*sum) + ", outside the 32-bit range"};
@@ -197,8 +206,8 @@ LabelEncoding EncodingFromLocale(const char* lcAll, const char* lcCtype, const c
     }
     std::string_view codeset = locale.substr(dot + 1);
     codeset = codeset.substr(0, codeset.find('@'));
-    return EqualsIgnoringCase(codeset, "UTF-8") || EqualsIgnoringCase(codeset, "UTF8") ? LabelEncoding::Utf8
-                                                                                        : LabelEncoding::Gbk;
+    const bool utf8 = EqualsIgnoringCase(codeset, "UTF-8") || EqualsIgnoringCase(codeset, "UTF8");
+    return utf8 ? LabelEncoding::Utf8 : LabelEncoding::Gbk;
   }
   return LabelEncoding::Gbk;
 }

@@ -28,6 +28,7 @@ struct HuffmanNode {
   ~HuffmanNode() = default;
 
   /// Copies \p other's child links and weight; the parent link stays. O(1).
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): copying three fields onto themselves is harmless
   HuffmanNode& operator=(const HuffmanNode& other) {
     leftChild = other.leftChild;
     rightChild = other.rightChild;

@@ -113,7 +113,10 @@ TEST(HuffmanTrace, GoodRuns) {
        Exact,
        "digraph huffman {\n  node [shape=circle];\n  n0 [label=\"7\"];\n  n0 -> n1 [label=\"0\"];\n"
        "  n0 -> n2 [label=\"1\"];\n  n1 [label=\"2\", shape=box];\n  n2 [label=\"5\", shape=box];\n}\n"},
-      {"left child first on equal children", {"--encoding=utf-8", "0", "0", "0", "1"}, {}, Prefix,
+      {"left child first on equal children",
+       {"--encoding=utf-8", "0", "0", "0", "1"},
+       {},
+       Prefix,
        "GetMinNode()后得到的堆：0 1 0 \n"},
       {"descent stops at an equal child", {"1", "1", "1", "2"}, {}, Suffix, "\n5 2 3 1 2 1 1 \n"},
       {"climb passes an equal parent", {"1", "1", "1", "1", "2"}, {}, Suffix, "\n6 2 4 1 1 2 2 1 1 \n"},

@@ -7,9 +7,9 @@
 ///
 //===----------------------------------------------------------------------===//
 #include "heap/labels.h"
+#include "huffman_checker.h"
 #include "tree/huffman_builder.h"
 #include "tree/tree_views.h"
-#include "huffman_checker.h"
 
 #include <gtest/gtest.h>
 
