@@ -107,9 +107,18 @@ bool MinHeap::Insert(const HuffmanNode& node) {
 }
 
 void MinHeap::PrintHeap() const {
+  // The line is formatted into a local buffer and written in large pieces: a
+  // stream call per weight costs more than formatting the weight.
+  char line[1024];
+  char* end = line;
   for (int i = 0; i < currentSize; ++i) {
-    WriteWeight(out, Slot(i).weight);
+    if (line + sizeof line - end < MaxWeightText + 1) {  // keep a byte for the newline
+      out.write(line, end - line);
+      end = line;
+    }
+    end = FormatWeight(end, Slot(i).weight);
   }
-  out.put('\n');
+  *end++ = '\n';
+  out.write(line, end - line);
   out.flush();
 }

@@ -26,12 +26,21 @@ inline void WriteDecimal(std::ostream& out, long long value) {
   out.write(text, end - text);
 }
 
+/// The most characters FormatWeight writes: "-2147483648 ".
+constexpr int MaxWeightText = 12;
+
+/// Formats \p weight in decimal followed by one space at \p at, which has room
+/// for MaxWeightText characters; returns the end of the text. O(1).
+inline char* FormatWeight(char* at, int weight) {
+  char* end = std::to_chars(at, at + MaxWeightText - 1, weight).ptr;
+  *end++ = ' ';
+  return end;
+}
+
 /// Writes \p weight in decimal followed by one space, as one write. O(1).
 inline void WriteWeight(std::ostream& out, int weight) {
-  char text[16];  // "-2147483648 " is 12 characters
-  char* end = std::to_chars(text, text + sizeof text - 1, weight).ptr;
-  *end++ = ' ';
-  out.write(text, end - text);
+  char text[MaxWeightText];
+  out.write(text, FormatWeight(text, weight) - text);
 }
 
 #endif  // HUFFMAN_HEAP_TEXT_OUTPUT_H

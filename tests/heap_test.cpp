@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <csignal>
 #include <iomanip>
 #include <sstream>
@@ -156,6 +157,19 @@ TEST(MinHeap, WritesDecimalWhateverTheStreamFormatAndLeavesItAsItWas) {
   EXPECT_EQ(out.flags(), flags);
   EXPECT_EQ(out.width(), 9);
   EXPECT_EQ(out.fill(), '*');
+}
+
+TEST(MinHeap, PrintsLinesLongerThanOneWrite) {
+  // 100 weights of up to 12 characters make lines of over a kilobyte.
+  for (int value : {INT_MIN, INT_MAX, -123456789, 7}) {
+    const std::vector<int> weights(HeapCapacity, value);
+    LoadedHeap loaded(weights);
+    std::string expected;
+    for (int i = 0; i < HeapCapacity; ++i) {
+      expected += std::to_string(value) + " ";
+    }
+    EXPECT_EQ(loaded.Contents(), expected + "\n");
+  }
 }
 
 TEST(MinHeapDeathTest, InsertIntoAFullHeapAborts) {
