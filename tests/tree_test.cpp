@@ -11,6 +11,8 @@
 #include "tree/huffman_builder.h"
 #include "tree/tree_views.h"
 
+#include "text_util.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -23,18 +25,6 @@
 #include <vector>
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
 
 /// Converts \p text from GBK to UTF-8 with the C library's converter.
 std::string GbkToUtf8(const std::string& text) {
