@@ -7,7 +7,6 @@
 ///
 //===----------------------------------------------------------------------===//
 #include "run_process.h"
-
 #include "text_util.h"
 
 #include <gtest/gtest.h>
