@@ -80,7 +80,7 @@ std::unique_ptr<HuffmanNode> HuffmanBuilder::TakeMin() {
 }
 
 bool HuffmanBuilder::CreateTree(const int arr[], int n) {
-  if (n < 0 || n > HeapCapacity || OverflowingMergeSum(arr, n)) {
+  if (n < 0 || n > HeapCapacity || OverflowingMergeSum(arr, n).has_value()) {
     return false;
   }
   Release();
