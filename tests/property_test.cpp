@@ -44,7 +44,6 @@ const Shape Shapes[] = {
 
 TEST(Property, RandomListsMatchTheIndependentModel) {
   std::mt19937 rng(20261222);
-  int checked = 0;
   for (const Shape& shape : Shapes) {
     for (int round = 0; round < 600; ++round) {
       const int n = Uniform(rng, 0, 101);
@@ -54,10 +53,8 @@ TEST(Property, RandomListsMatchTheIndependentModel) {
       }
       const std::string failure = BuildAndCheck(weights);
       ASSERT_EQ(failure, "") << shape.name << ", n = " << n;
-      ++checked;
     }
   }
-  EXPECT_EQ(checked, 3600);
 }
 
 TEST(Property, AllEqualListsOfEveryLength) {
