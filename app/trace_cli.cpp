@@ -191,6 +191,14 @@ void WriteOutput(const Options& options, std::ostream& out, LabelEncoding encodi
   }
 }
 
+/// Writes "huffman-trace: MESSAGE" as one line to \p err.
+void Complain(std::ostream& err, std::string_view message) {
+  WriteText(err, Program);
+  WriteText(err, ": ");
+  WriteText(err, message);
+  err.put('\n');
+}
+
 }  // namespace
 
 LabelEncoding EncodingFromLocale(const char* lcAll, const char* lcCtype, const char* lang) {
@@ -216,10 +224,7 @@ int RunTrace(const std::vector<std::string_view>& args, std::ostream& out, std::
              LabelEncoding localeEncoding) {
   Options options;
   if (const auto error = Parse(args, options)) {
-    WriteText(err, Program);
-    WriteText(err, ": ");
-    WriteText(err, error->message);
-    err.put('\n');
+    Complain(err, error->message);
     return 2;
   }
   if (options.help) {
@@ -231,8 +236,7 @@ int RunTrace(const std::vector<std::string_view>& args, std::ostream& out, std::
     WriteOutput(options, out, options.encoding.value_or(localeEncoding));
   }
   if (!out.flush()) {
-    WriteText(err, Program);
-    WriteText(err, ": cannot write to standard output\n");
+    Complain(err, "cannot write to standard output");
     return 1;
   }
   return 0;

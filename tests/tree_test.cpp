@@ -16,9 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <fstream>
 #include <iconv.h>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -55,19 +53,13 @@ std::vector<std::string> TraceLines(const std::string& trace, LabelEncoding enco
 }
 
 /// One builder, built once over the given weights, with what it wrote.
-struct Build {
+struct Build : BuildResult {
   explicit Build(const std::vector<int>& weights, LabelEncoding encoding = LabelEncoding::Gbk)
       : builder(out, encoding) {
-    const BuildResult result = CaptureBuild(builder, out, weights);
-    accepted = result.accepted;
-    trace = result.trace;
-    listing = result.listing;
+    static_cast<BuildResult&>(*this) = CaptureBuild(builder, out, weights);
   }
   std::ostringstream out;
   HuffmanBuilder builder;
-  bool accepted = false;
-  std::string trace;
-  std::string listing;
 };
 
 /// Checks that every child's parent link names the node it hangs from.
