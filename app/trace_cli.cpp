@@ -9,6 +9,9 @@
 
 #include "heap/minheap.h"
 #include "heap/text_output.h"
+#include "steps/html_writer.h"
+#include "steps/json_writer.h"
+#include "steps/step_record.h"
 #include "tree/huffman_builder.h"
 #include "tree/tree_views.h"
 
@@ -16,6 +19,7 @@
 #include <charconv>
 #include <optional>
 #include <string>
+#include <utility>
 #include <system_error>
 
 #ifndef HUFFMAN_VERSION
@@ -29,7 +33,7 @@ constexpr std::size_t MinWeights = 2;
 constexpr std::size_t MaxWeights = HeapCapacity;
 
 constexpr std::string_view Usage =
-    "Usage: huffman-trace [--encoding gbk|utf-8] [--codes] [--dot] WEIGHT...\n"
+    "Usage: huffman-trace [--encoding gbk|utf-8] [--codes | --dot | --json | --html] WEIGHT...\n"
     "Build a Huffman tree over 2 to 100 WEIGHTs (decimal 32-bit integers) and show\n"
     "how a min-heap drives it: the heap after every removal and every insertion,\n"
     "then the finished tree in breadth-first order.\n"
@@ -39,13 +43,22 @@ constexpr std::string_view Usage =
     "  --codes         after the listing, each leaf's code (0 left, 1 right) from\n"
     "                  left to right, then the weighted path length\n"
     "  --dot           instead of the trace, the finished tree as a Graphviz digraph\n"
+    "  --json          instead of the trace, every step of the build as JSON: the\n"
+    "                  heap, the sift path, the tree and the codes\n"
+    "  --html          instead of the trace, a self-contained page that steps\n"
+    "                  through the build (save it and open it in a browser)\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n";
+
+/// What huffman-trace writes: the trace, or one of the outputs that replace it.
+enum class Output { Trace, Dot, Json, Html };
 
 struct Options {
   std::optional<LabelEncoding> encoding;
   bool codes = false;
-  bool dot = false;
+  Output output = Output::Trace;
+  std::string_view outputOption;  // the option that chose the output
+  std::string_view conflict;      // a second output option, or --codes with one
   bool help = false;
   bool version = false;
   std::vector<int> weights;
@@ -99,10 +112,21 @@ std::optional<UsageError> ParseEncoding(std::string_view text, Options& options)
 std::optional<UsageError> ParseOption(const std::vector<std::string_view>& args, std::size_t& i, Options& options) {
   const std::string_view arg = args[i];
   constexpr std::string_view EncodingEquals = "--encoding=";
+  constexpr std::pair<std::string_view, Output> Outputs[] = {
+      {"--dot", Output::Dot}, {"--json", Output::Json}, {"--html", Output::Html}};
+  for (const auto& [name, output] : Outputs) {
+    if (arg == name) {
+      if (options.outputOption.empty()) {
+        options.outputOption = name;
+        options.output = output;
+      } else if (options.conflict.empty() && name != options.outputOption) {
+        options.conflict = name;
+      }
+      return std::nullopt;
+    }
+  }
   if (arg == "--codes") {
     options.codes = true;
-  } else if (arg == "--dot") {
-    options.dot = true;
   } else if (arg == "--encoding") {
     if (i + 1 == args.size()) {
       return UsageError{"option '--encoding' needs a value (gbk or utf-8)"};
@@ -146,8 +170,11 @@ std::optional<UsageError> Parse(const std::vector<std::string_view>& args, Optio
       return error;
     }
   }
-  if (options.codes && options.dot) {
-    return UsageError{"'--codes' and '--dot' cannot be combined"};
+  if (!options.conflict.empty()) {
+    return UsageError{Quoted(options.outputOption) + " and " + Quoted(options.conflict) + " cannot be combined"};
+  }
+  if (options.codes && options.output != Output::Trace) {
+    return UsageError{"'--codes' and " + Quoted(options.outputOption) + " cannot be combined"};
   }
   const std::size_t count = options.weights.size();
   if (count < MinWeights || count > MaxWeights) {
@@ -175,12 +202,23 @@ void WriteCodes(std::ostream& out, const HuffmanNode* root) {
 
 void WriteOutput(const Options& options, std::ostream& out, LabelEncoding encoding) {
   const int count = static_cast<int>(options.weights.size());
-  if (options.dot) {
+  switch (options.output) {
+  case Output::Dot: {
     std::ostream discard(nullptr);  // the trace is not wanted, only the tree
     HuffmanBuilder builder(discard, encoding);
     builder.CreateTree(options.weights.data(), count);
     WriteDot(out, builder.Root());
     return;
+  }
+  case Output::Json:
+    WriteText(out, RecordJson(RecordBuild(options.weights), {}, 2));
+    out.put('\n');
+    return;
+  case Output::Html:
+    WriteHtml(out, RecordBuild(options.weights), {});
+    return;
+  case Output::Trace:
+    break;
   }
   HuffmanBuilder builder(out, encoding);
   builder.CreateTree(options.weights.data(), count);

@@ -32,11 +32,14 @@ bool MinHeap::CreateHeap(const int arr[], int n) {
   capacity = HeapCapacity;
   for (int i = 0; i < n; ++i) {
     Slot(i).SetWeight(arr[i]);
+    Slot(i).position = i;
   }
   currentSize = n;
   for (int pos = (currentSize - 2) / 2; pos >= 0; --pos) {
     SiftDown(pos, currentSize - 1);
   }
+  path.clear();  // ordering the load is not one sift
+  Report(HeapStepKind::Load, nullptr);
   return true;
 }
 
@@ -44,6 +47,7 @@ void MinHeap::SiftDown(int start, int m) {
   int i = start;
   int j = 2 * i + 1;
   const HuffmanNode temp = Slot(i);
+  Visit(i);
   while (j <= m) {
     if (j < m && Slot(j).weight > Slot(j + 1).weight) {
       ++j;  // the lighter child; of two equal children, the left one
@@ -54,6 +58,7 @@ void MinHeap::SiftDown(int start, int m) {
     Slot(i) = Slot(j);
     i = j;
     j = 2 * j + 1;
+    Visit(i);
   }
   Slot(i) = temp;
 }
@@ -62,6 +67,7 @@ void MinHeap::SiftUp(int start) {
   int j = start;
   int i = (j - 1) / 2;
   const HuffmanNode temp = Slot(j);
+  Visit(j);
   while (j > 0) {
     if (Slot(i).weight < temp.weight) {
       break;  // strict: the climb passes a parent of equal weight
@@ -69,6 +75,7 @@ void MinHeap::SiftUp(int start) {
     Slot(j) = Slot(i);
     j = i;
     i = (i - 1) / 2;
+    Visit(j);
   }
   Slot(j) = temp;
 }
@@ -88,11 +95,15 @@ std::unique_ptr<HuffmanNode> MinHeap::GetMinNode() {
   }
   Swap(0, currentSize - 1);
   --currentSize;
-  SiftDown(0, currentSize - 1);
+  path.clear();
+  if (currentSize > 0) {  // an emptied heap has nothing to sift
+    SiftDown(0, currentSize - 1);
+  }
   auto node = std::make_unique<HuffmanNode>();
   *node = Slot(currentSize);
   WriteText(out, RemovalLabel(encoding));
   PrintHeap();
+  Report(HeapStepKind::Removal, node.get());
   return node;
 }
 
@@ -102,7 +113,9 @@ bool MinHeap::Insert(const HuffmanNode& node) {
   }
   ++currentSize;
   Slot(currentSize - 1) = node;
+  path.clear();
   SiftUp(currentSize - 1);
+  Report(HeapStepKind::Insertion, &node);
   return true;
 }
 

@@ -9,12 +9,15 @@
 #ifndef HUFFMAN_HEAP_MINHEAP_H
 #define HUFFMAN_HEAP_MINHEAP_H
 
+#include "heap/heap_step.h"
 #include "heap/huffman_node.h"
 #include "heap/labels.h"
 
 #include <cstddef>
 #include <iostream>
 #include <memory>
+#include <utility>
+#include <vector>
 
 /// The number of slots CreateHeap allocates: the most weights a heap is loaded
 /// with, and so the most nodes it holds.
@@ -35,9 +38,9 @@ public:
   ~MinHeap() = default;
 
   /// Replaces the storage with HeapCapacity fresh slots, loads the \p n weights
-  /// of \p arr as leaves and orders them into a heap. Refuses (returns false,
-  /// changes nothing) when n is below 0 or above HeapCapacity. Writes nothing.
-  /// O(HeapCapacity + n).
+  /// of \p arr as leaves (slot i gets weight arr[i] and position i) and orders
+  /// them into a heap. Refuses (returns false, changes nothing) when n is below
+  /// 0 or above HeapCapacity. Writes nothing. O(HeapCapacity + n).
   bool CreateHeap(const int arr[], int n);
 
   /// Removes the lightest node, writes the removal label and the remaining
@@ -59,11 +62,27 @@ public:
   /// The number of occupied slots. O(1).
   [[nodiscard]] int Size() const { return currentSize; }
 
+  /// Has \p onStep called after the load and after every removal and
+  /// insertion from now on (after the removal's line is written); an empty
+  /// function detaches it. Without a listener the heap records no sift paths.
+  /// O(1).
+  void SetListener(HeapListener onStep) { listener = std::move(onStep); }
+
 private:
   static std::unique_ptr<HuffmanNode[]> AllocateSlots(int count);
   void SiftDown(int start, int m);
   void SiftUp(int start);
   bool Swap(int i, int j);
+  void Visit(int slot) {
+    if (listener) {
+      path.push_back(slot);
+    }
+  }
+  void Report(HeapStepKind kind, const HuffmanNode* node) const {
+    if (listener) {
+      listener(HeapStep{kind, heap.get(), currentSize, path, node});
+    }
+  }
   HuffmanNode& Slot(int i) { return heap[static_cast<std::size_t>(i)]; }
   [[nodiscard]] const HuffmanNode& Slot(int i) const { return heap[static_cast<std::size_t>(i)]; }
 
@@ -72,6 +91,8 @@ private:
   std::unique_ptr<HuffmanNode[]> heap;
   int capacity;  // slots in heap
   int currentSize = 0;
+  HeapListener listener;
+  std::vector<int> path;  // the slots the last sift visited, kept only for a listener
 };
 
 #endif  // HUFFMAN_HEAP_MINHEAP_H

@@ -85,9 +85,11 @@ bool HuffmanBuilder::CreateTree(const int arr[], int n) {
   }
   Release();
   minHeap = std::make_unique<MinHeap>(n, out, encoding);
+  minHeap->SetListener(listener);
   minHeap->CreateHeap(arr, n);
   if (n == 1) {
     root = new HuffmanNode(arr[0]);
+    root->position = 0;
     return true;
   }
   const std::string_view label = InsertionLabel(encoding);

@@ -9,6 +9,7 @@
 #ifndef HUFFMAN_TREE_HUFFMAN_BUILDER_H
 #define HUFFMAN_TREE_HUFFMAN_BUILDER_H
 
+#include "heap/heap_step.h"
 #include "heap/huffman_node.h"
 #include "heap/labels.h"
 #include "heap/minheap.h"
@@ -17,6 +18,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <utility>
 
 /// The first merge sum of a Huffman build over the \p n weights of \p arr that
 /// lies outside the range of int, if there is one. The sequence of sums does
@@ -50,6 +52,10 @@ public:
   /// nothing for an empty tree. O(n).
   void LevelOrder() const;
 
+  /// Has \p onStep called for every step of the heap of every later build:
+  /// the load, then each removal and insertion in trace order. O(1).
+  void SetListener(HeapListener onStep) { listener = std::move(onStep); }
+
   /// The root of the finished tree, or null when there is none. The builder
   /// keeps ownership; the tree lives until the next CreateTree or the
   /// builder's end. O(1).
@@ -62,6 +68,7 @@ private:
 
   std::ostream& out;
   LabelEncoding encoding;
+  HeapListener listener;
   std::unique_ptr<MinHeap> minHeap;
   HuffmanNode* root = nullptr;  // owns the tree through the child links
 };

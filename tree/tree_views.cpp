@@ -15,7 +15,7 @@ namespace {
 
 void CollectCodes(const HuffmanNode* node, std::string& path, std::vector<LeafCode>& codes) {
   if (node->IsLeaf()) {
-    codes.push_back({node->weight, path});
+    codes.push_back({node->weight, path, node->position});
     return;
   }
   const std::pair<const HuffmanNode*, char> children[] = {{node->leftChild, '0'}, {node->rightChild, '1'}};

@@ -16,10 +16,11 @@
 #include <vector>
 
 /// A leaf and its code: the path from the root, '0' for a left child and '1'
-/// for a right one.
+/// for a right one; and the leaf's input position.
 struct LeafCode {
   int weight;
   std::string code;
+  int position = -1;
 };
 
 /// The leaves of the tree under \p root from left to right with their codes;

@@ -1,0 +1,28 @@
+//===- steps/html_writer.h - A build record as a step-by-step page -*- C++ -*-===//
+///
+/// \file
+/// The self-contained HTML page that steps through a build: the page's own
+/// markup, style and script (from web/, embedded at build time) around the
+/// record's JSON.
+///
+//===----------------------------------------------------------------------===//
+#ifndef HUFFMAN_STEPS_HTML_WRITER_H
+#define HUFFMAN_STEPS_HTML_WRITER_H
+
+#include "steps/step_record.h"
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// \p json made safe to stand inside a script element: every '<' becomes the
+/// JSON escape \u003c, so no text in it can end the element. O(size).
+std::string ScriptSafeJson(std::string_view json);
+
+/// Writes the page for \p record, whose leaves are named by \p symbols when it
+/// is not empty (see RecordJson). The page is UTF-8, needs nothing from
+/// outside and asks for nothing. O(size of the record).
+void WriteHtml(std::ostream& out, const BuildRecord& record, const std::vector<std::string>& symbols);
+
+#endif  // HUFFMAN_STEPS_HTML_WRITER_H

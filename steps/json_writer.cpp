@@ -1,0 +1,86 @@
+//===- steps/json_writer.cpp - A build record as JSON ---------------------===//
+///
+/// \file
+/// Builds the document with nlohmann/json, which does the escaping.
+///
+//===----------------------------------------------------------------------===//
+#include "steps/json_writer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+
+namespace {
+
+const char* KindName(HeapStepKind kind) {
+  switch (kind) {
+  case HeapStepKind::Load:
+    return "load";
+  case HeapStepKind::Removal:
+    return "removal";
+  case HeapStepKind::Insertion:
+    break;
+  }
+  return "insertion";
+}
+
+nlohmann::ordered_json StepJson(const StepRecord& step, JsonDetail detail) {
+  nlohmann::ordered_json json = {{"kind", KindName(step.kind)}};
+  if (detail == JsonDetail::Full) {
+    json["heap"] = step.heap;
+  }
+  json["nodes"] = step.nodes;
+  json["path"] = step.path;
+  json["node"] = nullptr;
+  if (step.kind != HeapStepKind::Load) {
+    json["node"] = step.node;
+    if (detail == JsonDetail::Full) {
+      json["line"] = StepLine(step, LabelEncoding::Utf8);
+    }
+  }
+  return json;
+}
+
+}  // namespace
+
+std::string RecordJson(const BuildRecord& record, const std::vector<std::string>& symbols, int indent,
+                       JsonDetail detail) {
+  auto symbolOf = [&symbols](int position) { return symbols.at(static_cast<std::size_t>(position)); };
+  nlohmann::ordered_json steps = nlohmann::ordered_json::array();
+  for (const StepRecord& step : record.steps) {
+    steps.push_back(StepJson(step, detail));
+  }
+  nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
+  for (std::size_t id = 0; id < record.nodes.size(); ++id) {
+    const NodeRecord& node = record.nodes[id];
+    nlohmann::ordered_json json = {{"id", id}, {"weight", node.weight}};
+    if (node.position >= 0) {
+      json["position"] = node.position;
+      if (!symbols.empty()) {
+        json["symbol"] = symbolOf(node.position);
+      }
+    } else {
+      json["left"] = node.left;
+      json["right"] = node.right;
+    }
+    nodes.push_back(std::move(json));
+  }
+  nlohmann::ordered_json codes = nlohmann::ordered_json::array();
+  for (const LeafCode& leaf : record.codes) {
+    nlohmann::ordered_json json = {{"weight", leaf.weight}, {"position", leaf.position}, {"code", leaf.code}};
+    if (!symbols.empty()) {
+      json["symbol"] = symbolOf(leaf.position);
+    }
+    codes.push_back(std::move(json));
+  }
+  nlohmann::ordered_json document = {{"weights", record.weights}};
+  if (!symbols.empty()) {
+    document["symbols"] = symbols;
+  }
+  document["steps"] = std::move(steps);
+  document["tree"] = {{"root", record.root < 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(record.root)},
+                      {"nodes", std::move(nodes)}};
+  document["codes"] = std::move(codes);
+  document["wpl"] = record.wpl;
+  return document.dump(indent);
+}
