@@ -10,6 +10,7 @@
 #include "text_util.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <fstream>
@@ -36,6 +37,14 @@ ProcessResult Trace(std::vector<std::string> args, const std::vector<std::string
                     StdoutKind kind = StdoutKind::Captured) {
   args.insert(args.begin(), HUFFMAN_TRACE_BIN);
   return RunProcess(args, kind, env);
+}
+
+std::string Join(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) {
+    text += (text.empty() ? "" : " ") + word;
+  }
+  return text;
 }
 
 std::vector<std::string> Numbers(int from, int count) {
@@ -162,7 +171,13 @@ TEST(HuffmanTrace, BadInputIsOneLineOnStderrAndNothingOnStdout) {
       {{"1", "2", "--encoding"}, "'--encoding'"},
       {{"2147483647", "1"}, "2147483648"},
       {{"-2147483648", "-1"}, "-2147483649"},
-      {{"--codes", "--dot", "1", "2"}, "'--codes'"},
+      {{"--codes", "--dot", "1", "2"}, "'--codes' and '--dot' cannot be combined"},
+      {{"--dot", "--json", "1", "2"}, "'--dot' and '--json' cannot be combined"},
+      {{"--html", "1", "2", "--dot"}, "'--html' and '--dot' cannot be combined"},
+      {{"--json", "--html", "1", "2"}, "'--json' and '--html' cannot be combined"},
+      {{"--html", "--codes", "1", "2"}, "'--codes' and '--html' cannot be combined"},
+      {{"--json", "1"}, "1 weight given"},
+      {{"--html", "1", "x"}, "'x'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.names);
@@ -175,8 +190,57 @@ TEST(HuffmanTrace, BadInputIsOneLineOnStderrAndNothingOnStdout) {
   }
 }
 
+TEST(HuffmanTrace, JsonStepsAreTheConsoleTraceStepByStep) {
+  const std::vector<std::vector<std::string>> lists = {
+      {"5", "2"}, {"0", "0", "0", "1"}, {"1", "1", "1", "1", "2"}, {"-3", "4", "-1"}, Numbers(-20, 100)};
+  for (const auto& weights : lists) {
+    SCOPED_TRACE(weights.size());
+    std::vector<std::string> args = {"--json"};
+    args.insert(args.end(), weights.begin(), weights.end());
+    const ProcessResult json = Trace(args);
+    ASSERT_EQ(json.exitCode, 0);
+    args[0] = "--encoding=utf-8";
+    const ProcessResult trace = Trace(args);
+    const nlohmann::json doc = nlohmann::json::parse(json.out);
+    ASSERT_EQ(doc["steps"].size(), 3 * (weights.size() - 1) + 1);
+    EXPECT_EQ(doc["steps"][0]["kind"], "load");
+    std::istringstream lines(trace.out);
+    std::string line;
+    for (std::size_t k = 1; k < doc["steps"].size(); ++k) {
+      std::getline(lines, line);
+      EXPECT_EQ(doc["steps"][k]["line"], line) << "step " << k;
+    }
+    std::getline(lines, line);  // the listing: the tree's weights breadth-first
+    std::vector<std::string> listed;
+    std::vector<int> queue = {doc["tree"]["root"].get<int>()};
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+      const auto& node = doc["tree"]["nodes"][static_cast<std::size_t>(queue[i])];
+      listed.push_back(std::to_string(node["weight"].get<int>()));
+      if (node.contains("left")) {
+        queue.push_back(node["left"]);
+        queue.push_back(node["right"]);
+      }
+    }
+    EXPECT_EQ(ReplaceAll(line, " ", ","), ReplaceAll(Join(listed) + " ", " ", ","));
+  }
+}
+
+TEST(HuffmanTrace, HtmlIsOnePageThatAsksForNothing) {
+  const ProcessResult run = Trace({"--html", "5", "2"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out.rfind("<!DOCTYPE html>\n<html lang=\"en\" data-steps=\"4\">", 0), 0U);
+  EXPECT_NE(run.out.find("<meta charset=\"utf-8\">"), std::string::npos);
+  EXPECT_NE(run.out.find("default-src 'none'"), std::string::npos);
+  // The SVG namespace is a name, not an address; nothing else may name one.
+  const std::string page = ReplaceAll(run.out, "'http://www.w3.org/2000/svg'", "");
+  for (const char* outside : {"http:", "https:", "src=", "href=", "url(", "@import"}) {
+    EXPECT_EQ(page.find(outside), std::string::npos) << outside;
+  }
+}
+
 TEST(HuffmanTrace, AFailedWriteIsReportedWithStatusOne) {
-  for (const std::vector<std::string>& args : {Numbers(0, 7), {"--dot", "1", "2"}, {"--help"}}) {
+  for (const std::vector<std::string>& args :
+       {Numbers(0, 7), {"--dot", "1", "2"}, {"--json", "1", "2"}, {"--html", "1", "2"}, {"--help"}}) {
     const ProcessResult run = Trace(args, {}, StdoutKind::DevFull);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "huffman-trace: cannot write to standard output\n");

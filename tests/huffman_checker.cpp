@@ -4,6 +4,7 @@
 #include "heap/labels.h"
 #include "tree/huffman_builder.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <deque>
@@ -174,6 +175,103 @@ std::string CheckTree(const std::vector<int>& weights, const BuildResult& result
   return "";
 }
 
+/// Checks one removal or insertion against the step before it: the sift path
+/// is a real one, the slots along it moved by one place, and no other slot
+/// changed.
+std::string CheckSift(const StepRecord& before, const StepRecord& step, int inserted) {
+  const std::vector<int>& path = step.path;
+  const std::size_t size = step.nodes.size();
+  const bool removal = step.kind == HeapStepKind::Removal;
+  if (size + (removal ? 1 : 0) != before.nodes.size() + (removal ? 0 : 1)) {
+    return "the heap did not change size by one";
+  }
+  if (removal && step.node != before.nodes[0]) {
+    return "a removal did not take the root";
+  }
+  if (size == 0) {
+    return path.empty() ? "" : "the removal that empties the heap has a path";
+  }
+  if (path.empty() || path[0] != (removal ? 0 : static_cast<int>(size) - 1)) {
+    return "a sift path does not start where the sift starts";
+  }
+  for (std::size_t j = 1; j < path.size(); ++j) {
+    const int from = path[j - 1];
+    const bool linked = removal ? (path[j] == 2 * from + 1 || path[j] == 2 * from + 2) : path[j] == (from - 1) / 2;
+    if (!linked || (from == 0 && !removal) || path[j] >= static_cast<int>(size)) {
+      return "a sift path leaves the tree of slots";
+    }
+  }
+  std::vector<int> expected = before.nodes;
+  if (removal) {
+    expected[0] = expected.back();
+    expected.pop_back();
+  } else {
+    expected.push_back(inserted);
+  }
+  const int moving = expected[static_cast<std::size_t>(path[0])];
+  for (std::size_t j = 0; j + 1 < path.size(); ++j) {
+    expected[static_cast<std::size_t>(path[j])] = expected[static_cast<std::size_t>(path[j + 1])];
+  }
+  expected[static_cast<std::size_t>(path.back())] = moving;
+  return step.nodes == expected ? "" : "the slots are not the heap before the step, sifted along the path";
+}
+
+std::string CheckRecord(const std::vector<int>& weights, const BuildResult& result) {
+  const BuildRecord& record = result.record;
+  const std::size_t n = weights.size();
+  const std::size_t merges = n < 2 ? 0 : n - 1;
+  if (record.weights != weights || record.steps.size() != 3 * merges + 1) {
+    return "the record does not hold the weights and 3(n-1)+1 steps";
+  }
+  const StepRecord& load = record.steps[0];
+  std::vector<int> positions = load.nodes;
+  std::sort(positions.begin(), positions.end());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (positions.size() != n || positions[i] != static_cast<int>(i) ||
+        load.heap[i] != weights[static_cast<std::size_t>(load.nodes[i])]) {
+      return "the load does not hold every leaf once, with its weight";
+    }
+  }
+  std::istringstream lines(result.trace);
+  std::string line;
+  for (std::size_t k = 1; k < record.steps.size(); ++k) {
+    const StepRecord& step = record.steps[k];
+    const std::string at = "step " + std::to_string(k) + ": ";
+    std::getline(lines, line);
+    if (StepLine(step, LabelEncoding::Gbk) != line) {
+      return at + "the record's line is not the console line";
+    }
+    for (std::size_t i = 0; i < step.nodes.size(); ++i) {
+      if (step.heap[i] != record.nodes.at(static_cast<std::size_t>(step.nodes[i])).weight) {
+        return at + "a slot's weight is not its node's";
+      }
+    }
+    int inserted = -1;
+    if (step.kind == HeapStepKind::Insertion) {
+      inserted = static_cast<int>(n + k / 3 - 1);
+      const NodeRecord& made = record.nodes.at(static_cast<std::size_t>(inserted));
+      if (step.node != inserted || made.left != record.steps[k - 2].node || made.right != record.steps[k - 1].node) {
+        return at + "the inserted node is not the one made over the two removed";
+      }
+    }
+    if (step.kind != (k % 3 == 0 ? HeapStepKind::Insertion : HeapStepKind::Removal)) {
+      return at + "the steps are not removal, removal, insertion";
+    }
+    if (std::string failure = CheckSift(record.steps[k - 1], step, inserted); !failure.empty()) {
+      return at + failure;
+    }
+  }
+  std::vector<int> coded;
+  for (const LeafCode& leaf : record.codes) {
+    coded.push_back(leaf.position);
+  }
+  std::sort(coded.begin(), coded.end());
+  if (coded != positions) {
+    return "the codes' input positions are not a permutation of 0..n-1";
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string CheckBuild(const std::vector<int>& weights, const BuildResult& result) {
@@ -193,13 +291,20 @@ std::string CheckBuild(const std::vector<int>& weights, const BuildResult& resul
   if (std::string failure = CheckTrace(weights, result.trace); !failure.empty()) {
     return failure;
   }
-  return CheckTree(weights, result);
+  if (std::string failure = CheckTree(weights, result); !failure.empty()) {
+    return failure;
+  }
+  return CheckRecord(weights, result);
 }
 
 BuildResult CaptureBuild(HuffmanBuilder& builder, std::ostringstream& out, const std::vector<int>& weights) {
   BuildResult result;
   out.str("");
+  StepRecorder recorder(weights);
+  builder.SetListener(recorder.Listener());
   result.accepted = builder.CreateTree(weights.data(), static_cast<int>(weights.size()));
+  builder.SetListener({});
+  result.record = recorder.Finish(builder.Root());
   result.trace = out.str();
   out.str("");
   builder.LevelOrder();

@@ -11,6 +11,7 @@
 #define HUFFMAN_TESTS_HUFFMAN_CHECKER_H
 
 #include "heap/huffman_node.h"
+#include "steps/step_record.h"
 #include "tree/huffman_builder.h"
 
 #include <sstream>
@@ -23,14 +24,17 @@ struct BuildResult {
   std::string trace;    ///< everything CreateTree wrote
   std::string listing;  ///< everything LevelOrder wrote
   const HuffmanNode* root = nullptr;
+  BuildRecord record;  ///< the steps a listener saw during CreateTree
 };
 
-/// Runs \p builder, which writes to \p out, over \p weights, then lists its
-/// tree, and captures both texts. The result's root belongs to \p builder.
+/// Runs \p builder, which writes to \p out, over \p weights with a step
+/// recorder attached, then lists its tree, and captures both texts and the
+/// record. The result's root belongs to \p builder.
 BuildResult CaptureBuild(HuffmanBuilder& builder, std::ostringstream& out, const std::vector<int>& weights);
 
-/// Checks \p result against \p weights; returns a description of the first
-/// property that fails, or an empty string. O(n^2) for the trace lines.
+/// Checks \p result against \p weights: the trace, the tree and the step
+/// record; returns a description of the first property that fails, or an
+/// empty string. O(n^2) for the trace lines.
 std::string CheckBuild(const std::vector<int>& weights, const BuildResult& result);
 
 /// Builds \p weights with a fresh HuffmanBuilder (GBK labels, output captured)
