@@ -19,8 +19,8 @@
 #include <charconv>
 #include <optional>
 #include <string>
-#include <utility>
 #include <system_error>
+#include <utility>
 
 #ifndef HUFFMAN_VERSION
 #define HUFFMAN_VERSION "unknown"

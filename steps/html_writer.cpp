@@ -29,12 +29,13 @@ void WriteHtml(std::ostream& out, const BuildRecord& record, const std::vector<s
   WriteDecimal(out, static_cast<long long>(record.steps.size()));
   WriteText(out, "\">\n<head>\n<meta charset=\"utf-8\">\n");
   WriteText(out, WebPolicyMeta);
-  WriteText(out, "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                 "<title>Huffman build, step by step</title>\n<style>\n");
+  WriteText(out,
+            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+            "<title>Huffman build, step by step</title>\n<style>\n");
   WriteText(out, WebStepperCss);
   WriteText(out, "</style>\n</head>\n<body>\n");
   WriteText(out, WebStepperMarkup);
-  WriteText(out, "<script type=\"application/json\" id=\"huffman-data\">");
+  WriteText(out, R"(<script type="application/json" id="huffman-data">)");
   WriteText(out, ScriptSafeJson(RecordJson(record, symbols, -1, JsonDetail::Compact)));
   WriteText(out, "</script>\n<script>\n");
   WriteText(out, WebStepperScript);

@@ -122,7 +122,11 @@ TEST(HuffmanTrace, GoodRuns) {
       {"the range's ends", {"2147483646", "1"}, {}, Suffix, "\n2147483647 1 2147483646 \n"},
       {"100 weights", Numbers(0, 100), {}, Prefix, GbkRemoval + "1 3 2 7 4 5 6 15 8 9 10 11 12 13 14 31 16 "},
       {"--version", {"--version"}, {}, Exact, "huffman-trace 1.0.0\n"},
-      {"--help", {"--help", "abc"}, {}, Prefix, "Usage: huffman-trace [--encoding gbk|utf-8] [--codes | --dot | --json | --html] WEIGHT"},
+      {"--help",
+       {"--help", "abc"},
+       {},
+       Prefix,
+       "Usage: huffman-trace [--encoding gbk|utf-8] [--codes | --dot | --json | --html] WEIGHT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

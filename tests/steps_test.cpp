@@ -115,7 +115,8 @@ TEST(RecordJson, HoldsEveryKeyOfTheDocument) {
   const nlohmann::json doc = nlohmann::json::parse(RecordJson(RecordBuild({5, 2}), {}, 2));
   EXPECT_EQ(doc["weights"], nlohmann::json::parse("[5, 2]"));
   ASSERT_EQ(doc["steps"].size(), 4U);
-  EXPECT_EQ(doc["steps"][0], nlohmann::json::parse(R"({"kind":"load","heap":[2,5],"nodes":[1,0],"path":[],"node":null})"));
+  EXPECT_EQ(doc["steps"][0],
+            nlohmann::json::parse(R"({"kind":"load","heap":[2,5],"nodes":[1,0],"path":[],"node":null})"));
   EXPECT_EQ(doc["steps"][3], nlohmann::json::parse(R"({"kind":"insertion","heap":[7],"nodes":[2],"path":[0],"node":2,
                                                        "line":"插入父节点之后的堆：7 "})"));
   EXPECT_EQ(doc["tree"], nlohmann::json::parse(R"({"root":2,"nodes":[{"id":0,"weight":5,"position":0},

@@ -1,0 +1,195 @@
+// The page of huffman-trace --html in chromium: every step against the native
+// program's trace and JSON, the controls, the fragment, print, and its text.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { launch, watchedPage, stepperPage, traceLines, json, shown } from './support.mjs';
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+});
+
+const hundred = Array.from({ length: 100 }, (_, i) => (i * 7919) % 1000);
+const lists = {
+  'left child on equal children': [0, 0, 0, 1],
+  'descent stops at an equal child': [1, 1, 1, 2],
+  'climb passes an equal parent': [1, 1, 1, 1, 2],
+  'two weights': [5, 2],
+  'negative weights': [-3, 4, -1],
+  'near the 32-bit edge': [2147483646, 1, -2147483647, -1],
+  '100 weights': hundred,
+};
+
+for (const [name, weights] of Object.entries(lists)) {
+  test(`every step matches the program: ${name}`, async () => {
+    const lines = traceLines(weights);
+    const record = json(weights);
+    const { page, context, seen } = await watchedPage(browser);
+    await page.goto(stepperPage(weights));
+    const count = Number(await page.getAttribute('html', 'data-steps'));
+    assert.equal(count, 3 * (weights.length - 1) + 1);
+    for (let k = 0; k < count; k++) {
+      if (k > 0) await page.keyboard.press('ArrowRight');
+      const now = await shown(page);
+      assert.equal(now.step, k);
+      assert.equal(now.line, lines[k], `line of step ${k}`);
+      assert.deepEqual(now.arrayPath, record.steps[k].path, `array path of step ${k}`);
+      assert.deepEqual(now.treePath, record.steps[k].path, `tree path of step ${k}`);
+      assert.equal(now.slots, record.steps[k].heap.length);
+    }
+    assert.deepEqual(seen.requests, []);
+    assert.deepEqual(seen.errors, []);
+    await context.close();
+  });
+}
+
+test('buttons, keys, the slider and play', async () => {
+  const { page, context, seen } = await watchedPage(browser);
+  await page.goto(stepperPage([0, 1, 2, 3, 4, 5, 6]));
+  const step = async () => (await shown(page)).step;
+  await page.click('#next');
+  assert.equal(await step(), 1);
+  await page.click('#last');
+  assert.equal(await step(), 18);
+  await page.click('#prev');
+  assert.equal(await step(), 17);
+  await page.click('#first');
+  assert.equal(await step(), 0);
+  await page.locator('body').click({ position: { x: 5, y: 5 } });
+  const keys = [
+    ['End', 18], ['Home', 0], ['PageDown', 3], ['PageDown', 6], ['ArrowRight', 7], ['PageUp', 6], ['PageUp', 3],
+    ['ArrowLeft', 2], ['ArrowLeft', 1], ['ArrowLeft', 0], ['ArrowLeft', 0], ['PageUp', 0],
+  ];
+  for (const [key, expected] of keys) {
+    await page.keyboard.press(key);
+    assert.equal(await step(), expected, key);
+  }
+  await page.focus('#slider');
+  await page.keyboard.press('ArrowRight'); // the slider moves one step, not two
+  assert.equal(await step(), 1);
+  await page.locator('#slider').fill('12');
+  assert.equal(await step(), 12);
+  assert.equal((await shown(page)).hash, '#step=12');
+
+  await page.selectOption('#speed', '150');
+  await page.locator('body').click({ position: { x: 5, y: 5 } });
+  await page.keyboard.press('Home');
+  await page.keyboard.press(' ');
+  assert.equal(await page.getAttribute('#play', 'aria-pressed'), 'true');
+  await page.waitForFunction(() => Number(document.getElementById('slider').value) >= 3);
+  await page.keyboard.press(' ');
+  assert.equal(await page.getAttribute('#play', 'aria-pressed'), 'false');
+  const paused = await step();
+  await page.waitForTimeout(400);
+  assert.equal(await step(), paused, 'paused playback stays put');
+  await page.click('#play');
+  await page.waitForFunction(() => Number(document.getElementById('slider').value) === 18);
+  await page.waitForFunction(() => document.getElementById('play').getAttribute('aria-pressed') === 'false');
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('the fragment opens a step and follows it', async () => {
+  const { page, context } = await watchedPage(browser);
+  const lines = traceLines([0, 1, 2, 3, 4, 5, 6]);
+  const url = stepperPage([0, 1, 2, 3, 4, 5, 6]);
+  await page.goto(`${url}#step=5`);
+  assert.equal((await shown(page)).line, lines[5]);
+  await page.keyboard.press('ArrowRight');
+  assert.equal((await shown(page)).hash, '#step=6');
+  await page.goto(`${url}#step=99`);
+  assert.equal((await shown(page)).step, 18, 'a step past the end shows the last');
+  await page.evaluate(() => {
+    location.hash = '#step=2';
+  });
+  await page.waitForFunction(() => document.getElementById('slider').value === '2');
+  assert.equal((await shown(page)).line, lines[2]);
+  await context.close();
+});
+
+test('the end shows the finished tree, its codes and the WPL', async () => {
+  const { page, context } = await watchedPage(browser);
+  const record = json([0, 1, 2, 3, 4, 5, 6]);
+  await page.goto(`${stepperPage([0, 1, 2, 3, 4, 5, 6])}#step=18`);
+  assert.equal(await page.isVisible('#result'), true);
+  const codes = await page.$$eval('#codes tbody tr', (rows) => rows.map((row) => row.lastChild.textContent));
+  assert.deepEqual(codes, record.codes.map((leaf) => leaf.code));
+  assert.match(await page.textContent('#wpl'), /52/);
+  assert.equal(await page.locator('#forest-svg .bit').count(), 12, 'a 0 or 1 on each of the 12 edges');
+  assert.equal(await page.locator('#forest-svg rect').count(), 7, 'leaves as boxes');
+  assert.equal(await page.locator('#forest-svg circle').count(), 6, 'combined nodes as circles');
+  await page.keyboard.press('ArrowLeft');
+  assert.equal(await page.isVisible('#result'), false);
+  await context.close();
+});
+
+test('printing lays out every step', async () => {
+  const { page, context } = await watchedPage(browser);
+  await page.goto(stepperPage([1, 1, 1, 1, 2]));
+  await page.emulateMedia({ media: 'print' });
+  await page.waitForFunction(() => document.querySelectorAll('.print-step').length === 13);
+  assert.equal(await page.isVisible('.print-step >> nth=12'), true);
+  assert.equal(await page.isVisible('#stepper'), false);
+  const lines = await page.$$eval('.print-step .trace code', (codes) => codes.map((code) => code.textContent));
+  assert.deepEqual(lines, traceLines([1, 1, 1, 1, 2]));
+  await context.close();
+});
+
+test('language, the live region, saving the drawing', async () => {
+  const { page, context } = await watchedPage(browser, { locale: 'zh-CN' });
+  await page.goto(`${stepperPage([5, 2])}#step=1`);
+  assert.equal(await page.getAttribute('html', 'lang'), 'zh-CN', 'the browser language chooses Chinese');
+  assert.match(await page.textContent('#sentence'), /取出堆顶的最小结点 2/);
+  assert.equal(await page.getAttribute('#sentence', 'aria-live'), 'polite');
+  await page.click('#lang');
+  assert.equal(await page.getAttribute('html', 'lang'), 'en');
+  assert.match(await page.textContent('#sentence'), /Took the lightest node, 2/);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
+  const svg = readFileSync(await download.path(), 'utf8');
+  assert.match(svg, /^<svg xmlns="http:\/\/www.w3.org\/2000\/svg"/);
+  assert.match(svg, /GetMinNode\(\)后得到的堆：5 /);
+  assert.equal(download.suggestedFilename(), 'huffman-step-1.svg');
+  await context.close();
+});
+
+test('390 px wide needs no sideways scrolling, even at 100 weights', async () => {
+  for (const weights of [[0, 1, 2, 3, 4, 5, 6], hundred]) {
+    const { page, context } = await watchedPage(browser, { viewport: { width: 390, height: 800 } });
+    for (const step of [0, 40, 3 * (weights.length - 1)]) {
+      await page.goto(`${stepperPage(weights)}#step=${step}`);
+      const width = await page.evaluate(() => document.documentElement.scrollWidth);
+      assert.ok(width <= 390, `${weights.length} weights, step ${step}: ${width} px wide`);
+    }
+    await context.close();
+  }
+});
+
+test('the Chinese label is drawn with real glyphs', async () => {
+  const { page, context } = await watchedPage(browser);
+  await page.goto(`${stepperPage([5, 2])}#step=1`);
+  const png = await page.locator('[data-trace-line]').screenshot();
+  assert.ok(png.length > 500);
+  // Two different characters drawn in the line's font: blank boxes would
+  // look alike, real glyphs do not; and neither may be empty.
+  const glyphs = await page.evaluate(() => {
+    const font = getComputedStyle(document.querySelector('[data-trace-line]')).font;
+    const draw = (text) => {
+      const canvas = document.createElement('canvas');
+      canvas.width = 64;
+      canvas.height = 64;
+      const context = canvas.getContext('2d');
+      context.font = font.replace(/\d+(\.\d+)?px/, '40px');
+      context.fillText(text, 8, 48);
+      return Array.from(context.getImageData(0, 0, 64, 64).data).join(',');
+    };
+    const blank = draw(' ');
+    return { a: draw('堆'), b: draw('得'), blank };
+  });
+  assert.notEqual(glyphs.a, glyphs.blank);
+  assert.notEqual(glyphs.a, glyphs.b);
+  await context.close();
+});
