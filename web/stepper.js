@@ -73,6 +73,10 @@
   const SLOT_GAP = 40;
   const LEVEL_GAP = 56;
   const RADIUS = 16;
+  /// Above this many nodes the drawings leave out slot numbers and input
+  /// positions (the array and the code table show them): text is what costs
+  /// most to lay out.
+  const SMALL_HEAP = 31;
   const SVG_NS = 'http://www.w3.org/2000/svg';
 
   const $ = (id) => document.getElementById(id);
@@ -156,7 +160,8 @@
       parts.push(
         `<g class="${classes.join(' ')}" data-slot="${i}"${visit}><circle cx="${x}" cy="${y}" r="${RADIUS}"/>` +
           `<text x="${x}" y="${y}">${step.heap[i]}</text>` +
-          `<text class="small" x="${x + RADIUS + 2}" y="${y - RADIUS}">${i}</text></g>`
+          (size <= SMALL_HEAP ? `<text class="small" x="${x + RADIUS + 2}" y="${y - RADIUS}">${i}</text>` : '') +
+          '</g>'
       );
     }
     if (step.kind === 'removal') {
@@ -231,7 +236,10 @@
         const name = data.symbols ? data.symbols[node.position] : `#${node.position}`;
         parts.push(
           `<g class="${classes.join(' ')}" data-node="${id}"><rect x="${x - RADIUS}" y="${y - RADIUS}" width="${2 * RADIUS}" height="${2 * RADIUS}" rx="3"/>${label}` +
-            `<text class="small" x="${x}" y="${y + RADIUS + 8}">${escapeXml(name)}</text></g>`
+            (data.symbols || data.weights.length <= SMALL_HEAP
+              ? `<text class="small" x="${x}" y="${y + RADIUS + 8}">${escapeXml(name)}</text>`
+              : '') +
+            '</g>'
         );
       }
       return { x };
@@ -310,6 +318,7 @@
     $('result').hidden = !finished;
     if (finished) showCodes();
     writeFragment();
+    if (!performance.getEntriesByName('huffman-first-step').length) performance.mark('huffman-first-step');
   }
 
   function stop() {
@@ -503,7 +512,7 @@
     if (!data.steps.length) $('sentence').textContent = t().empty;
   }
 
-  window.HuffmanStepper = { show, renderPrint, drawingSvg };
+  window.HuffmanStepper = { show, go, renderPrint, drawingSvg };
 
   const embedded = document.getElementById('huffman-data');
   if (embedded && embedded.textContent.trim()) show(JSON.parse(embedded.textContent));
