@@ -12,6 +12,8 @@
 #include "steps/html_writer.h"
 #include "steps/json_writer.h"
 #include "steps/step_record.h"
+#include "app/text_input.h"
+#include "text/text_coding.h"
 #include "tree/huffman_builder.h"
 #include "tree/tree_views.h"
 
@@ -33,10 +35,11 @@ constexpr std::size_t MinWeights = 2;
 constexpr std::size_t MaxWeights = HeapCapacity;
 
 constexpr std::string_view Usage =
-    "Usage: huffman-trace [--encoding gbk|utf-8] [--codes | --dot | --json | --html] WEIGHT...\n"
-    "Build a Huffman tree over 2 to 100 WEIGHTs (decimal 32-bit integers) and show\n"
-    "how a min-heap drives it: the heap after every removal and every insertion,\n"
-    "then the finished tree in breadth-first order.\n"
+    "Usage: huffman-trace [OPTION]... WEIGHT...\n"
+    "       huffman-trace [OPTION]... (--text TEXT | --file PATH) [--bytes] [--encode | --decode BITS]\n"
+    "Build a Huffman tree over 2 to 100 WEIGHTs (decimal 32-bit integers), or over the\n"
+    "symbol counts of a text, and show how a min-heap drives it: the heap after every\n"
+    "removal and every insertion, then the finished tree in breadth-first order.\n"
     "\n"
     "  --encoding ENC  write the labels in gbk or utf-8 (default: utf-8 when the\n"
     "                  locale's codeset is UTF-8, gbk otherwise)\n"
@@ -47,21 +50,42 @@ constexpr std::string_view Usage =
     "                  heap, the sift path, the tree and the codes\n"
     "  --html          instead of the trace, a self-contained page that steps\n"
     "                  through the build (save it and open it in a browser)\n"
+    "\n"
+    "Text:\n"
+    "  --text TEXT     code TEXT: its symbols are Unicode code points of UTF-8\n"
+    "  --file PATH     code the file at PATH (- for standard input), read in blocks\n"
+    "  --bytes         count bytes instead of code points (any data)\n"
+    "  --encode        add the whole text's bit string as one line\n"
+    "  --decode BITS   instead of the trace, decode BITS with the text's tree and\n"
+    "                  write the decoded text\n"
+    "The weights are the symbols' counts, loaded into the heap in ascending code\n"
+    "point (or byte) order. After the listing comes one line per symbol: the symbol\n"
+    "(U+0020 and so on for spaces, controls and invisible characters; 0x0A and so\n"
+    "on for bytes that are not visible ASCII), its count, its code and count x code\n"
+    "length; then the bits in all against a fixed-length code and the text's own\n"
+    "8 bits a byte. A text of one distinct symbol codes it as 0.\n"
+    "\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n";
 
 /// What huffman-trace writes: the trace, or one of the outputs that replace it.
-enum class Output { Trace, Dot, Json, Html };
+enum class Output { Trace, Dot, Json, Html, Decode };
 
 struct Options {
   std::optional<LabelEncoding> encoding;
   bool codes = false;
   Output output = Output::Trace;
   std::string_view outputOption;  // the option that chose the output
-  std::string_view conflict;      // a second output option, or --codes with one
+  std::string_view conflict;      // a second output option
   bool help = false;
   bool version = false;
   std::vector<int> weights;
+  // Text input.
+  std::optional<std::string_view> text;
+  std::optional<std::string_view> file;
+  bool bytes = false;
+  bool encode = false;
+  std::string_view bits;
 };
 
 /// A usage error: the one line that goes to stderr, without program name.
@@ -108,34 +132,79 @@ std::optional<UsageError> ParseEncoding(std::string_view text, Options& options)
   return std::nullopt;
 }
 
+/// Chooses the output \p output by the option \p name, noting a second one.
+void ChooseOutput(Options& options, std::string_view name, Output output) {
+  if (options.outputOption.empty()) {
+    options.outputOption = name;
+    options.output = output;
+  } else if (options.conflict.empty() && name != options.outputOption) {
+    options.conflict = name;
+  }
+}
+
 /// Takes the option at args[i], and its value when it has one (moving i past it).
 std::optional<UsageError> ParseOption(const std::vector<std::string_view>& args, std::size_t& i, Options& options) {
   const std::string_view arg = args[i];
-  constexpr std::string_view EncodingEquals = "--encoding=";
   constexpr std::pair<std::string_view, Output> Outputs[] = {
       {"--dot", Output::Dot}, {"--json", Output::Json}, {"--html", Output::Html}};
   for (const auto& [name, output] : Outputs) {
     if (arg == name) {
-      if (options.outputOption.empty()) {
-        options.outputOption = name;
-        options.output = output;
-      } else if (options.conflict.empty() && name != options.outputOption) {
-        options.conflict = name;
-      }
+      ChooseOutput(options, name, output);
       return std::nullopt;
     }
   }
-  if (arg == "--codes") {
+  const std::size_t equals = arg.find('=');
+  const std::string_view name = arg.substr(0, equals);
+  const bool takesValue = name == "--encoding" || name == "--text" || name == "--file" || name == "--decode";
+  if (takesValue && equals == std::string_view::npos && i + 1 == args.size()) {
+    return UsageError{"option " + Quoted(name) + " needs a value"};
+  }
+  const std::string_view value = !takesValue ? "" : equals == std::string_view::npos ? args[++i] : arg.substr(equals + 1);
+  if (name == "--encoding") {
+    return ParseEncoding(value, options);
+  }
+  if (name == "--text") {
+    options.text = value;
+  } else if (name == "--file") {
+    options.file = value;
+  } else if (name == "--decode") {
+    options.bits = value;
+    ChooseOutput(options, "--decode", Output::Decode);
+  } else if (arg == "--codes") {
     options.codes = true;
-  } else if (arg == "--encoding") {
-    if (i + 1 == args.size()) {
-      return UsageError{"option '--encoding' needs a value (gbk or utf-8)"};
-    }
-    return ParseEncoding(args[++i], options);
-  } else if (arg.substr(0, EncodingEquals.size()) == EncodingEquals) {
-    return ParseEncoding(arg.substr(EncodingEquals.size()), options);
+  } else if (arg == "--bytes") {
+    options.bytes = true;
+  } else if (arg == "--encode") {
+    options.encode = true;
   } else {
     return UsageError{"unknown option " + Quoted(arg)};
+  }
+  return std::nullopt;
+}
+
+/// The checks of options that exclude or need each other.
+std::optional<UsageError> CheckCombination(const Options& options) {
+  if (!options.conflict.empty()) {
+    return UsageError{Quoted(options.outputOption) + " and " + Quoted(options.conflict) + " cannot be combined"};
+  }
+  if (options.codes && options.output != Output::Trace) {
+    return UsageError{"'--codes' and " + Quoted(options.outputOption) + " cannot be combined"};
+  }
+  const bool textInput = options.text || options.file;
+  if (options.text && options.file) {
+    return UsageError{"'--text' and '--file' cannot be combined"};
+  }
+  if (textInput && !options.weights.empty()) {
+    return UsageError{"weights cannot be given with " + std::string(options.text ? "'--text'" : "'--file'")};
+  }
+  for (const auto& [given, name] : {std::pair{options.bytes, "'--bytes'"}, std::pair{options.encode, "'--encode'"},
+                                    std::pair{options.output == Output::Decode, "'--decode'"}}) {
+    if (given && !textInput) {
+      return UsageError{std::string(name) + " needs '--text' or '--file'"};
+    }
+  }
+  if (options.encode && options.output != Output::Trace) {
+    return UsageError{"'--encode' and " + Quoted(options.outputOption) + " cannot be combined"};
   }
   return std::nullopt;
 }
@@ -170,18 +239,19 @@ std::optional<UsageError> Parse(const std::vector<std::string_view>& args, Optio
       return error;
     }
   }
-  if (!options.conflict.empty()) {
-    return UsageError{Quoted(options.outputOption) + " and " + Quoted(options.conflict) + " cannot be combined"};
-  }
-  if (options.codes && options.output != Output::Trace) {
-    return UsageError{"'--codes' and " + Quoted(options.outputOption) + " cannot be combined"};
+  if (auto error = CheckCombination(options)) {
+    return error;
   }
   const std::size_t count = options.weights.size();
-  if (count < MinWeights || count > MaxWeights) {
+  if (!options.text && !options.file && (count < MinWeights || count > MaxWeights)) {
     return UsageError{std::to_string(count) + (count == 1 ? " weight" : " weights") + " given; " +
                       std::to_string(MinWeights) + " to " + std::to_string(MaxWeights) + " are needed"};
   }
-  if (const auto sum = OverflowingMergeSum(options.weights.data(), static_cast<int>(count))) {
+  return std::nullopt;
+}
+
+std::optional<UsageError> CheckSums(const std::vector<int>& weights) {
+  if (const auto sum = OverflowingMergeSum(weights.data(), static_cast<int>(weights.size()))) {
     return UsageError{"merging these weights makes " + std::to_string(*sum) + ", outside the 32-bit range"};
   }
   return std::nullopt;
@@ -200,33 +270,130 @@ void WriteCodes(std::ostream& out, const HuffmanNode* root) {
   out.put('\n');
 }
 
-void WriteOutput(const Options& options, std::ostream& out, LabelEncoding encoding) {
-  const int count = static_cast<int>(options.weights.size());
+/// Writes \p part / \p whole with three decimals, by integer arithmetic.
+void WriteRatio(std::ostream& out, std::uint64_t part, std::uint64_t whole) {
+  const std::uint64_t thousandths = (part * 1000 + whole / 2) / whole;
+  WriteDecimal(out, static_cast<long long>(thousandths / 1000));
+  char fraction[4] = {'.', static_cast<char>('0' + thousandths / 100 % 10), static_cast<char>('0' + thousandths / 10 % 10),
+                      static_cast<char>('0' + thousandths % 10)};
+  out.write(fraction, sizeof fraction);
+}
+
+/// The symbol table and the totals of a coded text.
+void WriteTextCoding(std::ostream& out, const LoadedText& text, const std::vector<std::string>& codes) {
+  std::uint64_t bits = 0;
+  std::uint64_t symbols = 0;
+  for (std::size_t i = 0; i < text.symbols.size(); ++i) {
+    const std::uint64_t count = text.symbols[i].count;
+    WriteText(out, text.names[i]);
+    out.put(' ');
+    WriteDecimal(out, static_cast<long long>(count));
+    out.put(' ');
+    WriteText(out, codes[i]);
+    out.put(' ');
+    WriteDecimal(out, static_cast<long long>(count * codes[i].size()));
+    out.put('\n');
+    bits += count * codes[i].size();
+    symbols += count;
+  }
+  std::uint64_t fixedWidth = 1;  // ceil(log2 k), and one bit for a single symbol
+  while ((std::uint64_t{1} << fixedWidth) < text.symbols.size()) {
+    ++fixedWidth;
+  }
+  const std::uint64_t fixed = fixedWidth * symbols;
+  WriteText(out, "Huffman: ");
+  WriteDecimal(out, static_cast<long long>(bits));
+  WriteText(out, " bits\nfixed-length: ");
+  WriteDecimal(out, static_cast<long long>(fixed));
+  WriteText(out, " bits (");
+  WriteDecimal(out, static_cast<long long>(fixedWidth));
+  WriteText(out, fixedWidth == 1 ? " bit" : " bits");
+  WriteText(out, " for each of ");
+  WriteDecimal(out, static_cast<long long>(symbols));
+  WriteText(out, " symbols)\ntext: ");
+  WriteDecimal(out, static_cast<long long>(text.bytes * 8));
+  WriteText(out, " bits (");
+  WriteDecimal(out, static_cast<long long>(text.bytes));
+  WriteText(out, " bytes)\nratio: ");
+  WriteRatio(out, bits, fixed);
+  WriteText(out, " of fixed-length, ");
+  WriteRatio(out, bits, text.bytes * 8);
+  WriteText(out, " of text\n");
+}
+
+/// What RunTrace has to work with once the arguments are checked.
+struct Job {
+  const Options& options;
+  std::vector<int> weights;
+  TextSource* source = nullptr;  // for text input
+  LoadedText text;
+};
+
+/// Writes the bits of the whole text as one line, block by block.
+std::string WriteEncoding(std::ostream& out, Job& job, const std::vector<std::string>& codes) {
+  TextEncoder encoder(job.text.unit, job.text.symbols, codes);
+  std::string bits;
+  const std::string error = job.source->Pass(
+      [&](std::string_view block) {
+        bits.clear();
+        encoder.Add(block, bits);
+        WriteText(out, bits);
+        return true;
+      },
+      false);
+  out.put('\n');
+  return error;
+}
+
+/// Writes what the options ask for; returns a reading error of the second
+/// pass over a text, or an empty string.
+std::string WriteOutput(Job& job, std::ostream& out, LabelEncoding encoding) {
+  const Options& options = job.options;
+  const int count = static_cast<int>(job.weights.size());
+  const std::vector<std::string>& names = job.text.names;
   switch (options.output) {
   case Output::Dot: {
     std::ostream discard(nullptr);  // the trace is not wanted, only the tree
     HuffmanBuilder builder(discard, encoding);
-    builder.CreateTree(options.weights.data(), count);
-    WriteDot(out, builder.Root());
-    return;
+    builder.CreateTree(job.weights.data(), count);
+    WriteDot(out, builder.Root(), names);
+    return "";
   }
   case Output::Json:
-    WriteText(out, RecordJson(RecordBuild(options.weights), {}, 2));
-    out.put('\n');
-    return;
-  case Output::Html:
-    WriteHtml(out, RecordBuild(options.weights), {});
-    return;
+  case Output::Html: {
+    BuildRecord record = RecordBuild(job.weights);
+    if (job.source != nullptr) {
+      if (record.codes.size() == 1) {
+        record.codes[0].code = "0";  // a text's single symbol still takes a bit
+      }
+    }
+    if (options.output == Output::Json) {
+      WriteText(out, RecordJson(record, names, 2));
+      out.put('\n');
+    } else {
+      WriteHtml(out, record, names);
+    }
+    return "";
+  }
+  case Output::Decode:
   case Output::Trace:
     break;
   }
   HuffmanBuilder builder(out, encoding);
-  builder.CreateTree(options.weights.data(), count);
+  builder.CreateTree(job.weights.data(), count);
   builder.LevelOrder();
   out.put('\n');
   if (options.codes) {
     WriteCodes(out, builder.Root());
   }
+  if (job.source != nullptr) {
+    const std::vector<std::string> codes = CodesByPosition(builder.Root(), job.weights.size());
+    WriteTextCoding(out, job.text, codes);
+    if (options.encode) {
+      return WriteEncoding(out, job, codes);
+    }
+  }
+  return "";
 }
 
 /// Writes "huffman-trace: MESSAGE" as one line to \p err.
@@ -235,6 +402,48 @@ void Complain(std::ostream& err, std::string_view message) {
   WriteText(err, ": ");
   WriteText(err, message);
   err.put('\n');
+}
+
+/// Reads the text if there is one, checks the weights and writes the output;
+/// returns 2 after a complaint about the input, 0 otherwise.
+int RunJob(const Options& options, std::ostream& out, std::ostream& err, LabelEncoding encoding) {
+  Job job{options, options.weights, nullptr, {}};
+  std::optional<TextSource> source;
+  if (options.text) {
+    source = TextSource::Literal(*options.text);
+  } else if (options.file) {
+    source = TextSource::File(std::string(*options.file));
+  }
+  if (source) {
+    const SymbolUnit unit = options.bytes ? SymbolUnit::Byte : SymbolUnit::CodePoint;
+    if (std::string error = LoadText(*source, unit, options.encode, MaxWeights, job.text); !error.empty()) {
+      Complain(err, error);
+      return 2;
+    }
+    job.weights = job.text.weights;
+    job.source = &*source;
+  }
+  if (const auto error = CheckSums(job.weights)) {
+    Complain(err, error->message);
+    return 2;
+  }
+  if (options.output == Output::Decode) {
+    std::ostream discard(nullptr);
+    HuffmanBuilder builder(discard, encoding);
+    builder.CreateTree(job.weights.data(), static_cast<int>(job.weights.size()));
+    std::string decoded;
+    if (const auto error = DecodeBits(options.bits, builder.Root(), job.text.symbols, job.text.unit, decoded)) {
+      Complain(err, "cannot decode bit " + std::to_string(error->offset) + " of BITS: " + error->reason);
+      return 2;
+    }
+    WriteText(out, decoded);
+    return 0;
+  }
+  if (std::string error = WriteOutput(job, out, encoding); !error.empty()) {
+    Complain(err, error);
+    return 2;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -270,8 +479,8 @@ int RunTrace(const std::vector<std::string_view>& args, std::ostream& out, std::
   } else if (options.version) {
     WriteText(out, Program);
     WriteText(out, " " HUFFMAN_VERSION "\n");
-  } else {
-    WriteOutput(options, out, options.encoding.value_or(localeEncoding));
+  } else if (const int status = RunJob(options, out, err, options.encoding.value_or(localeEncoding)); status != 0) {
+    return status;
   }
   if (!out.flush()) {
     Complain(err, "cannot write to standard output");

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -126,7 +127,7 @@ TEST(HuffmanTrace, GoodRuns) {
        {"--help", "abc"},
        {},
        Prefix,
-       "Usage: huffman-trace [--encoding gbk|utf-8] [--codes | --dot | --json | --html] WEIGHT"},
+       "Usage: huffman-trace [OPTION]... WEIGHT...\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -249,6 +250,129 @@ TEST(HuffmanTrace, AFailedWriteIsReportedWithStatusOne) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "huffman-trace: cannot write to standard output\n");
   }
+}
+
+/// A text of \p count distinct Chinese characters, each once.
+std::string Distinct(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    const int c = 0x4E00 + i;
+    text += static_cast<char>(0xE0 | (c >> 12));
+    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return text;
+}
+
+/// A file holding \p bytes, removed when the test's scope ends.
+struct ScratchFile {
+  explicit ScratchFile(const std::string& bytes) {
+    char name[] = "/tmp/huffman-text-XXXXXX";
+    const int fd = mkstemp(name);
+    EXPECT_GE(fd, 0);
+    close(fd);
+    path = name;
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  ~ScratchFile() { unlink(path.c_str()); }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  std::string path;
+};
+
+TEST(HuffmanTraceText, CodesATextSymbolBySymbol) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string stdinText;  // given on standard input when not empty
+    std::string part;       // what the output holds
+  };
+  const std::string binary("\x00\xFF\xFF\x00\xFF", 5);
+  ScratchFile binaryFile(binary);
+  const std::string distinct100 = Distinct(100);
+  const Case cases[] = {
+      {"Chinese characters are one symbol each",
+       {"--encoding=utf-8", "--text", "哈夫曼树哈夫曼"},
+       "",
+       "7 3 4 1 2 2 2 \n哈 2 11 4\n夫 2 01 4\n曼 2 10 4\n树 1 00 2\nHuffman: 14 bits\n"
+       "fixed-length: 14 bits (2 bits for each of 7 symbols)\ntext: 168 bits (21 bytes)\n"
+       "ratio: 1.000 of fixed-length, 0.083 of text\n"},
+      // Counts 1 1 1 2: the descent stops at an equal child, so d is taken
+      // before the combined a+b, and d gets the one-bit code.
+      {"the heap's tie rules pick the codes", {"--text", "abcdd"}, "", "a 1 110 3\nb 1 111 3\nc 1 10 2\nd 2 0 2\n"},
+      {"one symbol is coded as 0",
+       {"--text", "aaaa", "--encode"},
+       "",
+       "4 \na 4 0 4\nHuffman: 4 bits\nfixed-length: 4 bits (1 bit for each of 4 symbols)\n"
+       "text: 32 bits (4 bytes)\nratio: 1.000 of fixed-length, 0.125 of text\n0000\n"},
+      {"controls and spaces by number", {"--text", "a\tb\n\n a"}, "", "U+0009 1 110 3\nU+000A 2 01 4\nU+0020 1 00 2\na 2 10 4\nb 1 111 3\n"},
+      {"bytes of binary data", {"--bytes", "--file", binaryFile.path}, "", "\n0x00 2 0 2\n0xFF 3 1 3\nHuffman: 5 bits\n"},
+      {"--encode", {"--text", "abracadabra", "--encode"}, "", " of text\n01111001101011000111100\n"},
+      {"--decode", {"--text", "abracadabra", "--decode", "0111100"}, "", "abra"},
+      {"standard input, read twice", {"--file", "-", "--encode"}, "abracadabra", " of text\n01111001101011000111100\n"},
+      {"100 distinct symbols", {"--text", distinct100}, "", "fixed-length: 700 bits (7 bits for each of 100 symbols)\n"},
+      {"--json carries the symbols", {"--json", "--text", "ab b"}, "", "\"wpl\": 6\n}\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFile input(c.stdinText);
+    std::vector<std::string> argv = c.args;
+    argv.insert(argv.begin(), HUFFMAN_TRACE_BIN);
+    const ProcessResult run = RunProcess(argv, StdoutKind::Captured, {}, c.stdinText.empty() ? "/dev/null" : input.path);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find(c.part), std::string::npos) << run.out;
+  }
+  const nlohmann::json doc = nlohmann::json::parse(Trace({"--json", "--text", "ab b"}).out);
+  EXPECT_EQ(doc["symbols"], nlohmann::json::parse(R"(["U+0020", "a", "b"])"));
+  // The combined space+a climbs past the leaf b on insertion, so b is the right child.
+  EXPECT_EQ(doc["codes"][2], nlohmann::json::parse(R"({"weight": 2, "position": 2, "code": "1", "symbol": "b"})"));
+  EXPECT_EQ(Trace({"--text", "aaaa", "--json"}).out.find("\"code\": \"0\"") != std::string::npos, true);
+}
+
+TEST(HuffmanTraceText, BadTextIsOneLineOnStderrAndNothingOnStdout) {
+  const std::string distinct101 = Distinct(101);
+  char folder[] = "/tmp/huffman-dir-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  ScratchFile locked("secret");
+  chmod(locked.path.c_str(), 0);
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;  // the whole line after "huffman-trace: "
+  };
+  const std::vector<Case> cases = {
+      {{"--text", ""}, "empty text"},
+      {{"--text", "\xFF" "ab"}, "the text is not valid UTF-8 at byte 0 (--bytes counts bytes instead)"},
+      {{"--text", "a\xC0\x80" "b"}, "the text is not valid UTF-8 at byte 1 (--bytes counts bytes instead)"},
+      {{"--text", "ab\xE4\xB8"}, "the text is not valid UTF-8 at byte 2 (--bytes counts bytes instead)"},
+      {{"--text", distinct101}, "the text has 101 distinct symbols; at most 100 can be coded (the heap's capacity)"},
+      {{"--text", "abracadabra", "--decode", "0102"}, "cannot decode bit 3 of BITS: '2' is not 0 or 1"},
+      {{"--text", "abracadabra", "--decode", "01011"},
+       "cannot decode bit 3 of BITS: the bits end inside the code that starts there"},
+      {{"--text", "aa", "--decode", "01"}, "cannot decode bit 1 of BITS: no code starts with 1 (the only code is 0)"},
+      {{"--file", "/nonexistent/x"}, "cannot open '/nonexistent/x': No such file or directory"},
+      {{"--file", folder}, "cannot read '" + std::string(folder) + "': Is a directory"},
+      {{"--bytes", "1", "2"}, "'--bytes' needs '--text' or '--file'"},
+      {{"--encode", "1", "2"}, "'--encode' needs '--text' or '--file'"},
+      {{"--decode", "01", "1", "2"}, "'--decode' needs '--text' or '--file'"},
+      {{"--text", "ab", "1"}, "weights cannot be given with '--text'"},
+      {{"--text", "ab", "--file", "-"}, "'--text' and '--file' cannot be combined"},
+      {{"--text", "ab", "--encode", "--json"}, "'--encode' and '--json' cannot be combined"},
+      {{"--text", "ab", "--decode", "0", "--dot"}, "'--decode' and '--dot' cannot be combined"},
+      {{"--text"}, "option '--text' needs a value"},
+  };
+  std::vector<Case> all = cases;
+  if (geteuid() != 0) {  // root reads any file
+    all.push_back({{"--file", locked.path}, "cannot open '" + locked.path + "': Permission denied"});
+  }
+  for (const Case& c : all) {
+    SCOPED_TRACE(c.message);
+    const ProcessResult run = Trace(c.args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "huffman-trace: " + c.message + "\n");
+  }
+  rmdir(folder);
 }
 
 /// The nodes and edges of a drawing that dot laid out, from its plain format.

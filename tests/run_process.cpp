@@ -44,7 +44,8 @@ std::vector<char*> CStrings(const std::vector<std::string>& strings) {
 
 }  // namespace
 
-ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind, const std::vector<std::string>& env) {
+ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind, const std::vector<std::string>& env,
+                         const std::string& stdinPath) {
   const int outFd = kind == StdoutKind::Captured ? TempFile() : -1;
   const int errFd = TempFile();
   int pipeFds[2] = {-1, -1};
@@ -62,7 +63,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind, 
   if (pid == 0) {
     // Only async-signal-safe calls from here to exec.
     signal(SIGPIPE, SIG_DFL);
-    const int in = open("/dev/null", O_RDONLY);
+    const int in = open(stdinPath.c_str(), O_RDONLY);
     dup2(in, 0);
     switch (kind) {
     case StdoutKind::Captured:

@@ -27,9 +27,9 @@ struct ProcessResult {
 };
 
 /// Runs \p argv (argv[0] is the program's path) with \p env as its whole
-/// environment, stdin from /dev/null and SIGPIPE at its default action, and
-/// waits for it. O(output).
+/// environment, stdin from the file \p stdinPath and SIGPIPE at its default
+/// action, and waits for it. O(output).
 ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind = StdoutKind::Captured,
-                         const std::vector<std::string>& env = {});
+                         const std::vector<std::string>& env = {}, const std::string& stdinPath = "/dev/null");
 
 #endif  // HUFFMAN_TESTS_RUN_PROCESS_H

@@ -47,7 +47,7 @@ std::int64_t WeightedPathLength(const std::vector<LeafCode>& codes) {
   return total;
 }
 
-void WriteDot(std::ostream& out, const HuffmanNode* root) {
+void WriteDot(std::ostream& out, const HuffmanNode* root, const std::vector<std::string>& names) {
   WriteText(out, "digraph huffman {\n  node [shape=circle];\n");
   // Nodes are numbered in breadth-first order; the vector doubles as the queue.
   std::vector<const HuffmanNode*> order;
@@ -59,6 +59,15 @@ void WriteDot(std::ostream& out, const HuffmanNode* root) {
     WriteText(out, "  n");
     WriteDecimal(out, static_cast<long long>(index));
     WriteText(out, " [label=\"");
+    if (node->IsLeaf() && !names.empty()) {
+      for (const char c : names.at(static_cast<std::size_t>(node->position))) {
+        if (c == '"' || c == '\\') {
+          out.put('\\');
+        }
+        out.put(c);
+      }
+      WriteText(out, ": ");
+    }
     WriteDecimal(out, node->weight);
     WriteText(out, node->IsLeaf() ? "\", shape=box];\n" : "\"];\n");
     const std::pair<const HuffmanNode*, const char*> children[] = {{node->leftChild, "0"}, {node->rightChild, "1"}};

@@ -33,8 +33,9 @@ std::int64_t WeightedPathLength(const std::vector<LeafCode>& codes);
 
 /// Writes the tree under \p root as a Graphviz digraph: one node per tree node
 /// labelled with its weight (leaves as boxes), and an edge from each parent to
-/// each child labelled 0 (left) or 1 (right). A null root gives an empty
-/// graph. O(n).
-void WriteDot(std::ostream& out, const HuffmanNode* root);
+/// each child labelled 0 (left) or 1 (right). When \p names is not empty, a
+/// leaf of input position i is labelled "names[i]: weight". A null root gives
+/// an empty graph. O(n).
+void WriteDot(std::ostream& out, const HuffmanNode* root, const std::vector<std::string>& names = {});
 
 #endif  // HUFFMAN_TREE_TREE_VIEWS_H

@@ -1,0 +1,139 @@
+//===- text/symbol_reader.h - The symbols of a text, block by block -*- C++ -*-===//
+///
+/// \file
+/// SymbolReader, which splits a text given in blocks into its symbols: the
+/// code points of well-formed UTF-8, or its bytes. A sequence may be cut by
+/// the end of a block and goes on in the next one.
+///
+//===----------------------------------------------------------------------===//
+#ifndef HUFFMAN_TEXT_SYMBOL_READER_H
+#define HUFFMAN_TEXT_SYMBOL_READER_H
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+/// What a symbol of a text is.
+enum class SymbolUnit {
+  CodePoint,  ///< a Unicode code point of UTF-8 text
+  Byte,       ///< a byte, of any data
+};
+
+/// The largest code point, U+10FFFF.
+constexpr std::uint32_t MaxCodePoint = 0x10FFFF;
+
+/// The length of the well-formed UTF-8 sequence that starts \p bytes, which
+/// holds \p size > 0 bytes, and its code point in \p codePoint: a positive
+/// length; 0 when the bytes are a well-formed start but end too soon; -1 when
+/// they are ill-formed (an overlong form, a surrogate, a code point above
+/// U+10FFFF, a stray continuation byte, a cut sequence). O(1).
+int Utf8Sequence(const unsigned char* bytes, std::size_t size, std::uint32_t& codePoint);
+
+/// Splits a text into symbols, block by block, and hands each one to a
+/// callback. Keeps at most three bytes of a cut sequence between blocks.
+class SymbolReader {
+public:
+  explicit SymbolReader(SymbolUnit symbolUnit) : unit(symbolUnit) {}
+
+  /// Calls \p onSymbol(symbol) for every symbol of \p block in order. Returns
+  /// false, and stops, at the first ill-formed sequence (see ErrorOffset).
+  /// O(block size).
+  template <typename OnSymbol>
+  bool Add(std::string_view block, OnSymbol&& onSymbol);
+
+  /// Ends the text: false when it ends inside a sequence. O(1).
+  bool Finish() {
+    if (pendingSize != 0) {
+      errorOffset = offset - pendingSize;
+      return false;
+    }
+    return true;
+  }
+
+  /// The bytes read so far. O(1).
+  [[nodiscard]] std::uint64_t Bytes() const { return offset; }
+  /// After a failure, the offset of the first byte of the bad sequence. O(1).
+  [[nodiscard]] std::uint64_t ErrorOffset() const { return errorOffset; }
+
+private:
+  SymbolUnit unit;
+  unsigned char pending[4] = {};
+  std::size_t pendingSize = 0;
+  std::uint64_t offset = 0;  // bytes consumed, pending ones included
+  std::uint64_t errorOffset = 0;
+};
+
+template <typename OnSymbol>
+bool SymbolReader::Add(std::string_view block, OnSymbol&& onSymbol) {
+  const auto* at = reinterpret_cast<const unsigned char*>(block.data());
+  const unsigned char* const end = at + block.size();
+  if (unit == SymbolUnit::Byte) {
+    for (; at != end; ++at) {
+      onSymbol(static_cast<std::uint32_t>(*at));
+    }
+    offset += block.size();
+    return true;
+  }
+  std::uint32_t codePoint = 0;
+  // First the sequence the last block cut, completed from this one.
+  while (pendingSize != 0 && at != end) {
+    pending[pendingSize++] = *at++;
+    ++offset;
+    const int length = Utf8Sequence(pending, pendingSize, codePoint);
+    if (length < 0) {
+      errorOffset = offset - pendingSize;
+      return false;
+    }
+    if (length > 0) {
+      onSymbol(codePoint);
+      pendingSize = 0;
+    }
+  }
+  const unsigned char* const start = at;
+  const std::uint64_t base = offset;
+  while (at != end) {
+    // Eight ASCII bytes at a time while they last.
+    while (end - at >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, at, sizeof word);
+      if ((word & 0x8080808080808080ULL) != 0) {
+        break;
+      }
+      for (int i = 0; i < 8; ++i) {
+        onSymbol(static_cast<std::uint32_t>(at[i]));
+      }
+      at += 8;
+    }
+    if (at == end) {
+      break;
+    }
+    if (*at < 0x80) {
+      onSymbol(static_cast<std::uint32_t>(*at++));
+      continue;
+    }
+    const auto left = static_cast<std::size_t>(end - at);
+    const int length = Utf8Sequence(at, left, codePoint);
+    if (length < 0) {
+      errorOffset = base + static_cast<std::uint64_t>(at - start);
+      offset = errorOffset;
+      return false;
+    }
+    if (length == 0) {
+      std::memcpy(pending, at, left);
+      pendingSize = left;
+      at = end;
+      break;
+    }
+    onSymbol(codePoint);
+    at += length;
+  }
+  offset = base + static_cast<std::uint64_t>(at - start);
+  return true;
+}
+
+/// Appends the UTF-8 form of \p codePoint (at most U+10FFFF, no surrogate) to
+/// \p text. O(1).
+void AppendUtf8(std::string& text, std::uint32_t codePoint);
+
+#endif  // HUFFMAN_TEXT_SYMBOL_READER_H
