@@ -28,7 +28,7 @@ constexpr std::uint32_t MaxCodePoint = 0x10FFFF;
 /// length; 0 when the bytes are a well-formed start but end too soon; -1 when
 /// they are ill-formed (an overlong form, a surrogate, a code point above
 /// U+10FFFF, a stray continuation byte, a cut sequence). O(1).
-int Utf8Sequence(const unsigned char* bytes, std::size_t size, std::uint32_t& codePoint);
+inline int Utf8Sequence(const unsigned char* bytes, std::size_t size, std::uint32_t& codePoint);
 
 /// Splits a text into symbols, block by block, and hands each one to a
 /// callback. Keeps at most three bytes of a cut sequence between blocks.
@@ -130,6 +130,45 @@ bool SymbolReader::Add(std::string_view block, OnSymbol&& onSymbol) {
   }
   offset = base + static_cast<std::uint64_t>(at - start);
   return true;
+}
+
+// The ranges of well-formed byte sequences that the Unicode standard lists.
+inline int Utf8Sequence(const unsigned char* bytes, std::size_t size, std::uint32_t& codePoint) {
+  const unsigned char lead = bytes[0];
+  int length = 0;
+  unsigned char low = 0x80;  // the range of the second byte
+  unsigned char high = 0xBF;
+  if (lead < 0x80) {
+    codePoint = lead;
+    return 1;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    codePoint = lead & 0x1FU;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    codePoint = lead & 0x0FU;
+    low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong form
+    high = lead == 0xED ? 0x9F : 0xBF;  // no surrogate
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    codePoint = lead & 0x07U;
+    low = lead == 0xF0 ? 0x90 : 0x80;   // no overlong form
+    high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
+  } else {
+    return -1;  // a continuation byte, C0, C1 or F5..FF
+  }
+  for (int i = 1; i < length; ++i) {
+    if (static_cast<std::size_t>(i) >= size) {
+      return 0;
+    }
+    const unsigned char byte = bytes[i];
+    if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF)) {
+      return -1;
+    }
+    codePoint = (codePoint << 6U) | (byte & 0x3FU);
+  }
+  return length;
 }
 
 /// Appends the UTF-8 form of \p codePoint (at most U+10FFFF, no surrogate) to

@@ -29,6 +29,7 @@ bool SymbolCounter::Add(std::string_view block) {
       }
     }
     ++others[symbol];
+    touched[symbol >> ChunkBits] = true;
   });
 }
 
@@ -39,8 +40,8 @@ std::vector<SymbolCount> SymbolCounter::Counts() const {
       counts.push_back({symbol, first[symbol]});
     }
   }
-  if (others) {
-    for (std::uint32_t symbol = 256; symbol <= MaxCodePoint; ++symbol) {
+  for (std::uint32_t chunk = 0; others && chunk <= (MaxCodePoint >> ChunkBits); ++chunk) {
+    for (std::uint32_t symbol = chunk << ChunkBits; touched[chunk] && symbol < (chunk + 1) << ChunkBits; ++symbol) {
       if (others[symbol] != 0) {
         counts.push_back({symbol, others[symbol]});
       }

@@ -54,6 +54,8 @@ private:
   SymbolReader reader;
   std::uint64_t first[256] = {};                  // symbols below 256: every byte, or U+0000..U+00FF
   std::unique_ptr<std::uint64_t[], Free> others;  // code points from U+0100, made when first needed
+  static constexpr std::uint32_t ChunkBits = 12;  // others is read back only in chunks a text touched
+  bool touched[(MaxCodePoint >> ChunkBits) + 1] = {};
 };
 
 /// \p symbol as a reader sees it: itself when it is a visible character; a
