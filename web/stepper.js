@@ -28,6 +28,8 @@
       emptied: (w) => `Took the last node, ${w}; the heap is empty.`,
       insertion: (w, a, b, start, path) =>
         `Inserted the combined node ${w} = ${a} + ${b} at slot ${start}; it climbed through slots ${path}.`,
+      stays: (w, a, b, start) => `Inserted the combined node ${w} = ${a} + ${b} at slot ${start}, where it stays.`,
+      rootStays: (w) => `Took the lightest node, ${w}, from the root; the last slot's node moved to the root and stays there.`,
       done: ' The tree is complete.',
       taken: 'out',
       symbol: 'Symbol',
@@ -59,6 +61,8 @@
       removal: (w, path) => `取出堆顶的最小结点 ${w}；末尾结点移到堆顶，下沉经过槽位 ${path}。`,
       emptied: (w) => `取出最后一个结点 ${w}，堆已空。`,
       insertion: (w, a, b, start, path) => `在槽位 ${start} 插入父结点 ${w} = ${a} + ${b}，上浮经过槽位 ${path}。`,
+      stays: (w, a, b, start) => `在槽位 ${start} 插入父结点 ${w} = ${a} + ${b}，它留在原处。`,
+      rootStays: (w) => `取出堆顶的最小结点 ${w}；末尾结点移到堆顶，留在原处。`,
       done: '树已建成。',
       taken: '取出',
       symbol: '符号',
@@ -115,10 +119,14 @@
     if (step.kind === 'load') {
       said = text.load(data.weights.length);
     } else if (step.kind === 'removal') {
-      said = step.heap.length === 0 ? text.emptied(describe(step.node)) : text.removal(describe(step.node), step.path.join(' → '));
+      const taken = describe(step.node);
+      if (step.heap.length === 0) said = text.emptied(taken);
+      else if (step.path.length === 1) said = text.rootStays(taken);
+      else said = text.removal(taken, step.path.join(' → '));
     } else {
       const node = nodeOf(step.node);
-      said = text.insertion(describe(step.node), describe(node.left), describe(node.right), step.path[0], step.path.join(' → '));
+      const parts = [describe(step.node), describe(node.left), describe(node.right), step.path[0]];
+      said = step.path.length === 1 ? text.stays(...parts) : text.insertion(...parts, step.path.join(' → '));
     }
     return k === data.steps.length - 1 && data.steps.length > 1 ? said + text.done : said;
   }
