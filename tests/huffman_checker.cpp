@@ -63,9 +63,11 @@ std::string Show(const std::multiset<std::int64_t>& values) {
   return out.str();
 }
 
-std::string CheckTrace(const std::vector<int>& weights, std::string_view trace) {
-  const std::string_view removal = RemovalLabel(LabelEncoding::Gbk);
-  const std::string_view insertion = InsertionLabel(LabelEncoding::Gbk);
+}  // namespace
+
+std::string CheckTrace(const std::vector<int>& weights, std::string_view trace, LabelEncoding encoding) {
+  const std::string_view removal = RemovalLabel(encoding);
+  const std::string_view insertion = InsertionLabel(encoding);
   std::multiset<std::int64_t> model(weights.begin(), weights.end());
   std::int64_t removed[2] = {0, 0};
   std::size_t line = 0;
@@ -175,6 +177,8 @@ std::string CheckTree(const std::vector<int>& weights, const BuildResult& result
   return "";
 }
 
+namespace {
+
 /// Checks one removal or insertion against the step before it: the sift path
 /// is a real one, the slots along it moved by one place, and no other slot
 /// changed.
@@ -215,6 +219,8 @@ std::string CheckSift(const StepRecord& before, const StepRecord& step, int inse
   expected[static_cast<std::size_t>(path.back())] = moving;
   return step.nodes == expected ? "" : "the slots are not the heap before the step, sifted along the path";
 }
+
+}  // namespace
 
 std::string CheckRecord(const std::vector<int>& weights, const BuildResult& result) {
   const BuildRecord& record = result.record;
@@ -271,8 +277,6 @@ std::string CheckRecord(const std::vector<int>& weights, const BuildResult& resu
   }
   return "";
 }
-
-}  // namespace
 
 std::string CheckBuild(const std::vector<int>& weights, const BuildResult& result) {
   bool mustRefuse = weights.size() > Capacity;

@@ -11,11 +11,13 @@
 #define HUFFMAN_TESTS_HUFFMAN_CHECKER_H
 
 #include "heap/huffman_node.h"
+#include "heap/labels.h"
 #include "steps/step_record.h"
 #include "tree/huffman_builder.h"
 
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// What one CreateTree call and the LevelOrder after it produced.
@@ -36,6 +38,16 @@ BuildResult CaptureBuild(HuffmanBuilder& builder, std::ostringstream& out, const
 /// record; returns a description of the first property that fails, or an
 /// empty string. O(n^2) for the trace lines.
 std::string CheckBuild(const std::vector<int>& weights, const BuildResult& result);
+
+/// The parts of CheckBuild, each on its own, for tests of the checker itself.
+/// CheckTrace: the lines, their labels in \p encoding, their count, the heap
+/// order of each and the multiset it holds.
+std::string CheckTrace(const std::vector<int>& weights, std::string_view trace,
+                       LabelEncoding encoding = LabelEncoding::Gbk);
+/// CheckTree: the shape, sums, leaves, parent links, listing and optimality.
+std::string CheckTree(const std::vector<int>& weights, const BuildResult& result);
+/// CheckRecord: the step record against the trace and every sift.
+std::string CheckRecord(const std::vector<int>& weights, const BuildResult& result);
 
 /// Builds \p weights with a fresh HuffmanBuilder (GBK labels, output captured)
 /// and checks the result with CheckBuild.

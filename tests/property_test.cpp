@@ -85,4 +85,80 @@ TEST(Property, TheCheckerCatchesAWrongResult) {
   EXPECT_NE(CheckBuild({INT_MAX, 1}, result), "");
 }
 
+/// A tree built by hand: \p nodes[0] is the root; children by index.
+struct HandTree {
+  std::vector<HuffmanNode> nodes;  // linked to each other: not copyable
+  HandTree(const HandTree&) = delete;
+  HandTree& operator=(const HandTree&) = delete;
+  HandTree(const std::vector<int>& weights, const std::vector<std::pair<int, int>>& children) {
+    nodes.reserve(weights.size());
+    for (int weight : weights) {
+      nodes.emplace_back(weight);
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      const auto [left, right] = children[i];
+      if (left >= 0) {
+        nodes[i].leftChild = &nodes[static_cast<std::size_t>(left)];
+        nodes[i].rightChild = &nodes[static_cast<std::size_t>(right)];
+        nodes[i].leftChild->parent = nodes[i].rightChild->parent = &nodes[i];
+      }
+    }
+  }
+  /// The result of a build that made this tree, listed breadth-first as \p listing.
+  BuildResult Result(const std::string& listing) const {
+    BuildResult result;
+    result.accepted = true;
+    result.root = nodes.data();
+    result.listing = listing;
+    return result;
+  }
+};
+
+TEST(Property, EachCheckOfTheCheckerCanFail) {
+  const std::vector<int> weights = {0, 1, 2, 3};
+  std::ostringstream out;
+  HuffmanBuilder builder(out);
+  const BuildResult result = CaptureBuild(builder, out, weights);
+  ASSERT_EQ(CheckTrace(weights, result.trace), "");
+  ASSERT_EQ(CheckRecord(weights, result), "");
+
+  // The right weights in a wrong heap order: "1 3 2 " becomes "3 1 2 ".
+  std::string swapped = result.trace;
+  const std::size_t line = swapped.find("1 3 2 \n");
+  ASSERT_NE(line, std::string::npos);
+  swapped.replace(line, 6, "3 1 2 ");
+  EXPECT_NE(CheckTrace(weights, swapped), "");
+
+  // A trace cut at a line boundary: the last merge's three lines are gone.
+  std::string cut = result.trace;
+  for (int lines = 0; lines < 3; ++lines) {
+    cut.resize(cut.rfind('\n', cut.size() - 2) + 1);
+  }
+  EXPECT_NE(CheckTrace(weights, cut), "");
+
+  // Consistent but not optimal: 1 1 1 1 as a chain (WPL 9, the optimum is 8).
+  const std::vector<int> ones = {1, 1, 1, 1};
+  const HandTree chain({4, 1, 3, 1, 2, 1, 1}, {{1, 2}, {-1, -1}, {3, 4}, {-1, -1}, {5, 6}, {-1, -1}, {-1, -1}});
+  EXPECT_NE(CheckTree(ones, chain.Result("4 1 3 1 2 1 1 ")), "");
+  const HandTree balanced({4, 2, 2, 1, 1, 1, 1}, {{1, 2}, {3, 4}, {5, 6}});
+  ASSERT_EQ(CheckTree(ones, balanced.Result("4 2 2 1 1 1 1 ")), "");
+
+  // One parent link wrong, then one null.
+  HandTree wrongParent({4, 2, 2, 1, 1, 1, 1}, {{1, 2}, {3, 4}, {5, 6}});
+  wrongParent.nodes[5].parent = &wrongParent.nodes[1];
+  EXPECT_NE(CheckTree(ones, wrongParent.Result("4 2 2 1 1 1 1 ")), "");
+  wrongParent.nodes[5].parent = &wrongParent.nodes[2];
+  wrongParent.nodes[3].parent = nullptr;
+  EXPECT_NE(CheckTree(ones, wrongParent.Result("4 2 2 1 1 1 1 ")), "");
+
+  // The record: a sift path that skips a slot, and slots that did not move.
+  BuildResult badPath = result;
+  badPath.record.steps[1].path.push_back(5);
+  EXPECT_NE(CheckRecord(weights, badPath), "");
+  BuildResult unmoved = result;
+  std::swap(unmoved.record.steps[1].nodes[1], unmoved.record.steps[1].nodes[2]);
+  std::swap(unmoved.record.steps[1].heap[1], unmoved.record.steps[1].heap[2]);
+  EXPECT_NE(CheckRecord(weights, unmoved), "");
+}
+
 }  // namespace
