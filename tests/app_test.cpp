@@ -79,6 +79,34 @@ TEST(Huffman, OutputErrorsDoNotChangeTheExitStatus) {
   }
 }
 
+TEST(Huffman, EveryHeapLineReachesThePipeOnItsOwn) {
+  // Each heap line is flushed, so it is one write of its own; the listing
+  // goes out with the final flush.
+  for (const std::vector<std::string>& argv :
+       {std::vector<std::string>{HUFFMAN_BIN}, {HUFFMAN_TRACE_BIN, "--encoding=gbk", "0", "1", "2", "3", "4", "5", "6"}}) {
+    SCOPED_TRACE(argv[0]);
+    const std::optional<WriteTrace> trace = TraceStdoutWrites(argv);
+    if (!trace) {
+      GTEST_SKIP() << "system calls cannot be traced here (x86-64 Linux with ptrace allowed is needed)";
+    }
+    EXPECT_FALSE(trace->vectored);
+    EXPECT_EQ(trace->out.substr(0, 571), Golden());
+    std::vector<std::size_t> lineEnds;
+    for (std::size_t at = trace->out.find('\n'); at != std::string::npos; at = trace->out.find('\n', at + 1)) {
+      lineEnds.push_back(at + 1);
+    }
+    std::vector<std::size_t> writeEnds;
+    std::size_t total = 0;
+    for (std::size_t size : trace->sizes) {
+      writeEnds.push_back(total += size);
+    }
+    ASSERT_EQ(writeEnds.size(), 19U);
+    EXPECT_EQ(std::vector<std::size_t>(writeEnds.begin(), writeEnds.begin() + 18),
+              std::vector<std::size_t>(lineEnds.begin(), lineEnds.begin() + 18));
+    EXPECT_EQ(total, trace->out.size());
+  }
+}
+
 TEST(HuffmanTrace, GoodRuns) {
   enum Match { Exact, Prefix, Suffix };
   struct Case {
@@ -152,46 +180,48 @@ TEST(HuffmanTrace, GoodRuns) {
 TEST(HuffmanTrace, BadInputIsOneLineOnStderrAndNothingOnStdout) {
   struct Case {
     std::vector<std::string> args;
-    std::string names;  // what the message must name
+    std::string message;  // the whole line after "huffman-trace: "
   };
-  std::vector<std::string> tooMany = Numbers(0, 101);
+  const std::string notDecimal = " is not a decimal integer";
+  const std::string outside = " is outside the 32-bit range";
+  const std::string needed = " given; 2 to 100 are needed";
   const Case cases[] = {
-      {{"1", "abc"}, "'abc'"},
-      {{"1.5", "2"}, "'1.5'"},
-      {{"0x10", "2"}, "'0x10'"},
-      {{"12abc", "2"}, "'12abc'"},
-      {{"", "2"}, "''"},
-      {{"+5", "2"}, "'+5'"},
-      {{"-", "2"}, "'-'"},
-      {{"2147483648", "1"}, "'2147483648'"},
-      {{"-2147483649", "1"}, "'-2147483649'"},
-      {{"99999999999999999999", "1"}, "'99999999999999999999'"},
-      {{"5"}, "1 weight given"},
-      {{}, "0 weights given"},
-      {tooMany, "101 weights given"},
-      {{"--bogus", "1", "2"}, "'--bogus'"},
-      {{"-x", "1", "2"}, "'-x'"},
-      {{"--encoding", "latin1", "1", "2"}, "'latin1'"},
-      {{"--encoding=UTF8", "1", "2"}, "'UTF8'"},
-      {{"1", "2", "--encoding"}, "'--encoding'"},
-      {{"2147483647", "1"}, "2147483648"},
-      {{"-2147483648", "-1"}, "-2147483649"},
+      {{"1", "abc"}, "weight 'abc'" + notDecimal},
+      {{"1.5", "2"}, "weight '1.5'" + notDecimal},
+      {{"0x10", "2"}, "weight '0x10'" + notDecimal},
+      {{"12abc", "2"}, "weight '12abc'" + notDecimal},
+      {{"", "2"}, "weight ''" + notDecimal},
+      {{"+5", "2"}, "weight '+5'" + notDecimal},
+      {{"-", "2"}, "weight '-'" + notDecimal},
+      {{"--", "--help"}, "weight '--help'" + notDecimal},
+      {{"--", "--version", "1"}, "weight '--version'" + notDecimal},
+      {{"2147483648", "1"}, "weight '2147483648'" + outside},
+      {{"-2147483649", "1"}, "weight '-2147483649'" + outside},
+      {{"99999999999999999999", "1"}, "weight '99999999999999999999'" + outside},
+      {{"5"}, "1 weight" + needed},
+      {{}, "0 weights" + needed},
+      {Numbers(0, 101), "101 weights" + needed},
+      {{"--bogus", "1", "2"}, "unknown option '--bogus'"},
+      {{"-x", "1", "2"}, "unknown option '-x'"},
+      {{"--encoding", "latin1", "1", "2"}, "unknown encoding 'latin1' (use gbk or utf-8)"},
+      {{"--encoding=UTF8", "1", "2"}, "unknown encoding 'UTF8' (use gbk or utf-8)"},
+      {{"1", "2", "--encoding"}, "option '--encoding' needs a value"},
+      {{"2147483647", "1"}, "merging these weights makes 2147483648, outside the 32-bit range"},
+      {{"-2147483648", "-1"}, "merging these weights makes -2147483649, outside the 32-bit range"},
       {{"--codes", "--dot", "1", "2"}, "'--codes' and '--dot' cannot be combined"},
       {{"--dot", "--json", "1", "2"}, "'--dot' and '--json' cannot be combined"},
       {{"--html", "1", "2", "--dot"}, "'--html' and '--dot' cannot be combined"},
       {{"--json", "--html", "1", "2"}, "'--json' and '--html' cannot be combined"},
       {{"--html", "--codes", "1", "2"}, "'--codes' and '--html' cannot be combined"},
-      {{"--json", "1"}, "1 weight given"},
-      {{"--html", "1", "x"}, "'x'"},
+      {{"--json", "1"}, "1 weight" + needed},
+      {{"--html", "1", "x"}, "weight 'x'" + notDecimal},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.names);
+    SCOPED_TRACE(c.message);
     const ProcessResult run = Trace(c.args);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("huffman-trace: ", 0), 0U) << run.err;
-    EXPECT_NE(run.err.find(c.names), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    EXPECT_EQ(run.err, "huffman-trace: " + c.message + "\n");
   }
 }
 

@@ -37,6 +37,29 @@ struct LoadedHeap {
   MinHeap heap;
 };
 
+TEST(MinHeap, PrintsLinesLongerThanItsLineBuffer) {
+  // PrintHeap formats into a 1024-byte buffer and writes it out in pieces; a
+  // line of 6 x "0 " and 92 x "1000000000 " ends exactly at the buffer's end,
+  // the others shift that edge by a byte at a time.
+  for (int small = 0; small <= 12; ++small) {
+    for (int big : {1000000000, -2147483647 - 1, 123456789}) {
+      std::vector<int> weights(static_cast<std::size_t>(small), 0);
+      weights.resize(static_cast<std::size_t>(HeapCapacity) - 2, big);
+      LoadedHeap loaded(weights);  // already in heap order: zeros first, then equal weights
+      std::string expected;
+      for (int weight : big < 0 ? std::vector<int>(weights.rbegin(), weights.rend()) : weights) {
+        expected += std::to_string(weight) + " ";
+      }
+      SCOPED_TRACE(std::to_string(small) + " zeros, then " + std::to_string(big));
+      if (big > 0) {
+        EXPECT_EQ(loaded.Contents(), expected + "\n");
+      } else {
+        EXPECT_EQ(loaded.Contents().size(), expected.size() + 1);  // negatives sift above the zeros
+      }
+    }
+  }
+}
+
 TEST(HuffmanNode, StartsWithWeightMinusOneAndNoLinks) {
   const HuffmanNode node;
   EXPECT_EQ(node.GetWeight(), -1);

@@ -101,3 +101,68 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind, 
   result.err = ReadAll(errFd);
   return result;
 }
+
+#if defined(__linux__) && defined(__x86_64__)
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
+#include <sys/user.h>
+
+std::optional<WriteTrace> TraceStdoutWrites(const std::vector<std::string>& argv) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) {
+    return std::nullopt;
+  }
+  std::vector<char*> args = CStrings(argv);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeFds[0]);
+    dup2(pipeFds[1], 1);
+    dup2(open("/dev/null", O_RDONLY), 0);
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
+      _exit(126);
+    }
+    raise(SIGSTOP);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  WriteTrace trace;
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFSTOPPED(status)) {
+    close(pipeFds[0]);
+    return std::nullopt;  // ptrace is not allowed here
+  }
+  ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+  bool entering = true;
+  int deliver = 0;
+  for (;;) {
+    ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(static_cast<long>(deliver)));
+    deliver = 0;
+    if (waitpid(child, &status, 0) < 0 || WIFEXITED(status) || WIFSIGNALED(status)) {
+      break;
+    }
+    const int signal = WSTOPSIG(status);
+    if (signal == (SIGTRAP | 0x80)) {  // a system call's entry or exit
+      if (entering) {
+        user_regs_struct regs{};
+        ptrace(PTRACE_GETREGS, child, nullptr, &regs);
+        if (regs.orig_rax == SYS_write && regs.rdi == 1) {
+          trace.sizes.push_back(static_cast<std::size_t>(regs.rdx));
+        } else if (regs.orig_rax == SYS_writev && regs.rdi == 1) {
+          trace.sizes.push_back(0);  // its size is counted from the bytes read back below
+          trace.vectored = true;
+        }
+      }
+      entering = !entering;
+    } else if (signal != SIGTRAP && signal != SIGSTOP) {
+      deliver = signal;
+    }
+  }
+  trace.out = ReadAll(pipeFds[0]);
+  return trace;
+}
+#else
+std::optional<WriteTrace> TraceStdoutWrites(const std::vector<std::string>&) { return std::nullopt; }
+#endif

@@ -8,6 +8,7 @@
 #ifndef HUFFMAN_TESTS_RUN_PROCESS_H
 #define HUFFMAN_TESTS_RUN_PROCESS_H
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,17 @@ struct ProcessResult {
 /// action, and waits for it. O(output).
 ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind = StdoutKind::Captured,
                          const std::vector<std::string>& env = {}, const std::string& stdinPath = "/dev/null");
+
+/// The writes a program made to its standard output, a pipe.
+struct WriteTrace {
+  std::vector<std::size_t> sizes;  ///< the size of each write(2), in order
+  bool vectored = false;           ///< whether it used writev(2) as well
+  std::string out;                 ///< all it wrote
+};
+
+/// Runs \p argv with stdout a pipe under ptrace and records each write system
+/// call to it. Empty where the platform or its policy does not allow tracing
+/// (only x86-64 Linux does it). O(system calls).
+std::optional<WriteTrace> TraceStdoutWrites(const std::vector<std::string>& argv);
 
 #endif  // HUFFMAN_TESTS_RUN_PROCESS_H

@@ -80,6 +80,31 @@ TEST(HuffmanBuilder, FixedWeightsWriteTheGoldenBytes) {
   EXPECT_EQ(run.listing, "21 9 12 4 5 6 6 3 3 1 2 0 1 ");
 }
 
+/// A string buffer that notes how much it held at each flush.
+struct FlushLog : std::stringbuf {
+  std::vector<std::size_t> at;
+  int sync() override {
+    at.push_back(str().size());
+    return std::stringbuf::sync();
+  }
+};
+
+TEST(HuffmanBuilder, FlushesAfterEveryHeapLineAndNowhereElse) {
+  FlushLog log;
+  std::ostream out(&log);
+  HuffmanBuilder builder(out);
+  const int weights[] = {0, 1, 2, 3, 4, 5, 6};
+  ASSERT_TRUE(builder.CreateTree(weights, 7));
+  builder.LevelOrder();
+  const std::string text = log.str();
+  std::vector<std::size_t> lineEnds;
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+    lineEnds.push_back(at + 1);
+  }
+  EXPECT_EQ(lineEnds.size(), 18U);
+  EXPECT_EQ(log.at, lineEnds);  // the listing is not flushed: the stream's end does that
+}
+
 TEST(HuffmanBuilder, LabelsAreTheGbkFormsOfTheChineseTexts) {
   EXPECT_EQ(GbkToUtf8(std::string(RemovalLabel(LabelEncoding::Gbk))), "GetMinNode()后得到的堆：");
   EXPECT_EQ(GbkToUtf8(std::string(InsertionLabel(LabelEncoding::Gbk))), "插入父节点之后的堆：");
