@@ -1,0 +1,138 @@
+//===- fuzz/fuzz_cli.cpp - Fuzz huffman-trace's command line --------------===//
+///
+/// \file
+/// Turns fuzzer input into an argument list (options of every mode, their
+/// values, weights, "--" and garbage), runs RunTrace on it, and aborts unless:
+/// the status is 0, 1 or 2; a usage error leaves stdout empty and writes one
+/// line starting "huffman-trace: "; a successful trace of weights passes the
+/// checker's trace checks, and a successful --json is a JSON document.
+///
+/// Each input byte picks a token: below the dictionary's size, that entry;
+/// below 200, a small weight; from 200, a 32-bit weight from the next four
+/// bytes.
+///
+//===----------------------------------------------------------------------===//
+#include "app/trace_cli.h"
+#include "huffman_checker.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+const std::vector<std::string> Dictionary = {
+    "--encoding", "gbk",    "utf-8",      "--encoding=gbk", "--encoding=utf-8", "--encoding=x", "--codes",
+    "--dot",      "--json", "--html",     "--text",         "--file",           "/dev/null",    "/nonexistent",
+    "--bytes",    "--encode", "--decode", "0101",           "--help",           "--version",    "--",
+    "-x",         "abc",    "",           "2147483647",     "-2147483648",      "1",            "0",
+    "-1",         "中文",   "\xFF",       "aaaa",           "--text=ab c",      "--decode=1",   "=",
+    "--bogus",    "abracadabra",
+};
+
+void Fail(const char* what, const std::vector<std::string>& args) {
+  std::fprintf(stderr, "%s for:", what);
+  for (const std::string& arg : args) {
+    std::fprintf(stderr, " '%s'", arg.c_str());
+  }
+  std::fprintf(stderr, "\n");
+  std::abort();
+}
+
+bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
+
+/// For a run that used weights and the plain trace, the weights and the label
+/// encoding, worked out from the arguments as a user reads them.
+bool PlainTrace(const std::vector<std::string>& args, std::vector<int>& weights, LabelEncoding& encoding) {
+  for (const std::string& arg : args) {
+    if (arg == "--") {
+      break;
+    }
+    if (arg == "--help" || arg == "--version") {
+      return false;  // answered whatever else the arguments say
+    }
+  }
+  bool ended = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool option = !ended && arg.size() > 1 && arg[0] == '-' && (arg[1] < '0' || arg[1] > '9');
+    if (!option) {
+      int value = 0;
+      std::from_chars(arg.data(), arg.data() + arg.size(), value);
+      weights.push_back(value);
+    } else if (arg == "--") {
+      ended = true;
+    } else if (arg == "--encoding" || StartsWith(arg, "--encoding=")) {
+      const std::string value = arg == "--encoding" ? args[++i] : arg.substr(11);
+      encoding = value == "utf-8" ? LabelEncoding::Utf8 : LabelEncoding::Gbk;
+    } else if (arg != "--codes") {
+      return false;  // another mode, or text input
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> args;
+  for (std::size_t i = 0; i < size && args.size() < 120; ++i) {
+    if (data[i] < Dictionary.size()) {
+      args.push_back(Dictionary[data[i]]);
+    } else if (data[i] < 200) {
+      args.push_back(std::to_string(static_cast<int>(data[i] - Dictionary.size()) - 10));
+    } else {
+      std::uint32_t raw = 0;
+      for (int b = 0; b < 4; ++b) {
+        raw = (raw << 8U) | (++i < size ? data[i] : 0U);
+      }
+      args.push_back(std::to_string(static_cast<std::int32_t>(raw)));
+    }
+    if (args.size() >= 2 && args[args.size() - 2] == "--file" && args.back() == "-") {
+      args.back() = "/dev/null";  // standard input is not the fuzzer's to read
+    }
+  }
+  const std::vector<std::string_view> views(args.begin(), args.end());
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunTrace(views, out, err, LabelEncoding::Gbk);
+  const std::string errText = err.str();
+  if (status < 0 || status > 2) {
+    Fail("a status other than 0, 1 or 2", args);
+  }
+  if (status == 2 && (!out.str().empty() || !StartsWith(errText, "huffman-trace: ") ||
+                      std::count(errText.begin(), errText.end(), '\n') != 1 || errText.back() != '\n')) {
+    Fail("a usage error that is not one line on stderr alone", args);
+  }
+  if (status != 0) {
+    return 0;
+  }
+  if (!errText.empty()) {
+    Fail("a success that wrote to stderr", args);
+  }
+  std::vector<int> weights;
+  LabelEncoding encoding = LabelEncoding::Gbk;
+  if (PlainTrace(args, weights, encoding)) {
+    std::string text = out.str();
+    std::size_t end = 0;
+    for (std::size_t line = 0; line < 3 * (weights.size() - 1); ++line) {
+      end = text.find('\n', end) + 1;
+    }
+    if (const std::string failure = CheckTrace(weights, std::string_view(text).substr(0, end), encoding);
+        !failure.empty()) {
+      Fail(failure.c_str(), args);
+    }
+  } else if (out.str().rfind("{\n  \"weights\"", 0) == 0 && !nlohmann::json::accept(out.str())) {
+    Fail("--json that is not JSON", args);
+  }
+  return 0;
+}
