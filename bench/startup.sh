@@ -2,7 +2,9 @@
 # Start-up cost of the two programs against minimal programs that write the
 # same bytes, as instruction-count ratios (valgrind's callgrind: repeatable,
 # unlike times), and, when hyperfine is installed, the wall-clock ratio of
-# huffman to a C program that writes its bytes with one write().
+# huffman to a C program that writes its bytes with one write(); and, from
+# paired runs, the wall-clock ratio of huffman to its cout reference and the
+# page faults of each.
 #
 # The reference programs are generated from the programs' own output and built
 # with the same linkage (static when the programs are static):
@@ -100,6 +102,61 @@ printf '%-44s %10s instructions\n' "huffman" "$h" "reference (cout << weight, 18
   "huffman-trace --encoding gbk, 100 weights" "$t" "reference (cout << weight)" "$rt" "C, one write()" "$c"
 echo "huffman / reference:       $(ratio "$h" "$rh")"
 echo "huffman-trace / reference: $(ratio "$t" "$rt")"
+
+# Paired wall-clock runs: huffman and its cout reference one right after the
+# other, the ratio of each pair, and the median of those ratios; and the page
+# faults each run takes (minor faults: pages its start-up touches).
+cat >"$work/pairs.c" <<'C'
+#define _GNU_SOURCE
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+static double run(const char *path, long *faults) {
+  struct timespec a, b;
+  struct rusage usage;
+  int status;
+  clock_gettime(CLOCK_MONOTONIC, &a);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    execl(path, path, (char *)0);
+    _exit(127);
+  }
+  wait4(pid, &status, 0, &usage);
+  clock_gettime(CLOCK_MONOTONIC, &b);
+  *faults = usage.ru_minflt + usage.ru_majflt;
+  return (b.tv_sec - a.tv_sec) + (b.tv_nsec - a.tv_nsec) / 1e9;
+}
+static int by_value(const void *x, const void *y) {
+  double a = *(const double *)x, b = *(const double *)y;
+  return (a > b) - (a < b);
+}
+int main(int argc, char **argv) {
+  int n = atoi(argv[3]);
+  double *ratios = malloc(sizeof(double) * n), *ta = malloc(sizeof(double) * n), *tb = malloc(sizeof(double) * n);
+  long fa = 0, fb = 0;
+  for (int i = 0; i < 200; i++) { run(argv[1], &fa); run(argv[2], &fb); }  /* warm up */
+  for (int i = 0; i < n; i++) {
+    ta[i] = run(argv[1], &fa);
+    tb[i] = run(argv[2], &fb);
+    ratios[i] = ta[i] / tb[i];
+  }
+  qsort(ratios, n, sizeof(double), by_value);
+  qsort(ta, n, sizeof(double), by_value);
+  qsort(tb, n, sizeof(double), by_value);
+  printf("%.0f %.0f %.3f %ld %ld\n", ta[n / 2] * 1e6, tb[n / 2] * 1e6, ratios[n / 2], fa, fb);
+  return 0;
+}
+C
+gcc -O2 "$work/pairs.c" -o "$work/pairs"
+read -r pa pb pr fa fb < <("$work/pairs" "$huffman" "$work/ref-huffman" "${RUNS:-3000}")
+echo "wall clock, paired runs (median of ${RUNS:-3000}): huffman $pa us, reference (cout) $pb us, ratio $pr"
+echo "page faults of a run: huffman $fa, reference (cout) $fb"
 
 if command -v hyperfine >/dev/null; then
   hyperfine -N --warmup 200 --runs "${RUNS:-3000}" --export-json "$work/times.json" \
