@@ -5,14 +5,13 @@
 /// step with GBK labels, then the tree in breadth-first order. Reads nothing.
 ///
 //===----------------------------------------------------------------------===//
+#include "app/platform.h"
 #include "tree/huffman_builder.h"
-
-#include <csignal>
 
 int main() {
   // Output errors never change the exit status; a reader that has gone away
   // must not end the program with SIGPIPE either.
-  std::signal(SIGPIPE, SIG_IGN);
+  PrepareStandardStreams(/*ignoreBrokenPipe=*/true);
 
   int arr[] = {0, 1, 2, 3, 4, 5, 6};
   HuffmanBuilder hf;

@@ -1,18 +1,22 @@
 //===- app/huffman_trace.cpp - The Huffman trace of the user's weights ----===//
 ///
 /// \file
-/// huffman-trace: the heap-driven Huffman build of the weights on the command
-/// line, with a choice of label encoding, leaf codes, or a Graphviz drawing.
+/// huffman-trace: the heap-driven Huffman build of the weights or the text on
+/// the command line, with a choice of label encoding, leaf codes, a Graphviz
+/// drawing, JSON or a step-by-step page.
 ///
 //===----------------------------------------------------------------------===//
+#include "app/platform.h"
 #include "app/trace_cli.h"
 
 #include <cstdlib>
 #include <iostream>
 
 int main(int argc, char* argv[]) {
+  PrepareStandardStreams(/*ignoreBrokenPipe=*/false);  // a filter ends quietly when its reader goes
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const LabelEncoding localeEncoding =
-      EncodingFromLocale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
-  return RunTrace(args, std::cout, std::cerr, localeEncoding);
+  const CodePages pages = SystemCodePages();
+  const LabelEncoding defaultEncoding = EncodingFromConsole(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
+                                                            std::getenv("LANG"), pages.console, pages.ansi);
+  return RunTrace(args, std::cout, std::cerr, defaultEncoding);
 }

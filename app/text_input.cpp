@@ -9,15 +9,44 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <random>
 
 namespace {
 
-constexpr std::size_t BlockSize = 64 * 1024;
+constexpr std::size_t BlockSize = std::size_t{64} * 1024;
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 }  // namespace
+
+TextSource::Spool::~Spool() {
+  file.reset();
+  if (!path.empty()) {
+    std::remove(path.c_str());
+  }
+}
+
+std::string TextSource::Spool::Open() {
+  // std::tmpfile is no use on Windows, where it writes to the root of a drive.
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+  std::random_device random;
+  for (int attempt = 0; attempt < 8 && !error; ++attempt) {
+    const std::string name =
+        (folder / ("huffman-trace-" + std::to_string(random()) + std::to_string(random()))).string();
+    if (std::filesystem::exists(name, error)) {
+      continue;
+    }
+    file.reset(std::fopen(name.c_str(), "w+b"));
+    if (file) {
+      path = std::remove(name.c_str()) == 0 ? "" : name;  // POSIX lets it go now; Windows when it closes
+      return "";
+    }
+  }
+  return "cannot keep a copy of standard input: " + std::string(std::strerror(errno));
+}
 
 TextSource TextSource::Literal(std::string_view text) {
   TextSource source;
@@ -71,9 +100,8 @@ std::string TextSource::Pass(const std::function<bool(std::string_view)>& sink, 
   }
   if (path == "-") {
     if (again) {
-      spool.reset(std::tmpfile());
-      if (!spool) {
-        return "cannot keep a copy of standard input: " + std::string(std::strerror(errno));
+      if (std::string error = spool.Open(); !error.empty()) {
+        return error;
       }
     }
     std::clearerr(stdin);
@@ -90,7 +118,7 @@ std::string TextSource::Pass(const std::function<bool(std::string_view)>& sink, 
 std::string LoadText(TextSource& source, SymbolUnit unit, bool readAgain, std::size_t maxSymbols, LoadedText& text) {
   SymbolCounter counter(unit);
   bool wellFormed = true;
-  const std::string readError = source.Pass(
+  std::string readError = source.Pass(
       [&](std::string_view block) {
         wellFormed = counter.Add(block);
         return wellFormed;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -45,9 +46,34 @@ private:
 
   std::string ReadFile(std::FILE* file, const std::function<bool(std::string_view)>& sink, std::FILE* copy) const;
 
+  /// A temporary file that goes away with it (at once where an open file can
+  /// be removed, else when it closes).
+  class Spool {
+  public:
+    Spool() = default;
+    Spool(Spool&& other) noexcept : file(std::move(other.file)), path(std::exchange(other.path, {})) {}
+    Spool& operator=(Spool&& other) noexcept {
+      Spool gone(std::move(*this));
+      file = std::move(other.file);
+      path = std::exchange(other.path, {});
+      return *this;
+    }
+    Spool(const Spool&) = delete;
+    Spool& operator=(const Spool&) = delete;
+    ~Spool();
+    /// Makes the file; an error message, or an empty string. O(1).
+    std::string Open();
+    [[nodiscard]] std::FILE* get() const { return file.get(); }
+    explicit operator bool() const { return file != nullptr; }
+
+  private:
+    OwnedFile file;
+    std::string path;  // still to remove
+  };
+
   std::string_view literal;
   std::string path;  // empty for a literal
-  OwnedFile spool;   // standard input, kept for the next pass
+  Spool spool;       // standard input, kept for the next pass
 };
 
 /// A counted text: its symbols in ascending order with their counts, and

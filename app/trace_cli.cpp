@@ -7,12 +7,12 @@
 //===----------------------------------------------------------------------===//
 #include "app/trace_cli.h"
 
+#include "app/text_input.h"
 #include "heap/minheap.h"
 #include "heap/text_output.h"
 #include "steps/html_writer.h"
 #include "steps/json_writer.h"
 #include "steps/step_record.h"
-#include "app/text_input.h"
 #include "text/text_coding.h"
 #include "tree/huffman_builder.h"
 #include "tree/tree_views.h"
@@ -159,7 +159,9 @@ std::optional<UsageError> ParseOption(const std::vector<std::string_view>& args,
   if (takesValue && equals == std::string_view::npos && i + 1 == args.size()) {
     return UsageError{"option " + Quoted(name) + " needs a value"};
   }
-  const std::string_view value = !takesValue ? "" : equals == std::string_view::npos ? args[++i] : arg.substr(equals + 1);
+  const std::string_view value = !takesValue                        ? ""
+                                 : equals == std::string_view::npos ? args[++i]
+                                                                    : arg.substr(equals + 1);
   if (name == "--encoding") {
     return ParseEncoding(value, options);
   }
@@ -274,8 +276,8 @@ void WriteCodes(std::ostream& out, const HuffmanNode* root) {
 void WriteRatio(std::ostream& out, std::uint64_t part, std::uint64_t whole) {
   const std::uint64_t thousandths = (part * 1000 + whole / 2) / whole;
   WriteDecimal(out, static_cast<long long>(thousandths / 1000));
-  char fraction[4] = {'.', static_cast<char>('0' + thousandths / 100 % 10), static_cast<char>('0' + thousandths / 10 % 10),
-                      static_cast<char>('0' + thousandths % 10)};
+  char fraction[4] = {'.', static_cast<char>('0' + thousandths / 100 % 10),
+                      static_cast<char>('0' + thousandths / 10 % 10), static_cast<char>('0' + thousandths % 10)};
   out.write(fraction, sizeof fraction);
 }
 
@@ -291,9 +293,10 @@ void WriteTextCoding(std::ostream& out, const LoadedText& text, const std::vecto
     out.put(' ');
     WriteText(out, codes[i]);
     out.put(' ');
-    WriteDecimal(out, static_cast<long long>(count * codes[i].size()));
+    const std::uint64_t symbolBits = count * codes[i].size();
+    WriteDecimal(out, static_cast<long long>(symbolBits));
     out.put('\n');
-    bits += count * codes[i].size();
+    bits += symbolBits;
     symbols += count;
   }
   std::uint64_t fixedWidth = 1;  // ceil(log2 k), and one bit for a single symbol
@@ -311,13 +314,14 @@ void WriteTextCoding(std::ostream& out, const LoadedText& text, const std::vecto
   WriteText(out, " for each of ");
   WriteDecimal(out, static_cast<long long>(symbols));
   WriteText(out, " symbols)\ntext: ");
-  WriteDecimal(out, static_cast<long long>(text.bytes * 8));
+  const std::uint64_t textBits = text.bytes * 8;
+  WriteDecimal(out, static_cast<long long>(textBits));
   WriteText(out, " bits (");
   WriteDecimal(out, static_cast<long long>(text.bytes));
   WriteText(out, " bytes)\nratio: ");
   WriteRatio(out, bits, fixed);
   WriteText(out, " of fixed-length, ");
-  WriteRatio(out, bits, text.bytes * 8);
+  WriteRatio(out, bits, textBits);
   WriteText(out, " of text\n");
 }
 
@@ -333,7 +337,7 @@ struct Job {
 std::string WriteEncoding(std::ostream& out, Job& job, const std::vector<std::string>& codes) {
   TextEncoder encoder(job.text.unit, job.text.symbols, codes);
   std::string bits;
-  const std::string error = job.source->Pass(
+  std::string error = job.source->Pass(
       [&](std::string_view block) {
         bits.clear();
         encoder.Add(block, bits);
@@ -465,6 +469,18 @@ LabelEncoding EncodingFromLocale(const char* lcAll, const char* lcCtype, const c
     return utf8 ? LabelEncoding::Utf8 : LabelEncoding::Gbk;
   }
   return LabelEncoding::Gbk;
+}
+
+LabelEncoding EncodingFromConsole(const char* lcAll, const char* lcCtype, const char* lang, unsigned consoleCodePage,
+                                  unsigned ansiCodePage) {
+  constexpr unsigned Utf8CodePage = 65001;
+  for (const char* setting : {lcAll, lcCtype, lang}) {
+    if (setting != nullptr && *setting != '\0') {
+      return EncodingFromLocale(lcAll, lcCtype, lang);
+    }
+  }
+  const unsigned page = consoleCodePage != 0 ? consoleCodePage : ansiCodePage;
+  return page == Utf8CodePage ? LabelEncoding::Utf8 : LabelEncoding::Gbk;
 }
 
 int RunTrace(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,

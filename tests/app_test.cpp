@@ -6,13 +6,17 @@
 /// that cannot be written; and the Graphviz drawing of huffman-trace --dot.
 ///
 //===----------------------------------------------------------------------===//
+#include "app/trace_cli.h"
 #include "run_process.h"
 #include "text_util.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -20,10 +24,21 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#ifndef _WIN32
+#include <unistd.h>  // geteuid
+#endif
 
 namespace {
+
+/// What huffman-trace says of a folder given as a file: POSIX opens it and
+/// fails to read, the Windows C library refuses to open it.
+std::string FolderMessage(const std::string& path) {
+#ifdef _WIN32
+  return "cannot open '" + path + "': " + std::strerror(EACCES);
+#else
+  return "cannot read '" + path + "': " + std::strerror(EISDIR);
+#endif
+}
 
 std::string Golden() { return ReadFile(GOLDEN_DIR "/huffman.out"); }
 
@@ -56,6 +71,30 @@ std::vector<std::string> Numbers(int from, int count) {
   return numbers;
 }
 
+TEST(HuffmanTrace, TheDefaultEncodingFollowsTheLocaleThenTheCodePages) {
+  struct Case {
+    const char* lcAll;
+    const char* lang;
+    unsigned console;  // 0: no console
+    unsigned ansi;
+    LabelEncoding expected;
+  };
+  const Case cases[] = {
+      {nullptr, "C.UTF-8", 936, 936, LabelEncoding::Utf8},  // a locale, as in MSYS2, wins
+      {nullptr, "zh_CN.GBK", 65001, 65001, LabelEncoding::Gbk},
+      {"", nullptr, 65001, 936, LabelEncoding::Utf8},      // an empty setting is unset
+      {nullptr, nullptr, 936, 65001, LabelEncoding::Gbk},  // the console before the ANSI page
+      {nullptr, nullptr, 437, 1252, LabelEncoding::Gbk},
+      {nullptr, nullptr, 0, 65001, LabelEncoding::Utf8},  // no console: the ANSI code page
+      {nullptr, nullptr, 0, 1252, LabelEncoding::Gbk},
+      {nullptr, nullptr, 0, 0, LabelEncoding::Gbk},  // POSIX without a locale
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EncodingFromConsole(c.lcAll, nullptr, c.lang, c.console, c.ansi), c.expected)
+        << (c.lang ? c.lang : "-") << " " << c.console << " " << c.ansi;
+  }
+}
+
 TEST(Huffman, WritesTheGoldenBytesAndExitsZero) {
   const ProcessResult run = RunProcess({HUFFMAN_BIN});
   EXPECT_EQ(run.exitCode, 0);
@@ -83,7 +122,8 @@ TEST(Huffman, EveryHeapLineReachesThePipeOnItsOwn) {
   // Each heap line is flushed, so it is one write of its own; the listing
   // goes out with the final flush.
   for (const std::vector<std::string>& argv :
-       {std::vector<std::string>{HUFFMAN_BIN}, {HUFFMAN_TRACE_BIN, "--encoding=gbk", "0", "1", "2", "3", "4", "5", "6"}}) {
+       {std::vector<std::string>{HUFFMAN_BIN},
+        {HUFFMAN_TRACE_BIN, "--encoding=gbk", "0", "1", "2", "3", "4", "5", "6"}}) {
     SCOPED_TRACE(argv[0]);
     const std::optional<WriteTrace> trace = TraceStdoutWrites(argv);
     if (!trace) {
@@ -151,11 +191,7 @@ TEST(HuffmanTrace, GoodRuns) {
       {"the range's ends", {"2147483646", "1"}, {}, Suffix, "\n2147483647 1 2147483646 \n"},
       {"100 weights", Numbers(0, 100), {}, Prefix, GbkRemoval + "1 3 2 7 4 5 6 15 8 9 10 11 12 13 14 31 16 "},
       {"--version", {"--version"}, {}, Exact, "huffman-trace 1.0.0\n"},
-      {"--help",
-       {"--help", "abc"},
-       {},
-       Prefix,
-       "Usage: huffman-trace [OPTION]... WEIGHT...\n"},
+      {"--help", {"--help", "abc"}, {}, Prefix, "Usage: huffman-trace [OPTION]... WEIGHT...\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -294,22 +330,6 @@ std::string Distinct(int count) {
   return text;
 }
 
-/// A file holding \p bytes, removed when the test's scope ends.
-struct ScratchFile {
-  explicit ScratchFile(const std::string& bytes) {
-    char name[] = "/tmp/huffman-text-XXXXXX";
-    const int fd = mkstemp(name);
-    EXPECT_GE(fd, 0);
-    close(fd);
-    path = name;
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  ~ScratchFile() { unlink(path.c_str()); }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-  std::string path;
-};
-
 TEST(HuffmanTraceText, CodesATextSymbolBySymbol) {
   struct Case {
     const char* what;
@@ -335,12 +355,21 @@ TEST(HuffmanTraceText, CodesATextSymbolBySymbol) {
        "",
        "4 \na 4 0 4\nHuffman: 4 bits\nfixed-length: 4 bits (1 bit for each of 4 symbols)\n"
        "text: 32 bits (4 bytes)\nratio: 1.000 of fixed-length, 0.125 of text\n0000\n"},
-      {"controls and spaces by number", {"--text", "a\tb\n\n a"}, "", "U+0009 1 110 3\nU+000A 2 01 4\nU+0020 1 00 2\na 2 10 4\nb 1 111 3\n"},
-      {"bytes of binary data", {"--bytes", "--file", binaryFile.path}, "", "\n0x00 2 0 2\n0xFF 3 1 3\nHuffman: 5 bits\n"},
+      {"controls and spaces by number",
+       {"--text", "a\tb\n\n a"},
+       "",
+       "U+0009 1 110 3\nU+000A 2 01 4\nU+0020 1 00 2\na 2 10 4\nb 1 111 3\n"},
+      {"bytes of binary data",
+       {"--bytes", "--file", binaryFile.path},
+       "",
+       "\n0x00 2 0 2\n0xFF 3 1 3\nHuffman: 5 bits\n"},
       {"--encode", {"--text", "abracadabra", "--encode"}, "", " of text\n01111001101011000111100\n"},
       {"--decode", {"--text", "abracadabra", "--decode", "0111100"}, "", "abra"},
       {"standard input, read twice", {"--file", "-", "--encode"}, "abracadabra", " of text\n01111001101011000111100\n"},
-      {"100 distinct symbols", {"--text", distinct100}, "", "fixed-length: 700 bits (7 bits for each of 100 symbols)\n"},
+      {"100 distinct symbols",
+       {"--text", distinct100},
+       "",
+       "fixed-length: 700 bits (7 bits for each of 100 symbols)\n"},
       {"--json carries the symbols", {"--json", "--text", "ab b"}, "", "\"wpl\": 6\n}\n"},
   };
   for (const Case& c : cases) {
@@ -348,10 +377,11 @@ TEST(HuffmanTraceText, CodesATextSymbolBySymbol) {
     ScratchFile input(c.stdinText);
     std::vector<std::string> argv = c.args;
     argv.insert(argv.begin(), HUFFMAN_TRACE_BIN);
-    const ProcessResult run = RunProcess(argv, StdoutKind::Captured, {}, c.stdinText.empty() ? "/dev/null" : input.path);
+    const ProcessResult run =
+        RunProcess(argv, StdoutKind::Captured, {}, c.stdinText.empty() ? "/dev/null" : input.path);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_NE(run.out.find(c.part), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(c.part), std::string::npos) << run.out << run.err;
   }
   const nlohmann::json doc = nlohmann::json::parse(Trace({"--json", "--text", "ab b"}).out);
   EXPECT_EQ(doc["symbols"], nlohmann::json::parse(R"(["U+0020", "a", "b"])"));
@@ -362,18 +392,23 @@ TEST(HuffmanTraceText, CodesATextSymbolBySymbol) {
 
 TEST(HuffmanTraceText, BadTextIsOneLineOnStderrAndNothingOnStdout) {
   const std::string distinct101 = Distinct(101);
-  char folder[] = "/tmp/huffman-dir-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  ScratchFile locked("secret");
-  chmod(locked.path.c_str(), 0);
+  const ScratchFolder folder;
+  const ScratchFile locked("secret");
+  std::filesystem::permissions(locked.path, std::filesystem::perms::none);
   struct Case {
     std::vector<std::string> args;
     std::string message;  // the whole line after "huffman-trace: "
   };
   const std::vector<Case> cases = {
       {{"--text", ""}, "empty text"},
-      {{"--text", "\xFF" "ab"}, "the text is not valid UTF-8 at byte 0 (--bytes counts bytes instead)"},
-      {{"--text", "a\xC0\x80" "b"}, "the text is not valid UTF-8 at byte 1 (--bytes counts bytes instead)"},
+      {{"--text",
+        "\xFF"
+        "ab"},
+       "the text is not valid UTF-8 at byte 0 (--bytes counts bytes instead)"},
+      {{"--text",
+        "a\xC0\x80"
+        "b"},
+       "the text is not valid UTF-8 at byte 1 (--bytes counts bytes instead)"},
       {{"--text", "ab\xE4\xB8"}, "the text is not valid UTF-8 at byte 2 (--bytes counts bytes instead)"},
       {{"--text", distinct101}, "the text has 101 distinct symbols; at most 100 can be coded (the heap's capacity)"},
       {{"--text", "abracadabra", "--decode", "0102"}, "cannot decode bit 3 of BITS: '2' is not 0 or 1"},
@@ -381,7 +416,7 @@ TEST(HuffmanTraceText, BadTextIsOneLineOnStderrAndNothingOnStdout) {
        "cannot decode bit 3 of BITS: the bits end inside the code that starts there"},
       {{"--text", "aa", "--decode", "01"}, "cannot decode bit 1 of BITS: no code starts with 1 (the only code is 0)"},
       {{"--file", "/nonexistent/x"}, "cannot open '/nonexistent/x': No such file or directory"},
-      {{"--file", folder}, "cannot read '" + std::string(folder) + "': Is a directory"},
+      {{"--file", folder.path}, FolderMessage(folder.path)},
       {{"--bytes", "1", "2"}, "'--bytes' needs '--text' or '--file'"},
       {{"--encode", "1", "2"}, "'--encode' needs '--text' or '--file'"},
       {{"--decode", "01", "1", "2"}, "'--decode' needs '--text' or '--file'"},
@@ -392,9 +427,11 @@ TEST(HuffmanTraceText, BadTextIsOneLineOnStderrAndNothingOnStdout) {
       {{"--text"}, "option '--text' needs a value"},
   };
   std::vector<Case> all = cases;
+#ifndef _WIN32
   if (geteuid() != 0) {  // root reads any file
     all.push_back({{"--file", locked.path}, "cannot open '" + locked.path + "': Permission denied"});
   }
+#endif
   for (const Case& c : all) {
     SCOPED_TRACE(c.message);
     const ProcessResult run = Trace(c.args);
@@ -402,7 +439,6 @@ TEST(HuffmanTraceText, BadTextIsOneLineOnStderrAndNothingOnStdout) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "huffman-trace: " + c.message + "\n");
   }
-  rmdir(folder);
 }
 
 /// The nodes and edges of a drawing that dot laid out, from its plain format.
@@ -416,13 +452,8 @@ Drawing Render(const std::vector<std::string>& weights) {
   args.insert(args.end(), weights.begin(), weights.end());
   const ProcessResult graph = Trace(args);
   EXPECT_EQ(graph.exitCode, 0);
-  char path[] = "/tmp/huffman-dot-XXXXXX";
-  const int fd = mkstemp(path);
-  EXPECT_GE(fd, 0);
-  std::ofstream(path, std::ios::binary) << graph.out;
-  const ProcessResult plain = RunProcess({DOT_BIN, "-Tplain", path});
-  unlink(path);
-  close(fd);
+  const ScratchFile file(graph.out);
+  const ProcessResult plain = RunProcess({DOT_BIN, "-Tplain", file.path});
   EXPECT_EQ(plain.exitCode, 0) << plain.err;
 
   Drawing drawing;

@@ -21,6 +21,14 @@
 
 namespace {
 
+/// How a process that called abort() ends: SIGABRT on POSIX, exit status 3 on
+/// Windows.
+#ifdef _WIN32
+const auto Aborted = testing::ExitedWithCode(3);
+#else
+const auto Aborted = testing::KilledBySignal(SIGABRT);
+#endif
+
 const std::string R(RemovalLabel(LabelEncoding::Gbk));
 
 /// A heap loaded with \p weights, writing into its own string stream.
@@ -200,7 +208,7 @@ TEST(MinHeapDeathTest, InsertIntoAFullHeapAborts) {
   std::ostringstream out;
   MinHeap heap(0, out);
   ASSERT_TRUE(heap.CreateHeap(full.data(), HeapCapacity));
-  EXPECT_EXIT(heap.Insert(HuffmanNode(0)), testing::KilledBySignal(SIGABRT), "");
+  EXPECT_EXIT(heap.Insert(HuffmanNode(0)), Aborted, "");
 }
 
 TEST(MinHeapDeathTest, InsertBeyondTheStorageOfASmallHeapAborts) {
@@ -209,7 +217,7 @@ TEST(MinHeapDeathTest, InsertBeyondTheStorageOfASmallHeapAborts) {
   EXPECT_TRUE(heap.Insert(HuffmanNode(5)));
   EXPECT_TRUE(heap.Insert(HuffmanNode(4)));
   EXPECT_EQ(heap.Size(), 2);
-  EXPECT_EXIT(heap.Insert(HuffmanNode(3)), testing::KilledBySignal(SIGABRT), "");
+  EXPECT_EXIT(heap.Insert(HuffmanNode(3)), Aborted, "");
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 ///
 /// \file
 /// RunProcess, which runs a program with a chosen kind of standard output and
-/// reports its exit, its stdout and its stderr, for the tests of the programs.
+/// reports its exit, its stdout and its stderr, for the tests of the programs;
+/// run_process_posix.cpp and run_process_windows.cpp implement it.
 ///
 //===----------------------------------------------------------------------===//
 #ifndef HUFFMAN_TESTS_RUN_PROCESS_H
@@ -15,7 +16,8 @@
 /// Where the child's standard output goes.
 enum class StdoutKind {
   Captured,    ///< a file that is read back into ProcessResult::out
-  DevFull,     ///< /dev/full: every write fails with ENOSPC
+  DevFull,     ///< /dev/full: every write fails with ENOSPC (on Windows, which
+               ///< has none, a pipe whose reader has gone stands in)
   Closed,      ///< descriptor 1 closed: every write fails with EBADF
   BrokenPipe,  ///< a pipe whose reader has gone: every write raises SIGPIPE
 };

@@ -72,11 +72,12 @@ TEST(SymbolReader, RefusesEveryIllFormedSequenceAtItsOffset) {
 
 TEST(SymbolReader, CountsCodePointsWhereverTheBlocksEnd) {
   // Every length of sequence, the edges of each range, ASCII runs longer than eight.
-  const std::string text = "aaaaaaaaaa\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF"
-                           "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\xE4\xB8\xAD\xE4\xB8\xAD a";
+  const std::string text =
+      "aaaaaaaaaa\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF"
+      "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\xE4\xB8\xAD\xE4\xB8\xAD a";
   const std::vector<std::pair<std::uint32_t, std::uint64_t>> expected = {
-      {' ', 1},      {'a', 11},     {0x80, 1},     {0x7FF, 1},    {0x800, 1},
-      {0x4E2D, 2},   {0xD7FF, 1},   {0xE000, 1},   {0xFFFF, 1},   {0x10000, 1}, {0x10FFFF, 1}};
+      {' ', 1},    {'a', 11},   {0x80, 1},   {0x7FF, 1},   {0x800, 1},   {0x4E2D, 2},
+      {0xD7FF, 1}, {0xE000, 1}, {0xFFFF, 1}, {0x10000, 1}, {0x10FFFF, 1}};
   for (std::size_t cut = 0; cut <= text.size(); ++cut) {
     SCOPED_TRACE(cut);
     const Counted counted = Count(text, cut);
@@ -101,14 +102,22 @@ TEST(SymbolName, VisibleSymbolsAsThemselvesTheRestByNumber) {
     const char* name;
   };
   const Case cases[] = {
-      {'a', SymbolUnit::CodePoint, "a"},        {' ', SymbolUnit::CodePoint, "U+0020"},
-      {'\t', SymbolUnit::CodePoint, "U+0009"},  {'\n', SymbolUnit::CodePoint, "U+000A"},
-      {0x7F, SymbolUnit::CodePoint, "U+007F"},  {0xA0, SymbolUnit::CodePoint, "U+00A0"},
-      {0x4E2D, SymbolUnit::CodePoint, "中"},    {0x3000, SymbolUnit::CodePoint, "U+3000"},
-      {0x200B, SymbolUnit::CodePoint, "U+200B"}, {0xFEFF, SymbolUnit::CodePoint, "U+FEFF"},
-      {0x0301, SymbolUnit::CodePoint, "U+0301"}, {0x1F600, SymbolUnit::CodePoint, "\xF0\x9F\x98\x80"},
-      {0x10FFFF, SymbolUnit::CodePoint, "U+10FFFF"}, {'A', SymbolUnit::Byte, "A"},
-      {' ', SymbolUnit::Byte, "0x20"},           {0xE4, SymbolUnit::Byte, "0xE4"},
+      {'a', SymbolUnit::CodePoint, "a"},
+      {' ', SymbolUnit::CodePoint, "U+0020"},
+      {'\t', SymbolUnit::CodePoint, "U+0009"},
+      {'\n', SymbolUnit::CodePoint, "U+000A"},
+      {0x7F, SymbolUnit::CodePoint, "U+007F"},
+      {0xA0, SymbolUnit::CodePoint, "U+00A0"},
+      {0x4E2D, SymbolUnit::CodePoint, "中"},
+      {0x3000, SymbolUnit::CodePoint, "U+3000"},
+      {0x200B, SymbolUnit::CodePoint, "U+200B"},
+      {0xFEFF, SymbolUnit::CodePoint, "U+FEFF"},
+      {0x0301, SymbolUnit::CodePoint, "U+0301"},
+      {0x1F600, SymbolUnit::CodePoint, "\xF0\x9F\x98\x80"},
+      {0x10FFFF, SymbolUnit::CodePoint, "U+10FFFF"},
+      {'A', SymbolUnit::Byte, "A"},
+      {' ', SymbolUnit::Byte, "0x20"},
+      {0xE4, SymbolUnit::Byte, "0xE4"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SymbolName(c.symbol, c.unit), c.name) << c.symbol;

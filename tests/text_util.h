@@ -2,6 +2,8 @@
 #ifndef HUFFMAN_TESTS_TEXT_UTIL_H
 #define HUFFMAN_TESTS_TEXT_UTIL_H
 
+#include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,5 +22,39 @@ inline std::string ReplaceAll(std::string text, std::string_view from, std::stri
   }
   return text;
 }
+
+/// A fresh path in the system's temporary folder; nothing is made there.
+inline std::filesystem::path ScratchPath(std::string_view stem) {
+  static std::atomic<unsigned> made{0};
+  const auto now = std::filesystem::file_time_type::clock::now().time_since_epoch().count();
+  return std::filesystem::temp_directory_path() /
+         (std::string(stem) + "-" + std::to_string(now) + "-" + std::to_string(made++));
+}
+
+/// A file holding the given bytes, removed when it goes out of scope.
+struct ScratchFile {
+  explicit ScratchFile(const std::string& bytes) : path(ScratchPath("huffman-test").string()) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  ~ScratchFile() {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+  }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  std::string path;
+};
+
+/// An empty folder, removed when it goes out of scope.
+struct ScratchFolder {
+  ScratchFolder() : path(ScratchPath("huffman-folder").string()) { std::filesystem::create_directory(path); }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  std::string path;
+};
 
 #endif  // HUFFMAN_TESTS_TEXT_UTIL_H

@@ -39,8 +39,7 @@ public:
   /// Calls \p onSymbol(symbol) for every symbol of \p block in order. Returns
   /// false, and stops, at the first ill-formed sequence (see ErrorOffset).
   /// O(block size).
-  template <typename OnSymbol>
-  bool Add(std::string_view block, OnSymbol&& onSymbol);
+  template <typename OnSymbol> bool Add(std::string_view block, OnSymbol&& onSymbol);
 
   /// Ends the text: false when it ends inside a sequence. O(1).
   bool Finish() {
@@ -64,8 +63,7 @@ private:
   std::uint64_t errorOffset = 0;
 };
 
-template <typename OnSymbol>
-bool SymbolReader::Add(std::string_view block, OnSymbol&& onSymbol) {
+template <typename OnSymbol> bool SymbolReader::Add(std::string_view block, OnSymbol&& onSymbol) {
   const auto* at = reinterpret_cast<const unsigned char*>(block.data());
   const unsigned char* const end = at + block.size();
   if (unit == SymbolUnit::Byte) {

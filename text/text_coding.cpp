@@ -57,10 +57,10 @@ namespace {
 /// private use and noncharacters.
 bool Invisible(std::uint32_t c) {
   constexpr std::pair<std::uint32_t, std::uint32_t> Ranges[] = {
-      {0x0000, 0x0020}, {0x007F, 0x00A0}, {0x00AD, 0x00AD},   {0x0300, 0x036F},   {0x0600, 0x0605},
-      {0x061C, 0x061C}, {0x06DD, 0x06DD}, {0x070F, 0x070F},   {0x1680, 0x1680},   {0x180E, 0x180E},
-      {0x2000, 0x200F}, {0x2028, 0x202F}, {0x205F, 0x206F},   {0x3000, 0x3000},   {0xD800, 0xF8FF},
-      {0xFDD0, 0xFDEF}, {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+      {0x0000, 0x0020},   {0x007F, 0x00A0},   {0x00AD, 0x00AD},    {0x0300, 0x036F}, {0x0600, 0x0605},
+      {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},    {0x1680, 0x1680}, {0x180E, 0x180E},
+      {0x2000, 0x200F},   {0x2028, 0x202F},   {0x205F, 0x206F},    {0x3000, 0x3000}, {0xD800, 0xF8FF},
+      {0xFDD0, 0xFDEF},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},    {0xFFF9, 0xFFFB}, {0x110BD, 0x110BD},
       {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF}, {0xF0000, 0x10FFFF},
   };
   if ((c & 0xFFFEU) == 0xFFFEU) {
@@ -107,9 +107,8 @@ std::vector<std::string> CodesByPosition(const HuffmanNode* root, std::size_t n)
   return codes;
 }
 
-TextEncoder::TextEncoder(SymbolUnit unit, const std::vector<SymbolCount>& counts,
-                         const std::vector<std::string>& symbolCodes)
-    : reader(unit), codes(symbolCodes) {
+TextEncoder::TextEncoder(SymbolUnit unit, const std::vector<SymbolCount>& counts, std::vector<std::string> symbolCodes)
+    : reader(unit), codes(std::move(symbolCodes)) {
   std::fill(std::begin(byFirst), std::end(byFirst), -1);
   for (std::size_t i = 0; i < counts.size(); ++i) {
     symbols.push_back(counts[i].symbol);
@@ -126,7 +125,7 @@ const std::string* TextEncoder::CodeOf(std::uint32_t symbol) const {
   }
   const auto found = std::lower_bound(symbols.begin(), symbols.end(), symbol);
   return found == symbols.end() || *found != symbol ? nullptr
-                                                     : &codes[static_cast<std::size_t>(found - symbols.begin())];
+                                                    : &codes[static_cast<std::size_t>(found - symbols.begin())];
 }
 
 bool TextEncoder::Add(std::string_view block, std::string& bits) {

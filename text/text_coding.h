@@ -72,11 +72,13 @@ std::string SymbolText(std::uint32_t symbol, SymbolUnit unit);
 /// one bit. O(n * depth).
 std::vector<std::string> CodesByPosition(const HuffmanNode* root, std::size_t n);
 
-/// Writes a text's bits block by block: each symbol's code, looked up by the
-/// symbol's index in the ascending \p symbols.
+/// Turns a text into bits block by block: each symbol's code, looked up by the
+/// symbol's index among the ascending symbols.
 class TextEncoder {
 public:
-  TextEncoder(SymbolUnit unit, const std::vector<SymbolCount>& symbols, const std::vector<std::string>& codes);
+  /// An encoder for text in \p unit, whose symbol counts[i] has the code
+  /// symbolCodes[i]. O(symbols).
+  TextEncoder(SymbolUnit unit, const std::vector<SymbolCount>& counts, std::vector<std::string> symbolCodes);
   /// Appends the codes of the symbols of \p block to \p bits; false at an
   /// ill-formed sequence or a symbol that has no code. O(block size + bits).
   bool Add(std::string_view block, std::string& bits);

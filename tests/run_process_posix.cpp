@@ -1,4 +1,4 @@
-//===- tests/run_process.cpp - Run a built program and capture it ---------===//
+//===- tests/run_process_posix.cpp - Run a built program on POSIX --------===//
 #include "run_process.h"
 
 #include <cstdio>
