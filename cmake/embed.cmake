@@ -2,6 +2,7 @@
 # carries them with no file beside it. Run as a script:
 #   cmake -DOUTPUT=out.cpp -DHEADER=name.h -DNAMES="A|B" -DFILES="a.js|b.css" -P embed.cmake
 # Each file becomes `extern const std::string_view NAME`, its bytes exactly.
+cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" NAMES "${NAMES}")
 string(REPLACE "|" ";" FILES "${FILES}")
 set(content "// Generated from web/ at build time; do not edit.\n#include \"${HEADER}\"\n\n")

@@ -21,12 +21,15 @@
 
 namespace {
 
-/// How a process that called abort() ends: SIGABRT on POSIX, exit status 3 on
-/// Windows.
-#ifdef _WIN32
-const auto Aborted = testing::ExitedWithCode(3);
+/// Expects \p statement to end the process through abort(): SIGABRT on POSIX,
+/// exit status 3 on Windows. Where no second process can run (WebAssembly),
+/// the test skips.
+#if !GTEST_HAS_DEATH_TEST
+#define EXPECT_ABORTS(statement) GTEST_SKIP() << "death tests need a second process, which this platform lacks"
+#elif defined(_WIN32)
+#define EXPECT_ABORTS(statement) EXPECT_EXIT(statement, testing::ExitedWithCode(3), "")
 #else
-const auto Aborted = testing::KilledBySignal(SIGABRT);
+#define EXPECT_ABORTS(statement) EXPECT_EXIT(statement, testing::KilledBySignal(SIGABRT), "")
 #endif
 
 const std::string R(RemovalLabel(LabelEncoding::Gbk));
@@ -208,7 +211,7 @@ TEST(MinHeapDeathTest, InsertIntoAFullHeapAborts) {
   std::ostringstream out;
   MinHeap heap(0, out);
   ASSERT_TRUE(heap.CreateHeap(full.data(), HeapCapacity));
-  EXPECT_EXIT(heap.Insert(HuffmanNode(0)), Aborted, "");
+  EXPECT_ABORTS(heap.Insert(HuffmanNode(0)));
 }
 
 TEST(MinHeapDeathTest, InsertBeyondTheStorageOfASmallHeapAborts) {
@@ -217,7 +220,7 @@ TEST(MinHeapDeathTest, InsertBeyondTheStorageOfASmallHeapAborts) {
   EXPECT_TRUE(heap.Insert(HuffmanNode(5)));
   EXPECT_TRUE(heap.Insert(HuffmanNode(4)));
   EXPECT_EQ(heap.Size(), 2);
-  EXPECT_EXIT(heap.Insert(HuffmanNode(3)), Aborted, "");
+  EXPECT_ABORTS(heap.Insert(HuffmanNode(3)));
 }
 
 }  // namespace

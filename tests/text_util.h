@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -26,9 +27,9 @@ inline std::string ReplaceAll(std::string text, std::string_view from, std::stri
 /// A fresh path in the system's temporary folder; nothing is made there.
 inline std::filesystem::path ScratchPath(std::string_view stem) {
   static std::atomic<unsigned> made{0};
-  const auto now = std::filesystem::file_time_type::clock::now().time_since_epoch().count();
+  static const unsigned run = std::random_device{}();
   return std::filesystem::temp_directory_path() /
-         (std::string(stem) + "-" + std::to_string(now) + "-" + std::to_string(made++));
+         (std::string(stem) + "-" + std::to_string(run) + "-" + std::to_string(made++));
 }
 
 /// A file holding the given bytes, removed when it goes out of scope.

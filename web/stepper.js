@@ -309,9 +309,9 @@
   /// Shows step k (clamped to the steps there are).
   function go(k) {
     const data = state.data;
+    if (!data || data.steps.length === 0) return;
     const count = data.steps.length;
-    if (count === 0) return;
-    state.step = Math.max(0, Math.min(count - 1, Number.isFinite(k) ? Math.trunc(k) : 0));
+    state.step = Math.max(0, Math.min(count - 1, Number.isNaN(k) ? 0 : Math.trunc(k)));
     const step = data.steps[state.step];
     $('trace-line').textContent = step.line || '';
     $('sentence').textContent = sentence(state.step);
@@ -336,6 +336,7 @@
   }
 
   function play() {
+    if (!state.data) return;
     if (state.step >= state.data.steps.length - 1) go(0);
     $('play').setAttribute('aria-pressed', 'true');
     state.timer = setInterval(() => {
@@ -442,7 +443,7 @@
       ArrowLeft: () => go(state.step - 1),
       ArrowRight: () => go(state.step + 1),
       Home: () => go(0),
-      End: () => go(state.data.steps.length - 1),
+      End: () => go(Infinity),
       PageDown: nextMerge,
       PageUp: previousMerge,
       ' ': tag === 'BUTTON' ? null : toggle,
@@ -466,7 +467,7 @@
     $('first').addEventListener('click', stepping(() => go(0)));
     $('prev').addEventListener('click', stepping(() => go(state.step - 1)));
     $('next').addEventListener('click', stepping(() => go(state.step + 1)));
-    $('last').addEventListener('click', stepping(() => go(state.data.steps.length - 1)));
+    $('last').addEventListener('click', stepping(() => go(Infinity)));
     $('play').addEventListener('click', toggle);
     $('speed').addEventListener('change', () => {
       if (state.timer !== null) {
@@ -520,8 +521,24 @@
     if (!data.steps.length) $('sentence').textContent = t().empty;
   }
 
-  window.HuffmanStepper = { show, go, renderPrint, drawingSvg };
+  /// Shows nothing: no steps, no drawing (after input that cannot be built).
+  function clear() {
+    stop();
+    state.data = null;
+    state.printed = null;
+    document.documentElement.dataset.steps = '0';
+    for (const id of ['heap-svg', 'forest-svg', 'heap-array', 'print-steps']) $(id).innerHTML = '';
+    $('trace-line').textContent = '';
+    $('sentence').textContent = '';
+    $('counter').textContent = '';
+    $('slider').max = '0';
+    $('result').hidden = true;
+  }
 
+  window.HuffmanStepper = { show, clear, go, renderPrint, drawingSvg };
+
+  wire();
+  applyLanguage();
   const embedded = document.getElementById('huffman-data');
   if (embedded && embedded.textContent.trim()) show(JSON.parse(embedded.textContent));
 })();

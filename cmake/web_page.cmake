@@ -1,0 +1,16 @@
+# Puts the web page together as one file: the page's template with the policy,
+# the stepper's style, markup and script (the same files huffman-trace embeds),
+# the page's input script and the WebAssembly module's script. Run as a script:
+#   cmake -DOUTPUT=huffman.html -DSOURCE=web -DWASM_JS=huffman_wasm.js -P web_page.cmake
+cmake_minimum_required(VERSION 3.25)  # so that @...@ in the texts is left alone
+file(READ ${SOURCE}/huffman_page.html page)
+foreach(part policy:web_policy.html css:stepper.css markup:stepper.html stepper:stepper.js input:input.js)
+  string(REPLACE ":" ";" part "${part}")
+  list(GET part 0 name)
+  list(GET part 1 file)
+  file(READ ${SOURCE}/${file} text)
+  string(REPLACE "@${name}@" "${text}" page "${page}")
+endforeach()
+file(READ ${WASM_JS} module)
+string(REPLACE "@module@" "${module}" page "${page}")
+file(WRITE ${OUTPUT} "${page}")
