@@ -4,14 +4,19 @@
 // (each step drawn and laid out). A benchmark: it prints figures and the
 // goals beside them, and asserts nothing.
 //
-// Usage: node bench/page_bench.mjs [path/to/huffman-trace]   (after npm ci)
+// With the web preset built, it measures the WebAssembly page
+// (build/web/huffman.html) too, at the same two lists through its address:
+// there the first step waits for the module to start and build the tree.
+//
+// Usage: node bench/page_bench.mjs [path/to/huffman-trace] [path/to/huffman.html]   (after npm ci)
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 
 const trace = process.argv[2] || 'build/release/app/huffman-trace';
+const webPage = path.resolve(process.argv[3] || 'build/web/huffman.html');
 const lists = {
   '7 weights (0..6)': [0, 1, 2, 3, 4, 5, 6],
   '100 weights': Array.from({ length: 100 }, (_, i) => (i * 7919) % 1000),
@@ -55,6 +60,22 @@ try {
     );
   }
   console.log('goals: at most 200 KB at 100 weights, at most 16 ms per step (one frame at 60 Hz)');
+  if (existsSync(webPage)) {
+    const kb = (readFileSync(webPage).length / 1024).toFixed(1);
+    console.log(`\nWebAssembly page ${webPage}: ${kb} KB`);
+    for (const [name, weights] of Object.entries(lists)) {
+      const firstStep = [];
+      for (let round = 0; round < rounds; round++) {
+        const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
+        await page.goto(`file://${webPage}#w=${weights.join(',')}`);
+        await page.waitForFunction(() => performance.getEntriesByName('huffman-first-step').length > 0);
+        firstStep.push(await page.evaluate(() => performance.getEntriesByName('huffman-first-step')[0].startTime));
+        await page.close();
+      }
+      console.log(`${name.padEnd(20)} open→first step ${median(firstStep).toFixed(1)} ms`);
+    }
+    console.log('goals: at most 400 KB, at most 300 ms to the first step');
+  }
 } finally {
   await browser.close();
   rmSync(scratch, { recursive: true, force: true });
