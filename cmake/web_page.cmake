@@ -4,10 +4,10 @@
 #   cmake -DOUTPUT=huffman.html -DSOURCE=web -DWASM_JS=huffman_wasm.js -P web_page.cmake
 cmake_minimum_required(VERSION 3.25)  # so that @...@ in the texts is left alone
 file(READ ${SOURCE}/huffman_page.html page)
-foreach(part policy:web_policy.html css:stepper.css markup:stepper.html stepper:stepper.js input:input.js)
-  string(REPLACE ":" ";" part "${part}")
-  list(GET part 0 name)
-  list(GET part 1 file)
+foreach(piece policy:web_policy.html css:stepper.css markup:stepper.html stepper:stepper.js input:input.js)
+  string(REPLACE ":" ";" piece "${piece}")
+  list(GET piece 0 name)
+  list(GET piece 1 file)
   file(READ ${SOURCE}/${file} text)
   string(REPLACE "@${name}@" "${text}" page "${page}")
 endforeach()

@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { launch, watchedPage, stepperPage, traceLines, json, shown } from './support.mjs';
+import { launch, watchedPage, stepperPage, traceLines, json, shown, hundred, pageLists } from './support.mjs';
 
 let browser;
 before(async () => {
@@ -13,18 +13,7 @@ after(async () => {
   await browser?.close();
 });
 
-const hundred = Array.from({ length: 100 }, (_, i) => (i * 7919) % 1000);
-const lists = {
-  'left child on equal children': [0, 0, 0, 1],
-  'descent stops at an equal child': [1, 1, 1, 2],
-  'climb passes an equal parent': [1, 1, 1, 1, 2],
-  'two weights': [5, 2],
-  'negative weights': [-3, 4, -1],
-  'near the 32-bit edge': [2147483646, 1, -2147483647, -1],
-  '100 weights': hundred,
-};
-
-for (const [name, weights] of Object.entries(lists)) {
+for (const [name, weights] of Object.entries(pageLists)) {
   test(`every step matches the program: ${name}`, async () => {
     const lines = traceLines(weights);
     const record = json(weights);

@@ -7,6 +7,21 @@ import path from 'node:path';
 import { chromium } from 'playwright-core';
 
 export const traceBin = process.env.HUFFMAN_TRACE_BIN;
+
+/// 100 weights from 0 to 999, in no order.
+export const hundred = Array.from({ length: 100 }, (_, i) => (i * 7919) % 1000);
+
+/// The lists every page is checked with: each tie rule of the heap, the
+/// smallest list, negatives, the 32-bit edge and the largest list.
+export const pageLists = {
+  'left child on equal children': [0, 0, 0, 1],
+  'descent stops at an equal child': [1, 1, 1, 2],
+  'climb passes an equal parent': [1, 1, 1, 1, 2],
+  'two weights': [5, 2],
+  'negative weights': [-3, 4, -1],
+  'near the 32-bit edge': [2147483646, 1, -2147483647, -1],
+  '100 weights': hundred,
+};
 const browserPath = process.env.CHROMIUM_BIN || '/usr/bin/chromium';
 
 /// Runs huffman-trace with \p args and returns its stdout.

@@ -5,7 +5,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { launch, watchedPage, traceBin, json, shown } from './support.mjs';
+import { launch, watchedPage, traceBin, json, shown, pageLists } from './support.mjs';
 
 const pagePath = process.env.HUFFMAN_WEB_PAGE;
 const skip = pagePath ? false : 'HUFFMAN_WEB_PAGE names no web page (build the web preset)';
@@ -50,17 +50,7 @@ async function expectSameSteps(page, record) {
   assert.deepEqual(codes, record.codes.map((leaf) => leaf.code));
 }
 
-const hundred = Array.from({ length: 100 }, (_, i) => (i * 7919) % 1000);
-const lists = {
-  'the fixed weights, as the page opens': null,
-  'left child on equal children': [0, 0, 0, 1],
-  'descent stops at an equal child': [1, 1, 1, 2],
-  'climb passes an equal parent': [1, 1, 1, 1, 2],
-  'two weights': [5, 2],
-  'negative weights': [-3, 4, -1],
-  'near the 32-bit edge': [2147483646, 1, -2147483647, -1],
-  '100 weights': hundred,
-};
+const lists = { 'the fixed weights, as the page opens': null, ...pageLists };
 
 test('typed lists show what the program prints', { skip }, async () => {
   const { page, context, seen } = await open();
