@@ -333,19 +333,24 @@ struct Job {
   LoadedText text;
 };
 
-/// Writes the bits of the whole text as one line, block by block.
+/// Writes the bits of the whole text as one line, block by block, reading it
+/// a second time; returns a reading error, or an empty string.
 std::string WriteEncoding(std::ostream& out, Job& job, const std::vector<std::string>& codes) {
   TextEncoder encoder(job.text.unit, job.text.symbols, codes);
   std::string bits;
+  bool same = true;  // a file can change between the two readings
   std::string error = job.source->Pass(
       [&](std::string_view block) {
         bits.clear();
-        encoder.Add(block, bits);
+        same = encoder.Add(block, bits);
         WriteText(out, bits);
-        return true;
+        return same;
       },
       false);
   out.put('\n');
+  if (error.empty() && (!same || !encoder.Finish())) {
+    error = job.source->Name() + " changed while it was read";
+  }
   return error;
 }
 
@@ -366,10 +371,8 @@ std::string WriteOutput(Job& job, std::ostream& out, LabelEncoding encoding) {
   case Output::Json:
   case Output::Html: {
     BuildRecord record = RecordBuild(job.weights);
-    if (job.source != nullptr) {
-      if (record.codes.size() == 1) {
-        record.codes[0].code = "0";  // a text's single symbol still takes a bit
-      }
+    if (job.source != nullptr && record.codes.size() == 1) {
+      record.codes[0].code = "0";  // a text's single symbol still takes a bit
     }
     if (options.output == Output::Json) {
       WriteText(out, RecordJson(record, names, 2));
