@@ -362,10 +362,9 @@ std::string WriteOutput(Job& job, std::ostream& out, LabelEncoding encoding) {
   const std::vector<std::string>& names = job.text.names;
   switch (options.output) {
   case Output::Dot: {
-    std::ostream discard(nullptr);  // the trace is not wanted, only the tree
-    HuffmanBuilder builder(discard, encoding);
-    builder.CreateTree(job.weights.data(), count);
-    WriteDot(out, builder.Root(), names);
+    UntracedBuild build;
+    build.builder.CreateTree(job.weights.data(), count);
+    WriteDot(out, build.builder.Root(), names);
     return "";
   }
   case Output::Json:
@@ -435,11 +434,10 @@ int RunJob(const Options& options, std::ostream& out, std::ostream& err, LabelEn
     return 2;
   }
   if (options.output == Output::Decode) {
-    std::ostream discard(nullptr);
-    HuffmanBuilder builder(discard, encoding);
-    builder.CreateTree(job.weights.data(), static_cast<int>(job.weights.size()));
+    UntracedBuild build;
+    build.builder.CreateTree(job.weights.data(), static_cast<int>(job.weights.size()));
     std::string decoded;
-    if (const auto error = DecodeBits(options.bits, builder.Root(), job.text.symbols, job.text.unit, decoded)) {
+    if (const auto error = DecodeBits(options.bits, build.builder.Root(), job.text.symbols, job.text.unit, decoded)) {
       Complain(err, "cannot decode bit " + std::to_string(error->offset) + " of BITS: " + error->reason);
       return 2;
     }

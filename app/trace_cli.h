@@ -30,9 +30,12 @@ LabelEncoding EncodingFromConsole(const char* lcAll, const char* lcCtype, const 
 
 /// Runs huffman-trace on \p args (the arguments after the program name) and
 /// returns its exit status: 0 on success, 1 when writing \p out failed, 2 on a
-/// usage error. Every argument is checked before anything is written; a usage
-/// error writes one line to \p err and nothing to \p out. Labels default to
-/// \p localeEncoding. O(n log n) in the weights, plus the trace's O(n^2) text.
+/// usage error or input that cannot be coded (a text that cannot be read or is
+/// not UTF-8, bits that do not decode). All of that is checked before anything
+/// is written, and writes one line to \p err and nothing to \p out; only a
+/// file that fails or changes during --encode's second reading is reported
+/// after output has begun. Labels default to \p localeEncoding. O(n log n) in
+/// the weights, plus the trace's O(n^2) text, plus O(size) for a text.
 int RunTrace(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
              LabelEncoding localeEncoding);
 

@@ -58,14 +58,13 @@ BuildRecord StepRecorder::Finish(const HuffmanNode* root) {
 }
 
 BuildRecord RecordBuild(const std::vector<int>& weights) {
-  std::ostream discard(nullptr);  // only the record is wanted, not the text
   StepRecorder recorder(weights);
-  HuffmanBuilder builder(discard);
-  builder.SetListener(recorder.Listener());
-  if (!builder.CreateTree(weights.data(), static_cast<int>(weights.size()))) {
+  UntracedBuild build;
+  build.builder.SetListener(recorder.Listener());
+  if (!build.builder.CreateTree(weights.data(), static_cast<int>(weights.size()))) {
     return {};
   }
-  return recorder.Finish(builder.Root());
+  return recorder.Finish(build.builder.Root());
 }
 
 std::string StepLine(const StepRecord& step, LabelEncoding encoding) {

@@ -55,6 +55,16 @@ ProcessResult Trace(std::vector<std::string> args, const std::vector<std::string
   return RunProcess(args, kind, env);
 }
 
+/// Expects huffman-trace to refuse \p args: exit status 2, nothing on
+/// stdout, and "huffman-trace: MESSAGE" as the one line on stderr.
+void ExpectRefused(const std::vector<std::string>& args, const std::string& message) {
+  SCOPED_TRACE(message);
+  const ProcessResult run = Trace(args);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "huffman-trace: " + message + "\n");
+}
+
 std::string Join(const std::vector<std::string>& words) {
   std::string text;
   for (const std::string& word : words) {
@@ -253,11 +263,7 @@ TEST(HuffmanTrace, BadInputIsOneLineOnStderrAndNothingOnStdout) {
       {{"--html", "1", "x"}, "weight 'x'" + notDecimal},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    const ProcessResult run = Trace(c.args);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "huffman-trace: " + c.message + "\n");
+    ExpectRefused(c.args, c.message);
   }
 }
 
@@ -433,11 +439,7 @@ TEST(HuffmanTraceText, BadTextIsOneLineOnStderrAndNothingOnStdout) {
   }
 #endif
   for (const Case& c : all) {
-    SCOPED_TRACE(c.message);
-    const ProcessResult run = Trace(c.args);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "huffman-trace: " + c.message + "\n");
+    ExpectRefused(c.args, c.message);
   }
 }
 

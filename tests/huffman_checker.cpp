@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <queue>
 #include <set>
@@ -232,10 +233,14 @@ std::string CheckRecord(const std::vector<int>& weights, const BuildResult& resu
   const StepRecord& load = record.steps[0];
   std::vector<int> positions = load.nodes;
   std::sort(positions.begin(), positions.end());
+  std::vector<int> everyLeaf(n);
+  std::iota(everyLeaf.begin(), everyLeaf.end(), 0);
+  if (positions != everyLeaf || load.heap.size() != n) {
+    return "the load does not hold every leaf once";
+  }
   for (std::size_t i = 0; i < n; ++i) {
-    if (positions.size() != n || positions[i] != static_cast<int>(i) ||
-        load.heap[i] != weights[static_cast<std::size_t>(load.nodes[i])]) {
-      return "the load does not hold every leaf once, with its weight";
+    if (load.heap[i] != weights[static_cast<std::size_t>(load.nodes[i])]) {
+      return "a leaf of the load does not have its weight";
     }
   }
   std::istringstream lines(result.trace);

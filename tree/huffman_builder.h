@@ -73,4 +73,12 @@ private:
   HuffmanNode* root = nullptr;  // owns the tree through the child links
 };
 
+/// A builder whose trace goes nowhere, for callers that want only the tree
+/// (or the steps a listener sees). Not copyable or movable: the builder holds
+/// on to the stream beside it.
+struct UntracedBuild {
+  std::ostream discard{nullptr};  // a stream without a buffer takes no text
+  HuffmanBuilder builder{discard};
+};
+
 #endif  // HUFFMAN_TREE_HUFFMAN_BUILDER_H

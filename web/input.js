@@ -64,13 +64,16 @@
   /// The arguments huffman-trace gets for an input: the JSON output, then the
   /// weights after "--" (so every word is a weight), or the text.
   function argumentsFor(input) {
-    if (input.text !== undefined) return ['--json', '--text', input.text];
-    const tokens = input.weights.split(/[\s,]+/).filter((token) => token !== '');
-    return ['--json', '--', ...tokens];
+    return input.text !== undefined ? ['--json', '--text', input.text] : ['--json', '--', ...weightWords(input)];
+  }
+
+  /// The words of the weights field: spaces and commas separate them.
+  function weightWords(input) {
+    return input.weights.split(/[\s,]+/).filter((word) => word !== '');
   }
 
   function fragmentFor(input, step) {
-    const value = input.text !== undefined ? `t=${encodeURIComponent(input.text)}` : `w=${input.weights.split(/[\s,]+/).filter(Boolean).join(',')}`;
+    const value = input.text !== undefined ? `t=${encodeURIComponent(input.text)}` : `w=${weightWords(input).join(',')}`;
     return `#${value}&step=${step}`;
   }
 
