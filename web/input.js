@@ -100,7 +100,8 @@
     }
     const step = Number(fields.step) || 0;
     if (fields.t !== undefined) return { input: { text: decodeURIComponent(fields.t) }, step };
-    return { input: { weights: decodeURIComponent(fields.w ?? FIXED).replace(/,/g, ' ') }, step };
+    const weights = { weights: decodeURIComponent(fields.w ?? FIXED) };
+    return { input: { weights: weightWords(weights).join(' ') }, step };
   }
 
   function start() {
