@@ -16,7 +16,7 @@ extern const std::string_view WebPolicyMeta;
 extern const std::string_view WebStepperMarkup;
 /// web/stepper.css: its style.
 extern const std::string_view WebStepperCss;
-/// web/stepper.js: its script.
+/// Its script: web/stepper/'s files joined (cmake/stepper_script.cmake).
 extern const std::string_view WebStepperScript;
 
 #endif  // HUFFMAN_STEPS_WEB_ASSETS_H

@@ -1,0 +1,15 @@
+# Joins the page's script files into the one script a page inlines: in the
+# order given, inside a single strict function scope, so that the files share
+# their declarations with one another and none with the page. Run as a script:
+#   cmake -DOUTPUT=stepper.js "-DFILES=a.js|b.js" -P join_script.cmake
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE "|" ";" FILES "${FILES}")
+set(content "// The step-by-step page's script, joined from web/stepper/ at build time.\n'use strict';\n(function () {\n")
+foreach(file IN LISTS FILES)
+  file(READ "${file}" text)
+  string(APPEND content "${text}\n")
+endforeach()
+string(APPEND content "})();\n")
+file(WRITE "${OUTPUT}.tmp" "${content}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")

@@ -1,0 +1,62 @@
+// web/stepper/model.js - The build record the page shows, and what it is showing.
+//
+// The record is the document huffman-trace --json writes (docs/json.md): the
+// steps, each with its heap as node ids and its sift path, and the tree's
+// nodes by id. This file holds the page's state, the lookups of nodes by id,
+// the completion of a compact record, and what a step's drawings and sentence
+// derive from it (the slots visited, the roots of the forest, a node's name).
+
+/// What the page is showing: the record, the step and the language.
+const state = {
+  data: null,
+  step: 0,
+  lang: /^zh/i.test(navigator.language || '') ? 'zh' : 'en',
+  timer: null,
+  printed: null,
+};
+
+/// The strings of the language shown (strings.js).
+const t = () => TEXT[state.lang];
+
+function nodeOf(id) {
+  return state.data.tree.nodes[id];
+}
+
+/// A node as the sentences name it: its weight, and its symbol for a leaf.
+function describe(id) {
+  const node = nodeOf(id);
+  const symbols = state.data.symbols;
+  return symbols && node.position !== undefined ? `${node.weight} (${symbols[node.position]})` : String(node.weight);
+}
+
+/// The slots a step highlights, as slot -> order of the visit.
+function visits(step) {
+  const order = new Map();
+  step.path.forEach((slot, i) => order.set(slot, i));
+  return order;
+}
+
+/// The roots of the forest after step k: the nodes in the heap, and the ones
+/// taken out since the last insertion (held, about to be joined).
+function forestRoots(k) {
+  const steps = state.data.steps;
+  const held = [];
+  for (let i = k; i > 0 && steps[i].kind === 'removal'; i--) held.unshift(steps[i].node);
+  const roots = steps[k].nodes.map((id) => ({ id, held: false }));
+  return roots.concat(held.map((id) => ({ id, held: true }))).sort((a, b) => a.id - b.id);
+}
+
+/// The console's label of each step kind, as huffman-trace prints it.
+const LABELS = { removal: 'GetMinNode()后得到的堆：', insertion: '插入父节点之后的堆：' };
+
+/// Fills in what a compact record leaves out: each step's heap weights, from
+/// its node ids, and its console line (label, then every weight and a space).
+function complete(data) {
+  for (const step of data.steps) {
+    if (!step.heap) step.heap = step.nodes.map((id) => data.tree.nodes[id].weight);
+    if (step.line === undefined && step.kind !== 'load') {
+      step.line = LABELS[step.kind] + step.heap.map((weight) => `${weight} `).join('');
+    }
+  }
+  return data;
+}
