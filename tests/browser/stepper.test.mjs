@@ -116,6 +116,28 @@ test('the end shows the finished tree, its codes and the WPL', async () => {
   await context.close();
 });
 
+test('the forest holds the nodes taken out until the insertion joins them', async () => {
+  const { page, context } = await watchedPage(browser);
+  const url = stepperPage([5, 2, 7]);
+  // Step k: the forest's nodes drawn as held (taken out, not yet joined); a
+  // held subtree is held all through (step 4 takes the combined 7 = 2 + 5).
+  const expected = [
+    { step: 0, held: [] },
+    { step: 1, held: ['2'] },
+    { step: 2, held: ['2', '5'] },
+    { step: 3, held: [] },
+    { step: 4, held: ['2', '5', '7'] },
+  ];
+  for (const { step, held } of expected) {
+    await page.goto(`${url}#step=${step}`);
+    const drawn = await page.$$eval('#forest-svg [data-node].held > text:first-of-type', (labels) =>
+      labels.map((label) => label.textContent).sort()
+    );
+    assert.deepEqual(drawn, held, `step ${step}`);
+  }
+  await context.close();
+});
+
 test('printing lays out every step', async () => {
   const { page, context } = await watchedPage(browser);
   await page.goto(stepperPage([1, 1, 1, 1, 2]));
@@ -180,5 +202,36 @@ test('the Chinese label is drawn with real glyphs', async () => {
   });
   assert.notEqual(glyphs.a, glyphs.blank);
   assert.notEqual(glyphs.a, glyphs.b);
+  await context.close();
+});
+
+test('the page script runs strict and leaves no name behind but window.HuffmanStepper', async () => {
+  const { page, context, seen } = await watchedPage(browser);
+  // The window's own names before any script of the page runs.
+  await page.addInitScript(() => {
+    window.namesBeforeThePage = Object.getOwnPropertyNames(window);
+  });
+  await page.goto(stepperPage([5, 2]));
+  const added = await page.evaluate(() => {
+    const before = new Set(window.namesBeforeThePage);
+    return Object.getOwnPropertyNames(window).filter((name) => !before.has(name) && name !== 'namesBeforeThePage');
+  });
+  assert.deepEqual(added, ['HuffmanStepper']);
+  const script = await page.evaluate(() => [...document.scripts].find((element) => !element.type).textContent);
+  assert.match(script, /^\s*(\/\/.*\n)*'use strict';\n/, 'the directive opens the script');
+  // The files' top-level declarations (const, let, function, class) stay in
+  // the script's own scope: none is a global binding of the page. A name may
+  // still be the window's own (stop) or an element's id (sentence): then it
+  // is no lexical binding of the script, which would hide the window's, nor
+  // a function of the script put on the window.
+  const declared = [...script.matchAll(/^(?:const|let|function|class) ([\w$]+)/gm)].map((match) => match[1]);
+  assert.ok(declared.length > 10, `found the declarations: ${declared}`);
+  for (const name of declared) {
+    const global =
+      `typeof ${name} === 'undefined' || (${name} === window['${name}'] && ` +
+      `(typeof ${name} !== 'function' || String(${name}).includes('[native code]')))`;
+    assert.equal(await page.evaluate(global), true, name);
+  }
+  assert.deepEqual(seen.errors, []);
   await context.close();
 });
