@@ -6,6 +6,7 @@
 /// drawing, JSON or a step-by-step page.
 ///
 //===----------------------------------------------------------------------===//
+#include "app/console_encoding.h"
 #include "app/platform.h"
 #include "app/trace_cli.h"
 

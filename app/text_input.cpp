@@ -7,6 +7,8 @@
 //===----------------------------------------------------------------------===//
 #include "app/text_input.h"
 
+#include "heap/text_output.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -16,8 +18,6 @@
 namespace {
 
 constexpr std::size_t BlockSize = std::size_t{64} * 1024;
-
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 }  // namespace
 

@@ -1,9 +1,10 @@
 //===- heap/text_output.h - Unformatted console text writers ---*- C++ -*-===//
 ///
 /// \file
-/// The writers every console text of the system goes through. They use only
-/// unformatted output, so a stream's formatting state (base, width, fill,
-/// locale) neither applies to the text nor is changed by it.
+/// The writers every console text of the system goes through, and the quoting
+/// of a value in a message. The writers use only unformatted output, so a
+/// stream's formatting state (base, width, fill, locale) neither applies to
+/// the text nor is changed by it.
 ///
 //===----------------------------------------------------------------------===//
 #ifndef HUFFMAN_HEAP_TEXT_OUTPUT_H
@@ -11,6 +12,7 @@
 
 #include <charconv>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 /// Writes \p text as it stands. O(size).
@@ -42,5 +44,9 @@ inline void WriteWeight(std::ostream& out, int weight) {
   char text[MaxWeightText];
   out.write(text, FormatWeight(text, weight) - text);
 }
+
+/// \p text between single quotes, as messages name what they refuse:
+/// "'abc'". O(size); the caller owns the result.
+inline std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 #endif  // HUFFMAN_HEAP_TEXT_OUTPUT_H

@@ -6,7 +6,7 @@
 /// that cannot be written; and the Graphviz drawing of huffman-trace --dot.
 ///
 //===----------------------------------------------------------------------===//
-#include "app/trace_cli.h"
+#include "app/console_encoding.h"
 #include "run_process.h"
 #include "text_util.h"
 

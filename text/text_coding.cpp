@@ -6,6 +6,7 @@
 //===----------------------------------------------------------------------===//
 #include "text/text_coding.h"
 
+#include "heap/text_output.h"
 #include "tree/tree_views.h"
 
 #include <algorithm>
@@ -150,7 +151,7 @@ std::optional<DecodeError> DecodeBits(std::string_view bits, const HuffmanNode* 
   for (std::size_t i = 0; i < bits.size(); ++i) {
     const char bit = bits[i];
     if (bit != '0' && bit != '1') {
-      return DecodeError{i, "'" + std::string(1, bit) + "' is not 0 or 1"};
+      return DecodeError{i, Quoted(bits.substr(i, 1)) + " is not 0 or 1"};
     }
     if (node == root) {
       codeStart = i;

@@ -1,7 +1,7 @@
 //===- tree/tree_views.cpp - Codes and drawings of a finished tree --------===//
 ///
 /// \file
-/// Leaf codes, weighted path length and the Graphviz writer.
+/// Leaf codes, weighted path length, their listing and the Graphviz writer.
 ///
 //===----------------------------------------------------------------------===//
 #include "tree/tree_views.h"
@@ -45,6 +45,19 @@ std::int64_t WeightedPathLength(const std::vector<LeafCode>& codes) {
     total += static_cast<std::int64_t>(leaf.weight) * static_cast<std::int64_t>(leaf.code.size());
   }
   return total;
+}
+
+void WriteLeafCodes(std::ostream& out, const HuffmanNode* root) {
+  const std::vector<LeafCode> codes = LeafCodes(root);
+  for (const LeafCode& leaf : codes) {
+    WriteDecimal(out, leaf.weight);
+    out.put(' ');
+    WriteText(out, leaf.code);
+    out.put('\n');
+  }
+  WriteText(out, "WPL ");
+  WriteDecimal(out, WeightedPathLength(codes));
+  out.put('\n');
 }
 
 void WriteDot(std::ostream& out, const HuffmanNode* root, const std::vector<std::string>& names) {

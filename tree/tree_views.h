@@ -2,7 +2,7 @@
 ///
 /// \file
 /// Read-only views of a finished Huffman tree: the code of every leaf, the
-/// weighted path length, and a Graphviz drawing.
+/// weighted path length, the listing of both, and a Graphviz drawing.
 ///
 //===----------------------------------------------------------------------===//
 #ifndef HUFFMAN_TREE_TREE_VIEWS_H
@@ -30,6 +30,11 @@ std::vector<LeafCode> LeafCodes(const HuffmanNode* root);
 
 /// The sum of weight times depth over \p codes, in 64-bit arithmetic. O(n).
 std::int64_t WeightedPathLength(const std::vector<LeafCode>& codes);
+
+/// Writes each leaf of the tree under \p root from left to right as
+/// "WEIGHT CODE" on a line of its own, then "WPL " and the weighted path
+/// length. O(n * depth).
+void WriteLeafCodes(std::ostream& out, const HuffmanNode* root);
 
 /// Writes the tree under \p root as a Graphviz digraph: one node per tree node
 /// labelled with its weight (leaves as boxes), and an edge from each parent to

@@ -1,0 +1,232 @@
+//===- app/trace_options.cpp - The options of huffman-trace ---------------===//
+///
+/// \file
+/// The reading of the argument list option by option, the checks of options
+/// that exclude or need each other, and the help text.
+///
+//===----------------------------------------------------------------------===//
+#include "app/trace_options.h"
+
+#include "heap/text_output.h"
+#include "tree/huffman_builder.h"
+
+#include <cctype>
+#include <charconv>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+constexpr std::string_view Usage =
+    "Usage: huffman-trace [OPTION]... WEIGHT...\n"
+    "       huffman-trace [OPTION]... (--text TEXT | --file PATH) [--bytes] [--encode | --decode BITS]\n"
+    "Build a Huffman tree over 2 to 100 WEIGHTs (decimal 32-bit integers), or over the\n"
+    "symbol counts of a text, and show how a min-heap drives it: the heap after every\n"
+    "removal and every insertion, then the finished tree in breadth-first order.\n"
+    "\n"
+    "  --encoding ENC  write the labels in gbk or utf-8 (default: utf-8 when the\n"
+    "                  locale's codeset is UTF-8, gbk otherwise)\n"
+    "  --codes         after the listing, each leaf's code (0 left, 1 right) from\n"
+    "                  left to right, then the weighted path length\n"
+    "  --dot           instead of the trace, the finished tree as a Graphviz digraph\n"
+    "  --json          instead of the trace, every step of the build as JSON: the\n"
+    "                  heap, the sift path, the tree and the codes\n"
+    "  --html          instead of the trace, a self-contained page that steps\n"
+    "                  through the build (save it and open it in a browser)\n"
+    "\n"
+    "Text:\n"
+    "  --text TEXT     code TEXT: its symbols are Unicode code points of UTF-8\n"
+    "  --file PATH     code the file at PATH (- for standard input), read in blocks\n"
+    "  --bytes         count bytes instead of code points (any data)\n"
+    "  --encode        add the whole text's bit string as one line\n"
+    "  --decode BITS   instead of the trace, decode BITS with the text's tree and\n"
+    "                  write the decoded text\n"
+    "The weights are the symbols' counts, loaded into the heap in ascending code\n"
+    "point (or byte) order. After the listing comes one line per symbol: the symbol\n"
+    "(U+0020 and so on for spaces, controls and invisible characters; 0x0A and so\n"
+    "on for bytes that are not visible ASCII), its count, its code and count x code\n"
+    "length; then the bits in all against a fixed-length code and the text's own\n"
+    "8 bits a byte. A text of one distinct symbol codes it as 0.\n"
+    "\n"
+    "  --help          show this help and exit\n"
+    "  --version       show the version and exit\n";
+
+/// The options read so far, and a second output option, which is refused
+/// once the whole list is read.
+struct Reading {
+  TraceOptions options;
+  std::string_view conflict;
+};
+
+std::optional<UsageError> ParseWeight(std::string_view text, std::vector<int>& weights) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, error] = std::from_chars(text.data(), end, value);
+  if (error == std::errc::result_out_of_range && ptr == end) {
+    return UsageError{"weight " + Quoted(text) + " is outside the 32-bit range"};
+  }
+  if (text.empty() || error != std::errc() || ptr != end) {
+    return UsageError{"weight " + Quoted(text) + " is not a decimal integer"};
+  }
+  weights.push_back(value);
+  return std::nullopt;
+}
+
+std::optional<UsageError> ParseEncoding(std::string_view text, TraceOptions& options) {
+  if (text == "gbk") {
+    options.encoding = LabelEncoding::Gbk;
+  } else if (text == "utf-8") {
+    options.encoding = LabelEncoding::Utf8;
+  } else {
+    return UsageError{"unknown encoding " + Quoted(text) + " (use gbk or utf-8)"};
+  }
+  return std::nullopt;
+}
+
+/// Chooses the output \p output by the option \p name, noting a second one.
+void ChooseOutput(Reading& reading, std::string_view name, TraceOutput output) {
+  TraceOptions& options = reading.options;
+  if (options.outputOption.empty()) {
+    options.outputOption = name;
+    options.output = output;
+  } else if (reading.conflict.empty() && name != options.outputOption) {
+    reading.conflict = name;
+  }
+}
+
+/// Takes the option at args[i], and its value when it has one (moving i past it).
+std::optional<UsageError> ParseOption(const std::vector<std::string_view>& args, std::size_t& i, Reading& reading) {
+  TraceOptions& options = reading.options;
+  const std::string_view arg = args[i];
+  constexpr std::pair<std::string_view, TraceOutput> Outputs[] = {
+      {"--dot", TraceOutput::Dot}, {"--json", TraceOutput::Json}, {"--html", TraceOutput::Html}};
+  for (const auto& [name, output] : Outputs) {
+    if (arg == name) {
+      ChooseOutput(reading, name, output);
+      return std::nullopt;
+    }
+  }
+  const std::size_t equals = arg.find('=');
+  const std::string_view name = arg.substr(0, equals);
+  const bool takesValue = name == "--encoding" || name == "--text" || name == "--file" || name == "--decode";
+  if (takesValue && equals == std::string_view::npos && i + 1 == args.size()) {
+    return UsageError{"option " + Quoted(name) + " needs a value"};
+  }
+  const std::string_view value = !takesValue                        ? ""
+                                 : equals == std::string_view::npos ? args[++i]
+                                                                    : arg.substr(equals + 1);
+  if (name == "--encoding") {
+    return ParseEncoding(value, options);
+  }
+  if (name == "--text") {
+    options.text = value;
+  } else if (name == "--file") {
+    options.file = value;
+  } else if (name == "--decode") {
+    options.bits = value;
+    ChooseOutput(reading, "--decode", TraceOutput::Decode);
+  } else if (arg == "--codes") {
+    options.codes = true;
+  } else if (arg == "--bytes") {
+    options.bytes = true;
+  } else if (arg == "--encode") {
+    options.encode = true;
+  } else {
+    return UsageError{"unknown option " + Quoted(arg)};
+  }
+  return std::nullopt;
+}
+
+/// The checks of options that exclude or need each other.
+std::optional<UsageError> CheckCombination(const Reading& reading) {
+  const TraceOptions& options = reading.options;
+  if (!reading.conflict.empty()) {
+    return UsageError{Quoted(options.outputOption) + " and " + Quoted(reading.conflict) + " cannot be combined"};
+  }
+  if (options.codes && options.output != TraceOutput::Trace) {
+    return UsageError{"'--codes' and " + Quoted(options.outputOption) + " cannot be combined"};
+  }
+  const bool textInput = options.text || options.file;
+  if (options.text && options.file) {
+    return UsageError{"'--text' and '--file' cannot be combined"};
+  }
+  if (textInput && !options.weights.empty()) {
+    return UsageError{"weights cannot be given with " + std::string(options.text ? "'--text'" : "'--file'")};
+  }
+  for (const auto& [given, name] : {std::pair{options.bytes, "'--bytes'"}, std::pair{options.encode, "'--encode'"},
+                                    std::pair{options.output == TraceOutput::Decode, "'--decode'"}}) {
+    if (given && !textInput) {
+      return UsageError{std::string(name) + " needs '--text' or '--file'"};
+    }
+  }
+  if (options.encode && options.output != TraceOutput::Trace) {
+    return UsageError{"'--encode' and " + Quoted(options.outputOption) + " cannot be combined"};
+  }
+  return std::nullopt;
+}
+
+/// Reads every argument into \p reading; the first argument that is wrong.
+std::optional<UsageError> ReadArguments(const std::vector<std::string_view>& args, Reading& reading) {
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    // "-5" is a weight; "--x", and "-" followed by anything but a digit, are options.
+    const bool looksLikeOption =
+        !optionsEnded && arg.size() > 1 && arg[0] == '-' && std::isdigit(static_cast<unsigned char>(arg[1])) == 0;
+    std::optional<UsageError> error;
+    if (!looksLikeOption) {
+      error = ParseWeight(arg, reading.options.weights);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else {
+      error = ParseOption(args, i, reading);
+    }
+    if (error) {
+      return error;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<UsageError> CheckMergeSums(const std::vector<int>& weights) {
+  if (const auto sum = OverflowingMergeSum(weights.data(), static_cast<int>(weights.size()))) {
+    return UsageError{"merging these weights makes " + std::to_string(*sum) + ", outside the 32-bit range"};
+  }
+  return std::nullopt;
+}
+
+std::variant<TraceOptions, UsageError> ParseTraceOptions(const std::vector<std::string_view>& args) {
+  Reading reading;
+  TraceOptions& options = reading.options;
+  // A request for help or the version is answered whatever else is wrong.
+  for (const std::string_view arg : args) {
+    if (arg == "--") {
+      break;
+    }
+    options.help = options.help || arg == "--help";
+    options.version = options.version || arg == "--version";
+  }
+  if (options.help || options.version) {
+    return options;
+  }
+  if (auto error = ReadArguments(args, reading)) {
+    return *std::move(error);
+  }
+  if (auto error = CheckCombination(reading)) {
+    return *std::move(error);
+  }
+  const bool textInput = options.text || options.file;
+  const std::size_t count = options.weights.size();
+  if (!textInput && (count < MinTraceWeights || count > MaxTraceWeights)) {
+    return UsageError{std::to_string(count) + (count == 1 ? " weight" : " weights") + " given; " +
+                      std::to_string(MinTraceWeights) + " to " + std::to_string(MaxTraceWeights) + " are needed"};
+  }
+  if (auto error = CheckMergeSums(options.weights)) {  // a text's counts are checked once it is read
+    return *std::move(error);
+  }
+  return options;
+}
+
+std::string_view TraceUsage() { return Usage; }

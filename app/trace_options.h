@@ -1,0 +1,66 @@
+//===- app/trace_options.h - The options of huffman-trace ------*- C++ -*-===//
+///
+/// \file
+/// huffman-trace's argument list as a value: the options it gives, or the
+/// usage error it makes; and the help text that describes them.
+///
+//===----------------------------------------------------------------------===//
+#ifndef HUFFMAN_APP_TRACE_OPTIONS_H
+#define HUFFMAN_APP_TRACE_OPTIONS_H
+
+#include "heap/labels.h"
+#include "heap/minheap.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+/// The fewest weights huffman-trace builds a tree of.
+constexpr std::size_t MinTraceWeights = 2;
+/// The most weights or distinct symbols: the heap's capacity.
+constexpr std::size_t MaxTraceWeights = HeapCapacity;
+
+/// What huffman-trace writes: the trace, or one of the outputs that replace it.
+enum class TraceOutput { Trace, Dot, Json, Html, Decode };
+
+/// The checked options of one run. The views point into the argument list.
+struct TraceOptions {
+  bool help = false;     ///< --help: the other arguments are not checked
+  bool version = false;  ///< --version (--help comes first when both are given)
+  std::optional<LabelEncoding> encoding;
+  bool codes = false;
+  TraceOutput output = TraceOutput::Trace;
+  std::string_view outputOption;  ///< the option that chose the output, or empty
+  std::vector<int> weights;
+  // Text input: at most one of text and file.
+  std::optional<std::string_view> text;
+  std::optional<std::string_view> file;
+  bool bytes = false;
+  bool encode = false;
+  std::string_view bits;  ///< --decode's value
+};
+
+/// A usage error: the one line that goes to stderr, without the program name.
+struct UsageError {
+  std::string message;
+};
+
+/// Reads \p args (the arguments after the program name). A --help or
+/// --version before any "--" is answered whatever else is wrong; otherwise
+/// every argument is checked, options that exclude or need each other, the
+/// number of weights (2 to 100 without a text) and that no merge of the
+/// weights leaves the 32-bit range. The first fault found is the error.
+/// O(arguments + weights log weights); the result points into \p args.
+std::variant<TraceOptions, UsageError> ParseTraceOptions(const std::vector<std::string_view>& args);
+
+/// The error for weights of which some merge leaves the 32-bit range, or none.
+/// O(n log n).
+std::optional<UsageError> CheckMergeSums(const std::vector<int>& weights);
+
+/// The text --help writes. O(1); the text is static.
+std::string_view TraceUsage();
+
+#endif  // HUFFMAN_APP_TRACE_OPTIONS_H

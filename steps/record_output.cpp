@@ -1,0 +1,30 @@
+//===- steps/record_output.cpp - huffman-trace --json and --html ----------===//
+///
+/// \file
+/// Records a build, gives a text's single symbol its one bit, and hands the
+/// record to the JSON or the page writer.
+///
+//===----------------------------------------------------------------------===//
+#include "steps/record_output.h"
+
+#include "heap/text_output.h"
+#include "steps/html_writer.h"
+#include "steps/json_writer.h"
+#include "steps/step_record.h"
+
+void WriteRecordOutput(std::ostream& out, const std::vector<int>& weights, const std::vector<std::string>& symbols,
+                       RecordFormat format) {
+  BuildRecord record = RecordBuild(weights);
+  if (!symbols.empty() && record.codes.size() == 1) {
+    record.codes[0].code = "0";  // a text's single symbol still takes a bit
+  }
+  switch (format) {
+  case RecordFormat::Json:
+    WriteText(out, RecordJson(record, symbols, 2));
+    out.put('\n');
+    break;
+  case RecordFormat::Html:
+    WriteHtml(out, record, symbols);
+    break;
+  }
+}

@@ -1,0 +1,28 @@
+//===- steps/record_output.h - huffman-trace --json and --html -*- C++ -*-===//
+///
+/// \file
+/// The two outputs that write every step of a build instead of the trace: the
+/// JSON document and the step-by-step page.
+///
+//===----------------------------------------------------------------------===//
+#ifndef HUFFMAN_STEPS_RECORD_OUTPUT_H
+#define HUFFMAN_STEPS_RECORD_OUTPUT_H
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+/// The form in which a build's steps are written.
+enum class RecordFormat {
+  Json,  ///< the document of docs/json.md, indented by 2, and a newline
+  Html,  ///< the self-contained page that steps through the build
+};
+
+/// Records the build of \p weights and writes it in \p format. When
+/// \p symbols is not empty the weights are a text's counts and symbols[i]
+/// names the leaf of input position i; a text of one symbol then codes it
+/// as "0", since every symbol still takes a bit. O(size of the record).
+void WriteRecordOutput(std::ostream& out, const std::vector<int>& weights, const std::vector<std::string>& symbols,
+                       RecordFormat format);
+
+#endif  // HUFFMAN_STEPS_RECORD_OUTPUT_H
