@@ -224,43 +224,17 @@ TEST(HuffmanTrace, GoodRuns) {
 }
 
 TEST(HuffmanTrace, BadInputIsOneLineOnStderrAndNothingOnStdout) {
+  // Every refusal of the argument list is in tests/trace_options_test.cpp;
+  // here one of each stage goes through the process: an unknown option, a
+  // count of weights and a merge sum.
   struct Case {
     std::vector<std::string> args;
     std::string message;  // the whole line after "huffman-trace: "
   };
-  const std::string notDecimal = " is not a decimal integer";
-  const std::string outside = " is outside the 32-bit range";
-  const std::string needed = " given; 2 to 100 are needed";
   const Case cases[] = {
-      {{"1", "abc"}, "weight 'abc'" + notDecimal},
-      {{"1.5", "2"}, "weight '1.5'" + notDecimal},
-      {{"0x10", "2"}, "weight '0x10'" + notDecimal},
-      {{"12abc", "2"}, "weight '12abc'" + notDecimal},
-      {{"", "2"}, "weight ''" + notDecimal},
-      {{"+5", "2"}, "weight '+5'" + notDecimal},
-      {{"-", "2"}, "weight '-'" + notDecimal},
-      {{"--", "--help"}, "weight '--help'" + notDecimal},
-      {{"--", "--version", "1"}, "weight '--version'" + notDecimal},
-      {{"2147483648", "1"}, "weight '2147483648'" + outside},
-      {{"-2147483649", "1"}, "weight '-2147483649'" + outside},
-      {{"99999999999999999999", "1"}, "weight '99999999999999999999'" + outside},
-      {{"5"}, "1 weight" + needed},
-      {{}, "0 weights" + needed},
-      {Numbers(0, 101), "101 weights" + needed},
       {{"--bogus", "1", "2"}, "unknown option '--bogus'"},
-      {{"-x", "1", "2"}, "unknown option '-x'"},
-      {{"--encoding", "latin1", "1", "2"}, "unknown encoding 'latin1' (use gbk or utf-8)"},
-      {{"--encoding=UTF8", "1", "2"}, "unknown encoding 'UTF8' (use gbk or utf-8)"},
-      {{"1", "2", "--encoding"}, "option '--encoding' needs a value"},
+      {{"5"}, "1 weight given; 2 to 100 are needed"},
       {{"2147483647", "1"}, "merging these weights makes 2147483648, outside the 32-bit range"},
-      {{"-2147483648", "-1"}, "merging these weights makes -2147483649, outside the 32-bit range"},
-      {{"--codes", "--dot", "1", "2"}, "'--codes' and '--dot' cannot be combined"},
-      {{"--dot", "--json", "1", "2"}, "'--dot' and '--json' cannot be combined"},
-      {{"--html", "1", "2", "--dot"}, "'--html' and '--dot' cannot be combined"},
-      {{"--json", "--html", "1", "2"}, "'--json' and '--html' cannot be combined"},
-      {{"--html", "--codes", "1", "2"}, "'--codes' and '--html' cannot be combined"},
-      {{"--json", "1"}, "1 weight" + needed},
-      {{"--html", "1", "x"}, "weight 'x'" + notDecimal},
   };
   for (const Case& c : cases) {
     ExpectRefused(c.args, c.message);
@@ -405,6 +379,8 @@ TEST(HuffmanTraceText, BadTextIsOneLineOnStderrAndNothingOnStdout) {
     std::vector<std::string> args;
     std::string message;  // the whole line after "huffman-trace: "
   };
+  // The refusals of the argument list are in tests/trace_options_test.cpp;
+  // these come from reading the text and decoding.
   const std::vector<Case> cases = {
       {{"--text", ""}, "empty text"},
       {{"--text",
@@ -423,14 +399,6 @@ TEST(HuffmanTraceText, BadTextIsOneLineOnStderrAndNothingOnStdout) {
       {{"--text", "aa", "--decode", "01"}, "cannot decode bit 1 of BITS: no code starts with 1 (the only code is 0)"},
       {{"--file", "/nonexistent/x"}, "cannot open '/nonexistent/x': No such file or directory"},
       {{"--file", folder.path}, FolderMessage(folder.path)},
-      {{"--bytes", "1", "2"}, "'--bytes' needs '--text' or '--file'"},
-      {{"--encode", "1", "2"}, "'--encode' needs '--text' or '--file'"},
-      {{"--decode", "01", "1", "2"}, "'--decode' needs '--text' or '--file'"},
-      {{"--text", "ab", "1"}, "weights cannot be given with '--text'"},
-      {{"--text", "ab", "--file", "-"}, "'--text' and '--file' cannot be combined"},
-      {{"--text", "ab", "--encode", "--json"}, "'--encode' and '--json' cannot be combined"},
-      {{"--text", "ab", "--decode", "0", "--dot"}, "'--decode' and '--dot' cannot be combined"},
-      {{"--text"}, "option '--text' needs a value"},
   };
   std::vector<Case> all = cases;
 #ifndef _WIN32

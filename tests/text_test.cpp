@@ -9,6 +9,7 @@
 #include "huffman_checker.h"
 #include "text/symbol_reader.h"
 #include "text/text_coding.h"
+#include "text/text_report.h"
 #include "tree/huffman_builder.h"
 #include "tree/tree_views.h"
 
@@ -210,6 +211,43 @@ TEST(TextCoding, RefusesBitsThatDoNotDecode) {
   std::string text;
   EXPECT_EQ(DecodeBits("", builder.Root(), symbols, SymbolUnit::CodePoint, text), std::nullopt);
   EXPECT_EQ(text, "");
+}
+
+TEST(TextReport, RatiosRoundHalfUpToThreeDecimals) {
+  struct Case {
+    std::uint64_t part;
+    std::uint64_t whole;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 5, "0.000"}, {14, 14, "1.000"},   {14, 168, "0.083"}, {1, 3, "0.333"},
+      {2, 3, "0.667"}, {1, 2000, "0.001"},  {1, 2001, "0.000"}, {19995, 10000, "2.000"},
+      {7, 4, "1.750"}, {123, 1, "123.000"}, {1, 10, "0.100"},   {1, 100, "0.010"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    WriteRatio(out, c.part, c.whole);
+    EXPECT_EQ(out.str(), c.text) << c.part << "/" << c.whole;
+  }
+}
+
+TEST(TextReport, OneLinePerSymbolThenTheTotals) {
+  // Five symbols take 3 bits each in a fixed-length code; a single symbol
+  // still takes 1 (not the 0 bits of log2 1).
+  const std::vector<SymbolCount> symbols = {{'a', 5}, {'b', 1}, {'c', 1}, {'d', 1}, {'e', 1}};
+  const std::vector<std::string> names = {"a", "b", "c", "d", "e"};
+  const std::vector<std::string> codes = {"0", "100", "101", "110", "111"};
+  std::ostringstream out;
+  WriteTextReport(out, symbols, names, codes, 9);
+  EXPECT_EQ(out.str(),
+            "a 5 0 5\nb 1 100 3\nc 1 101 3\nd 1 110 3\ne 1 111 3\nHuffman: 17 bits\n"
+            "fixed-length: 27 bits (3 bits for each of 9 symbols)\ntext: 72 bits (9 bytes)\n"
+            "ratio: 0.630 of fixed-length, 0.236 of text\n");
+  std::ostringstream single;
+  WriteTextReport(single, {{'x', 3}}, {"x"}, {"0"}, 3);
+  EXPECT_EQ(single.str(),
+            "x 3 0 3\nHuffman: 3 bits\nfixed-length: 3 bits (1 bit for each of 3 symbols)\n"
+            "text: 24 bits (3 bytes)\nratio: 1.000 of fixed-length, 0.125 of text\n");
 }
 
 }  // namespace

@@ -1,0 +1,184 @@
+//===- tests/trace_options_test.cpp - huffman-trace's argument lists ------===//
+///
+/// \file
+/// One table of argument lists against the options they give or the whole
+/// usage error they make, read without running a process.
+///
+//===----------------------------------------------------------------------===//
+#include "app/trace_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace {
+
+/// \p options as one line: each field that differs from its default.
+std::string Describe(const TraceOptions& options) {
+  std::string text;
+  auto add = [&text](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
+  if (options.help) {
+    add("help");
+  }
+  if (options.version) {
+    add("version");
+  }
+  if (options.encoding) {
+    add(*options.encoding == LabelEncoding::Gbk ? "encoding gbk" : "encoding utf-8");
+  }
+  if (options.codes) {
+    add("codes");
+  }
+  constexpr const char* Outputs[] = {"trace", "dot", "json", "html", "decode"};
+  if (options.output != TraceOutput::Trace || !options.outputOption.empty()) {
+    add(std::string("output ") + Outputs[static_cast<int>(options.output)] + " by " +
+        std::string(options.outputOption));
+  }
+  if (!options.weights.empty()) {
+    std::string weights = "weights";
+    for (const int weight : options.weights) {
+      weights += " " + std::to_string(weight);
+    }
+    add(weights);
+  }
+  if (options.text) {
+    add("text '" + std::string(*options.text) + "'");
+  }
+  if (options.file) {
+    add("file '" + std::string(*options.file) + "'");
+  }
+  if (options.bytes) {
+    add("bytes");
+  }
+  if (options.encode) {
+    add("encode");
+  }
+  if (!options.bits.empty()) {
+    add("bits " + std::string(options.bits));
+  }
+  return text;
+}
+
+std::vector<std::string> Numbers(int from, int count) {
+  std::vector<std::string> numbers;
+  for (int i = 0; i < count; ++i) {
+    numbers.push_back(std::to_string(from + i));
+  }
+  return numbers;
+}
+
+TEST(TraceOptions, EachArgumentListGivesItsOptionsOrItsWholeMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string result;  // Describe's line, or "refused: " and the whole message
+  };
+  const std::string notDecimal = " is not a decimal integer";
+  const std::string outside = " is outside the 32-bit range";
+  const std::string needed = " given; 2 to 100 are needed";
+  const std::string refused = "refused: ";
+  std::string hundred = "weights";
+  for (int i = 0; i < 100; ++i) {
+    hundred += " " + std::to_string(i);
+  }
+  const Case cases[] = {
+      // Weights.
+      {{"5", "2"}, "weights 5 2"},
+      {{"-3", "4", "-1"}, "weights -3 4 -1"},
+      {{"--", "5", "2"}, "weights 5 2"},
+      {{"2147483646", "1"}, "weights 2147483646 1"},
+      {{"-2147483648", "0"}, "weights -2147483648 0"},
+      {Numbers(0, 100), hundred},
+      {{"1", "abc"}, refused + "weight 'abc'" + notDecimal},
+      {{"1.5", "2"}, refused + "weight '1.5'" + notDecimal},
+      {{"0x10", "2"}, refused + "weight '0x10'" + notDecimal},
+      {{"12abc", "2"}, refused + "weight '12abc'" + notDecimal},
+      {{"", "2"}, refused + "weight ''" + notDecimal},
+      {{"+5", "2"}, refused + "weight '+5'" + notDecimal},
+      {{"-", "2"}, refused + "weight '-'" + notDecimal},
+      {{"--", "-x", "2"}, refused + "weight '-x'" + notDecimal},
+      {{"2147483648", "1"}, refused + "weight '2147483648'" + outside},
+      {{"-2147483649", "1"}, refused + "weight '-2147483649'" + outside},
+      {{"99999999999999999999", "1"}, refused + "weight '99999999999999999999'" + outside},
+      {{"5"}, refused + "1 weight" + needed},
+      {{}, refused + "0 weights" + needed},
+      {Numbers(0, 101), refused + "101 weights" + needed},
+      {{"2147483647", "1"}, refused + "merging these weights makes 2147483648, outside the 32-bit range"},
+      {{"-2147483648", "-1"}, refused + "merging these weights makes -2147483649, outside the 32-bit range"},
+      // Help and version come before every other check, but not after "--".
+      {{"--help", "abc"}, "help"},
+      {{"--bogus", "--version"}, "version"},
+      {{"--version", "--help"}, "help; version"},
+      {{"--", "--help"}, refused + "weight '--help'" + notDecimal},
+      {{"--", "--version", "1"}, refused + "weight '--version'" + notDecimal},
+      // Options of the trace.
+      {{"--encoding", "gbk", "1", "2"}, "encoding gbk; weights 1 2"},
+      {{"--encoding=utf-8", "1", "2"}, "encoding utf-8; weights 1 2"},
+      {{"--encoding=gbk", "1", "--encoding", "utf-8", "2"}, "encoding utf-8; weights 1 2"},
+      {{"--codes", "1", "2"}, "codes; weights 1 2"},
+      {{"--bogus", "1", "2"}, refused + "unknown option '--bogus'"},
+      {{"-x", "1", "2"}, refused + "unknown option '-x'"},
+      {{"--codes=1", "1", "2"}, refused + "unknown option '--codes=1'"},
+      {{"--encoding", "latin1", "1", "2"}, refused + "unknown encoding 'latin1' (use gbk or utf-8)"},
+      {{"--encoding=UTF8", "1", "2"}, refused + "unknown encoding 'UTF8' (use gbk or utf-8)"},
+      {{"1", "2", "--encoding"}, refused + "option '--encoding' needs a value"},
+      // The outputs that replace the trace.
+      {{"--dot", "5", "2"}, "output dot by --dot; weights 5 2"},
+      {{"--json", "1", "2", "--json"}, "output json by --json; weights 1 2"},
+      {{"--html", "1", "2"}, "output html by --html; weights 1 2"},
+      {{"--codes", "--dot", "1", "2"}, refused + "'--codes' and '--dot' cannot be combined"},
+      {{"--dot", "--json", "1", "2"}, refused + "'--dot' and '--json' cannot be combined"},
+      {{"--html", "1", "2", "--dot"}, refused + "'--html' and '--dot' cannot be combined"},
+      {{"--json", "--html", "1", "2"}, refused + "'--json' and '--html' cannot be combined"},
+      {{"--json", "--json", "--html", "--dot", "1", "2"}, refused + "'--json' and '--html' cannot be combined"},
+      {{"--html", "--codes", "1", "2"}, refused + "'--codes' and '--html' cannot be combined"},
+      {{"--json", "1"}, refused + "1 weight" + needed},
+      {{"--html", "1", "x"}, refused + "weight 'x'" + notDecimal},
+      // Text input.
+      {{"--text", "ab"}, "text 'ab'"},
+      {{"--text="}, "text ''"},
+      {{"--text=a=b", "--codes"}, "codes; text 'a=b'"},
+      {{"--text", "--dot"}, "text '--dot'"},
+      {{"--file", "-", "--bytes", "--encode"}, "file '-'; bytes; encode"},
+      {{"--json", "--text", "ab b"}, "output json by --json; text 'ab b'"},
+      {{"--text", "abracadabra", "--decode", "0111100"}, "output decode by --decode; text 'abracadabra'; bits 0111100"},
+      {{"--decode=01", "--file", "x"}, "output decode by --decode; file 'x'; bits 01"},
+      {{"--bytes", "1", "2"}, refused + "'--bytes' needs '--text' or '--file'"},
+      {{"--encode", "1", "2"}, refused + "'--encode' needs '--text' or '--file'"},
+      {{"--decode", "01", "1", "2"}, refused + "'--decode' needs '--text' or '--file'"},
+      {{"--text", "ab", "1"}, refused + "weights cannot be given with '--text'"},
+      {{"--file", "x", "1"}, refused + "weights cannot be given with '--file'"},
+      {{"--text", "ab", "--file", "-"}, refused + "'--text' and '--file' cannot be combined"},
+      {{"--text", "ab", "--encode", "--json"}, refused + "'--encode' and '--json' cannot be combined"},
+      {{"--text", "ab", "--encode", "--decode", "0"}, refused + "'--encode' and '--decode' cannot be combined"},
+      {{"--text", "ab", "--decode", "0", "--dot"}, refused + "'--decode' and '--dot' cannot be combined"},
+      {{"--text", "ab", "--codes", "--decode", "0"}, refused + "'--codes' and '--decode' cannot be combined"},
+      {{"--text"}, refused + "option '--text' needs a value"},
+      {{"--text", "ab", "--decode"}, refused + "option '--decode' needs a value"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string_view> args(c.args.begin(), c.args.end());
+    const std::variant<TraceOptions, UsageError> parsed = ParseTraceOptions(args);
+    const std::string result = std::holds_alternative<UsageError>(parsed)
+                                   ? refused + std::get<UsageError>(parsed).message
+                                   : Describe(std::get<TraceOptions>(parsed));
+    std::string argLine;
+    for (const std::string& arg : c.args) {
+      argLine += "[" + arg + "]";
+    }
+    EXPECT_EQ(result, c.result) << argLine;
+  }
+}
+
+TEST(TraceOptions, TheUsageNamesEveryOption) {
+  const std::string_view usage = TraceUsage();
+  EXPECT_EQ(usage.substr(0, usage.find('\n')), "Usage: huffman-trace [OPTION]... WEIGHT...");
+  for (const char* option : {"--encoding", "--codes", "--dot", "--json", "--html", "--text", "--file", "--bytes",
+                             "--encode", "--decode", "--help", "--version"}) {
+    EXPECT_NE(usage.find(std::string("  ") + option), std::string_view::npos) << option;
+  }
+}
+
+}  // namespace
