@@ -109,7 +109,7 @@ int RunTrace(const std::vector<std::string_view>& args, std::ostream& out, std::
     Complain(err, error->message);
     return 2;
   }
-  const TraceOptions& options = std::get<TraceOptions>(parsed);
+  const auto& options = std::get<TraceOptions>(parsed);
   if (options.help) {
     WriteText(out, TraceUsage());
   } else if (options.version) {
