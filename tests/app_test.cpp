@@ -7,6 +7,8 @@
 ///
 //===----------------------------------------------------------------------===//
 #include "app/console_encoding.h"
+#include "app/encode_output.h"
+#include "app/text_input.h"
 #include "run_process.h"
 #include "text_util.h"
 
@@ -351,6 +353,10 @@ TEST(HuffmanTraceText, CodesATextSymbolBySymbol) {
        "",
        "fixed-length: 700 bits (7 bits for each of 100 symbols)\n"},
       {"--json carries the symbols", {"--json", "--text", "ab b"}, "", "\"wpl\": 6\n}\n"},
+      {"--dot names the leaves by their symbols",
+       {"--dot", "--text", "aab"},
+       "",
+       "  n1 [label=\"b: 1\", shape=box];\n  n2 [label=\"a: 2\", shape=box];\n}\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -368,6 +374,32 @@ TEST(HuffmanTraceText, CodesATextSymbolBySymbol) {
   // The combined space+a climbs past the leaf b on insertion, so b is the right child.
   EXPECT_EQ(doc["codes"][2], nlohmann::json::parse(R"({"weight": 2, "position": 2, "code": "1", "symbol": "b"})"));
   EXPECT_EQ(Trace({"--text", "aaaa", "--json"}).out.find("\"code\": \"0\"") != std::string::npos, true);
+}
+
+TEST(HuffmanTraceText, EncodingNotesASourceThatChangedSinceItWasCounted) {
+  // A file can change between --encode's two readings; a literal that differs
+  // from the counted text stands in for it.
+  TextSource counted = TextSource::Literal("abb");
+  LoadedText text;
+  ASSERT_EQ(LoadText(counted, SymbolUnit::CodePoint, true, 100, text), "");
+  const std::vector<std::string> codes = {"0", "1"};
+  struct Case {
+    const char* second;  // the text of the second reading
+    std::string out;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"abba", "0110\n", ""},
+      {"abc", "01\n", "the text changed while it was read"},     // a symbol without a code
+      {"ab\xC3", "01\n", "the text changed while it was read"},  // ends inside a sequence
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.second);
+    TextSource source = TextSource::Literal(c.second);
+    std::ostringstream out;
+    EXPECT_EQ(WriteEncodedText(out, source, text, codes), c.error);
+    EXPECT_EQ(out.str(), c.out);
+  }
 }
 
 TEST(HuffmanTraceText, BadTextIsOneLineOnStderrAndNothingOnStdout) {
