@@ -1,7 +1,8 @@
 //===- heap/minheap.cpp - Binary min-heap of node values ------------------===//
 ///
 /// \file
-/// The sift operations, removal, insertion and printing of MinHeap.
+/// The sift operations, removal, insertion and printing of MinHeap, and the
+/// record of sift paths and comparisons kept for a listener.
 ///
 //===----------------------------------------------------------------------===//
 #include "heap/minheap.h"
@@ -35,22 +36,57 @@ bool MinHeap::CreateHeap(const int arr[], int n) {
     Slot(i).position = i;
   }
   currentSize = n;
+  ClearRecord();
   for (int pos = (currentSize - 2) / 2; pos >= 0; --pos) {
-    SiftDown(pos, currentSize - 1);
+    if (listener) {
+      const auto first = static_cast<std::ptrdiff_t>(compares.size());
+      path.clear();
+      SiftDownFrom<true>(pos, currentSize - 1);
+      sifts.push_back(HeapSift{pos, path, std::vector<SlotPair>(compares.begin() + first, compares.end())});
+    } else {
+      SiftDownFrom<false>(pos, currentSize - 1);
+    }
   }
-  path.clear();  // ordering the load is not one sift
+  path.clear();  // ordering the load is not one sift; its sifts are listed apart
   Report(HeapStepKind::Load, nullptr);
+  sifts.clear();
   return true;
 }
 
 void MinHeap::SiftDown(int start, int m) {
+  if (listener) {
+    SiftDownFrom<true>(start, m);
+  } else {
+    SiftDownFrom<false>(start, m);
+  }
+}
+
+void MinHeap::SiftUp(int start) {
+  if (listener) {
+    SiftUpFrom<true>(start);
+  } else {
+    SiftUpFrom<false>(start);
+  }
+}
+
+template <bool Recording> void MinHeap::SiftDownFrom(int start, int m) {
   int i = start;
   int j = 2 * i + 1;
   const HuffmanNode temp = Slot(i);
-  Visit(i);
+  if constexpr (Recording) {
+    path.push_back(i);
+  }
   while (j <= m) {
+    if constexpr (Recording) {
+      if (j < m) {
+        compares.push_back({j, j + 1});
+      }
+    }
     if (j < m && Slot(j).weight > Slot(j + 1).weight) {
       ++j;  // the lighter child; of two equal children, the left one
+    }
+    if constexpr (Recording) {
+      compares.push_back({i, j});  // temp stands in slot i, the hole
     }
     if (temp.weight <= Slot(j).weight) {
       break;  // a child of equal weight stops the descent
@@ -58,24 +94,33 @@ void MinHeap::SiftDown(int start, int m) {
     Slot(i) = Slot(j);
     i = j;
     j = 2 * j + 1;
-    Visit(i);
+    if constexpr (Recording) {
+      path.push_back(i);
+    }
   }
   Slot(i) = temp;
 }
 
-void MinHeap::SiftUp(int start) {
+template <bool Recording> void MinHeap::SiftUpFrom(int start) {
   int j = start;
   int i = (j - 1) / 2;
   const HuffmanNode temp = Slot(j);
-  Visit(j);
+  if constexpr (Recording) {
+    path.push_back(j);
+  }
   while (j > 0) {
+    if constexpr (Recording) {
+      compares.push_back({i, j});  // temp stands in slot j, the hole
+    }
     if (Slot(i).weight < temp.weight) {
       break;  // strict: the climb passes a parent of equal weight
     }
     Slot(j) = Slot(i);
     j = i;
     i = (i - 1) / 2;
-    Visit(j);
+    if constexpr (Recording) {
+      path.push_back(j);
+    }
   }
   Slot(j) = temp;
 }
@@ -95,7 +140,7 @@ std::unique_ptr<HuffmanNode> MinHeap::GetMinNode() {
   }
   Swap(0, currentSize - 1);
   --currentSize;
-  path.clear();
+  ClearRecord();
   if (currentSize > 0) {  // an emptied heap has nothing to sift
     SiftDown(0, currentSize - 1);
   }
@@ -113,7 +158,7 @@ bool MinHeap::Insert(const HuffmanNode& node) {
   }
   ++currentSize;
   Slot(currentSize - 1) = node;
-  path.clear();
+  ClearRecord();
   SiftUp(currentSize - 1);
   Report(HeapStepKind::Insertion, &node);
   return true;

@@ -64,23 +64,27 @@ public:
 
   /// Has \p onStep called after the load and after every removal and
   /// insertion from now on (after the removal's line is written); an empty
-  /// function detaches it. Without a listener the heap records no sift paths.
-  /// O(1).
+  /// function detaches it. Without a listener the heap records no sift paths
+  /// or comparisons and its sifts run the same code as if it had none to
+  /// record. O(1).
   void SetListener(HeapListener onStep) { listener = std::move(onStep); }
 
 private:
   static std::unique_ptr<HuffmanNode[]> AllocateSlots(int count);
   void SiftDown(int start, int m);
   void SiftUp(int start);
+  // The sifts themselves; with Recording they note the slots visited and the
+  // slots compared for the listener, without it they are the bare algorithm.
+  template <bool Recording> void SiftDownFrom(int start, int m);
+  template <bool Recording> void SiftUpFrom(int start);
   bool Swap(int i, int j);
-  void Visit(int slot) {
-    if (listener) {
-      path.push_back(slot);
-    }
+  void ClearRecord() {
+    path.clear();
+    compares.clear();
   }
   void Report(HeapStepKind kind, const HuffmanNode* node) const {
     if (listener) {
-      listener(HeapStep{kind, heap.get(), currentSize, path, node});
+      listener(HeapStep{kind, heap.get(), currentSize, path, compares, sifts, node});
     }
   }
   HuffmanNode& Slot(int i) { return heap[static_cast<std::size_t>(i)]; }
@@ -92,7 +96,11 @@ private:
   int capacity;  // slots in heap
   int currentSize = 0;
   HeapListener listener;
-  std::vector<int> path;  // the slots the last sift visited, kept only for a listener
+  // Kept only for a listener: the slots the last sift visited, the comparisons
+  // of the current step, and the sifts of the load being ordered.
+  std::vector<int> path;
+  std::vector<SlotPair> compares;
+  std::vector<HeapSift> sifts;
 };
 
 #endif  // HUFFMAN_HEAP_MINHEAP_H

@@ -31,6 +31,14 @@ nlohmann::ordered_json StepJson(const StepRecord& step, JsonDetail detail) {
   }
   json["nodes"] = step.nodes;
   json["path"] = step.path;
+  json["compares"] = step.compares;
+  if (step.kind == HeapStepKind::Load) {
+    nlohmann::ordered_json sifts = nlohmann::ordered_json::array();
+    for (const HeapSift& sift : step.sifts) {
+      sifts.push_back({{"start", sift.start}, {"path", sift.path}, {"compares", sift.compares}});
+    }
+    json["sifts"] = std::move(sifts);
+  }
   json["node"] = nullptr;
   if (step.kind != HeapStepKind::Load) {
     json["node"] = step.node;

@@ -45,6 +45,8 @@ void StepRecorder::Record(const HeapStep& step) {
     entry.nodes.push_back(IdOf(step.slots[i]));
   }
   entry.path = step.path;
+  entry.compares = step.compares;
+  entry.sifts = step.sifts;
   record.steps.push_back(std::move(entry));
 }
 

@@ -2,8 +2,8 @@
 ///
 /// \file
 /// BuildRecord, the whole heap-driven build of one weight list as data: the
-/// heap after the load and after every removal and insertion, the sift paths,
-/// the tree with node ids, and the codes; and StepRecorder, which makes it by
+/// heap after the load and after every removal and insertion, the sift paths
+/// and comparisons, the tree with node ids, and the codes; and StepRecorder, which makes it by
 /// listening to the builder's heap.
 ///
 //===----------------------------------------------------------------------===//
@@ -33,10 +33,12 @@ struct NodeRecord {
 /// The heap right after one step.
 struct StepRecord {
   HeapStepKind kind = HeapStepKind::Load;
-  std::vector<int> heap;   ///< the weights, in slot order
-  std::vector<int> nodes;  ///< the node id of each slot
-  std::vector<int> path;   ///< the slots the sift visited (see HeapStep::path)
-  int node = -1;           ///< the id taken out or put in; -1 for the load
+  std::vector<int> heap;           ///< the weights, in slot order
+  std::vector<int> nodes;          ///< the node id of each slot
+  std::vector<int> path;           ///< the slots the sift visited (see HeapStep::path)
+  std::vector<SlotPair> compares;  ///< the comparisons made (see HeapStep::compares)
+  std::vector<HeapSift> sifts;     ///< the load's sifts down (see HeapStep::sifts)
+  int node = -1;                   ///< the id taken out or put in; -1 for the load
 };
 
 /// A whole build: 3(n-1)+1 steps for n >= 1 weights, the load first.

@@ -221,6 +221,134 @@ std::string CheckSift(const StepRecord& before, const StepRecord& step, int inse
   return step.nodes == expected ? "" : "the slots are not the heap before the step, sifted along the path";
 }
 
+/// The weight of each node id, from the record's tree.
+using WeightOf = std::function<std::int64_t(int id)>;
+
+/// A sift as the checker's model of the heap makes it.
+struct ModelSift {
+  std::vector<int> path;
+  std::vector<SlotPair> compares;
+};
+
+/// Sifts the node in slot \p hole of \p slots (node ids) down by the heap's
+/// rules, written out here on their own: the node stands in the hole; of two
+/// children the lighter rises, the left of two equal ones; the descent stops at
+/// a child that is not lighter than the node. Notes every comparison as [a, b].
+ModelSift ModelSiftDown(std::vector<int>& slots, int hole, const WeightOf& weightOf) {
+  ModelSift sift{{hole}, {}};
+  const int size = static_cast<int>(slots.size());
+  const int moving = slots[static_cast<std::size_t>(hole)];
+  auto weight = [&](int slot) { return weightOf(slots[static_cast<std::size_t>(slot)]); };
+  while (2 * hole + 1 < size) {
+    const int left = 2 * hole + 1;
+    const int right = left + 1;
+    int child = left;
+    if (right < size) {
+      sift.compares.push_back({left, right});
+      if (weight(right) < weight(left)) {
+        child = right;
+      }
+    }
+    sift.compares.push_back({hole, child});
+    if (weight(child) >= weightOf(moving)) {
+      break;
+    }
+    slots[static_cast<std::size_t>(hole)] = slots[static_cast<std::size_t>(child)];
+    hole = child;
+    sift.path.push_back(hole);
+  }
+  slots[static_cast<std::size_t>(hole)] = moving;
+  return sift;
+}
+
+/// Sifts the node in slot \p hole up: it climbs past every parent that is
+/// not lighter than it, a parent of equal weight included.
+ModelSift ModelSiftUp(std::vector<int>& slots, int hole, const WeightOf& weightOf) {
+  ModelSift sift{{hole}, {}};
+  const int moving = slots[static_cast<std::size_t>(hole)];
+  while (hole > 0) {
+    const int parent = (hole - 1) / 2;
+    sift.compares.push_back({parent, hole});
+    if (weightOf(slots[static_cast<std::size_t>(parent)]) < weightOf(moving)) {
+      break;
+    }
+    slots[static_cast<std::size_t>(hole)] = slots[static_cast<std::size_t>(parent)];
+    hole = parent;
+    sift.path.push_back(hole);
+  }
+  slots[static_cast<std::size_t>(hole)] = moving;
+  return sift;
+}
+
+/// Checks the load's sifts, one by one, against the model's ordering of the
+/// input (slot i holding leaf i), and its comparisons against theirs.
+std::string CheckLoadSifts(const StepRecord& load, const WeightOf& weightOf) {
+  std::vector<int> slots(load.nodes.size());
+  std::iota(slots.begin(), slots.end(), 0);
+  // Every slot with a child, the last first; the division truncates, so one
+  // weight still gets its one (empty) sift at slot 0.
+  std::vector<int> starts;
+  for (int start = (static_cast<int>(slots.size()) - 2) / 2; start >= 0; --start) {
+    starts.push_back(start);
+  }
+  if (load.sifts.size() != starts.size()) {
+    return "the load lists " + std::to_string(load.sifts.size()) + " sifts instead of " + std::to_string(starts.size());
+  }
+  std::vector<SlotPair> all;
+  for (std::size_t m = 0; m < starts.size(); ++m) {
+    const HeapSift& sift = load.sifts[m];
+    const std::string at = "load sift " + std::to_string(m) + ": ";
+    if (sift.start != starts[m]) {
+      return at + "starts at slot " + std::to_string(sift.start) + " instead of " + std::to_string(starts[m]);
+    }
+    const ModelSift model = ModelSiftDown(slots, starts[m], weightOf);
+    if (sift.path != model.path) {
+      return at + "the path is not the one the tie rules give";
+    }
+    if (sift.compares != model.compares) {
+      return at + "the comparisons are not the ones the tie rules give";
+    }
+    all.insert(all.end(), model.compares.begin(), model.compares.end());
+  }
+  if (!load.path.empty()) {
+    return "the load has a path of its own";
+  }
+  if (load.compares != all) {
+    return "the load's comparisons are not its sifts' one after the other";
+  }
+  if (load.nodes != slots) {
+    return "the load's slots are not the input ordered by its sifts";
+  }
+  return "";
+}
+
+/// Checks the path and comparisons of one removal or insertion against the
+/// model's sift of the slots before it.
+std::string CheckComparisons(const StepRecord& before, const StepRecord& step, int inserted, const WeightOf& weightOf) {
+  if (!step.sifts.empty()) {
+    return "a removal or insertion lists sifts";
+  }
+  std::vector<int> slots = before.nodes;
+  ModelSift model;
+  if (step.kind == HeapStepKind::Removal) {
+    slots[0] = slots.back();
+    slots.pop_back();
+    if (!slots.empty()) {
+      model = ModelSiftDown(slots, 0, weightOf);
+    }
+  } else {
+    slots.push_back(inserted);
+    model = ModelSiftUp(slots, static_cast<int>(slots.size()) - 1, weightOf);
+  }
+  if (step.path != model.path) {
+    return "the sift path is not the one the tie rules give";
+  }
+  if (step.compares != model.compares) {
+    return "the comparisons are not the ones the sift makes by the tie rules";
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string CheckRecord(const std::vector<int>& weights, const BuildResult& result) {
@@ -242,6 +370,12 @@ std::string CheckRecord(const std::vector<int>& weights, const BuildResult& resu
     if (load.heap[i] != weights[static_cast<std::size_t>(load.nodes[i])]) {
       return "a leaf of the load does not have its weight";
     }
+  }
+  const WeightOf weightOf = [&record](int id) {
+    return static_cast<std::int64_t>(record.nodes.at(static_cast<std::size_t>(id)).weight);
+  };
+  if (std::string failure = CheckLoadSifts(load, weightOf); !failure.empty()) {
+    return failure;
   }
   std::istringstream lines(result.trace);
   std::string line;
@@ -269,6 +403,9 @@ std::string CheckRecord(const std::vector<int>& weights, const BuildResult& resu
       return at + "the steps are not removal, removal, insertion";
     }
     if (std::string failure = CheckSift(record.steps[k - 1], step, inserted); !failure.empty()) {
+      return at + failure;
+    }
+    if (std::string failure = CheckComparisons(record.steps[k - 1], step, inserted, weightOf); !failure.empty()) {
       return at + failure;
     }
   }

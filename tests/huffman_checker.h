@@ -3,6 +3,7 @@
 /// \file
 /// A checker of what HuffmanBuilder produced for a weight list, against facts
 /// worked out without the heap code: a multiset model of the heap's contents,
+/// a model of its sift rules that replays every recorded sift and comparison,
 /// and the optimal Huffman cost from a 64-bit priority queue. Shared by the
 /// randomized test and the fuzz target.
 ///
@@ -46,7 +47,9 @@ std::string CheckTrace(const std::vector<int>& weights, std::string_view trace,
                        LabelEncoding encoding = LabelEncoding::Gbk);
 /// CheckTree: the shape, sums, leaves, parent links, listing and optimality.
 std::string CheckTree(const std::vector<int>& weights, const BuildResult& result);
-/// CheckRecord: the step record against the trace and every sift.
+/// CheckRecord: the step record against the trace and every sift: each sift's
+/// path and comparisons, and each of the load's sifts in order, replayed by the
+/// checker's own model of the heap's rules.
 std::string CheckRecord(const std::vector<int>& weights, const BuildResult& result);
 
 /// Builds \p weights with a fresh HuffmanBuilder (GBK labels, output captured)

@@ -2,8 +2,8 @@
 ///
 /// \file
 /// The record of whole builds against hand-worked expectations (the tie rules
-/// show in node ids and sift paths), its JSON document, and the page's
-/// escaping.
+/// show in node ids, sift paths and comparisons), its JSON document, and the
+/// page's escaping.
 ///
 //===----------------------------------------------------------------------===//
 #include "huffman_checker.h"
@@ -88,6 +88,114 @@ TEST(StepRecord, TheTieRulesShowInNodesAndPaths) {
   }
 }
 
+/// Every comparison of one removal or insertion, worked out by hand from the
+/// heap before it. A sift down at hole i compares the children [2i+1, 2i+2]
+/// when both exist, then the moving node with the lighter child [i, c]; a sift
+/// up at hole j compares the parent with the moving node [(j-1)/2, j].
+TEST(StepRecord, EveryComparisonOfASift) {
+  struct Case {
+    const char* what;
+    std::vector<int> weights;
+    std::size_t step;
+    std::vector<int> path;
+    std::vector<SlotPair> compares;
+    std::vector<int> nodes;
+  };
+  const Case cases[] = {
+      // Slots 1 0 0 (the last leaf 1 at the root): the children tie, the left
+      // is taken, and the moving 1 is heavier than it, so it sinks to slot 1.
+      {"of two equal children the left is taken", {0, 0, 0, 1}, 1, {0, 1}, {{1, 2}, {0, 1}}, {1, 3, 2}},
+      // Slots 2 2 (combined id 4 at the root, leaf 3 below): one child, of
+      // equal weight, so only [0, 1] and the descent stops.
+      {"a child of equal weight stops the descent", {1, 1, 1, 2}, 4, {0}, {{0, 1}}, {4, 3}},
+      // The combined 2 (id 5) in slot 3 under the leaf 2 (id 4) in slot 1:
+      // it passes that parent, then stops under the root 1.
+      {"a parent of equal weight is passed on the way up", {1, 1, 1, 1, 2}, 3, {3, 1}, {{1, 3}, {0, 1}}, {3, 5, 2, 4}},
+      // Slots 2 1 1 1: at slot 1 only the left child (slot 3) exists, so
+      // there is no comparison of children there.
+      {"a descent ending under a single child", {1, 1, 1, 1, 2}, 1, {0, 1, 3}, {{1, 2}, {0, 1}, {1, 3}}, {1, 3, 2, 4}},
+      // 0..14 loads in order; the leaf 14 goes to the root and sinks through
+      // the left child three times: slots 0, 1, 3, 7.
+      {"a long sift down",
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
+       1,
+       {0, 1, 3, 7},
+       {{1, 2}, {0, 1}, {3, 4}, {1, 3}, {7, 8}, {3, 7}},
+       {1, 3, 2, 7, 4, 5, 6, 14, 8, 9, 10, 11, 12, 13}},
+      // After the two -5 leave, the combined -10 (id 9) lands in slot 7 of
+      // eight zeros and climbs to the root; at the root nothing is compared.
+      {"a long climb to the root",
+       {-5, -5, 0, 0, 0, 0, 0, 0, 0},
+       3,
+       {7, 3, 1, 0},
+       {{3, 7}, {1, 3}, {0, 1}},
+       {9, 7, 2, 8, 4, 5, 6, 3}},
+      {"a removal leaving one node compares nothing", {5, 2}, 1, {0}, {}, {0}},
+      {"the removal that empties the heap compares nothing", {5, 2}, 2, {}, {}, {}},
+      {"an insertion into the empty heap compares nothing", {5, 2}, 3, {0}, {}, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const BuildRecord record = RecordBuild(c.weights);
+    ASSERT_EQ(record.steps.size(), 3 * (c.weights.size() - 1) + 1);
+    const StepRecord& step = record.steps[c.step];
+    EXPECT_EQ(step.path, c.path);
+    EXPECT_EQ(step.compares, c.compares);
+    EXPECT_EQ(step.nodes, c.nodes);
+    EXPECT_TRUE(step.sifts.empty());
+  }
+}
+
+/// The load's sifts down, worked out by hand from the input order (slot i
+/// holds leaf i); the load's own comparisons are theirs one after the other.
+TEST(StepRecord, EverySiftOfTheLoad) {
+  struct Case {
+    const char* what;
+    std::vector<int> weights;
+    std::vector<HeapSift> sifts;
+    std::vector<int> nodes;
+  };
+  const Case cases[] = {
+      // Already a heap: every sift compares the two children, then the node
+      // with the left one, and stays.
+      {"0..6 in order",
+       {0, 1, 2, 3, 4, 5, 6},
+       {{2, {2}, {{5, 6}, {2, 5}}}, {1, {1}, {{3, 4}, {1, 3}}}, {0, {0}, {{1, 2}, {0, 1}}}},
+       {0, 1, 2, 3, 4, 5, 6}},
+      // Slot 2 (4) sinks under the right child 0; slot 1 (5) under the right
+      // child 2; the root 6 sinks under 0 in slot 2, then under 1 in slot 5.
+      {"6..0, reversed",
+       {6, 5, 4, 3, 2, 1, 0},
+       {{2, {2, 6}, {{5, 6}, {2, 6}}}, {1, {1, 4}, {{3, 4}, {1, 4}}}, {0, {0, 2, 5}, {{1, 2}, {0, 2}, {5, 6}, {2, 5}}}},
+       {6, 4, 5, 3, 1, 0, 2}},
+      // Slot 1 has one child; at the root the equal children give the left,
+      // and the equal child stops the descent.
+      {"the tie rules in the load", {1, 1, 1, 2}, {{1, {1}, {{1, 3}}}, {0, {0}, {{1, 2}, {0, 1}}}}, {0, 1, 2, 3}},
+      {"two weights", {5, 2}, {{0, {0, 1}, {{0, 1}}}}, {1, 0}},
+      // (1 - 2) / 2 truncates to 0: a lone weight still gets one sift, which
+      // compares nothing.
+      {"one weight", {4}, {{0, {0}, {}}}, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const BuildRecord record = RecordBuild(c.weights);
+    ASSERT_FALSE(record.steps.empty());
+    const StepRecord& load = record.steps[0];
+    EXPECT_EQ(load.nodes, c.nodes);
+    EXPECT_TRUE(load.path.empty());
+    ASSERT_EQ(load.sifts.size(), c.sifts.size());
+    std::vector<SlotPair> all;
+    for (std::size_t m = 0; m < c.sifts.size(); ++m) {
+      SCOPED_TRACE(m);
+      EXPECT_EQ(load.sifts[m].start, c.sifts[m].start);
+      EXPECT_EQ(load.sifts[m].path, c.sifts[m].path);
+      EXPECT_EQ(load.sifts[m].compares, c.sifts[m].compares);
+      all.insert(all.end(), c.sifts[m].compares.begin(), c.sifts[m].compares.end());
+    }
+    EXPECT_EQ(load.compares, all);
+  }
+}
+
 TEST(StepRecord, AListenerDoesNotChangeTheTrace) {
   const std::vector<int> weights = {0, 1, 2, 3, 4, 5, 6};
   std::ostringstream plain;
@@ -115,10 +223,12 @@ TEST(RecordJson, HoldsEveryKeyOfTheDocument) {
   const nlohmann::json doc = nlohmann::json::parse(RecordJson(RecordBuild({5, 2}), {}, 2));
   EXPECT_EQ(doc["weights"], nlohmann::json::parse("[5, 2]"));
   ASSERT_EQ(doc["steps"].size(), 4U);
-  EXPECT_EQ(doc["steps"][0],
-            nlohmann::json::parse(R"({"kind":"load","heap":[2,5],"nodes":[1,0],"path":[],"node":null})"));
-  EXPECT_EQ(doc["steps"][3], nlohmann::json::parse(R"({"kind":"insertion","heap":[7],"nodes":[2],"path":[0],"node":2,
-                                                       "line":"插入父节点之后的堆：7 "})"));
+  EXPECT_EQ(doc["steps"][0], nlohmann::json::parse(R"({"kind":"load","heap":[2,5],"nodes":[1,0],"path":[],
+      "compares":[[0,1]],"sifts":[{"start":0,"path":[0,1],"compares":[[0,1]]}],"node":null})"));
+  EXPECT_EQ(doc["steps"][1], nlohmann::json::parse(R"({"kind":"removal","heap":[5],"nodes":[0],"path":[0],
+      "compares":[],"node":1,"line":"GetMinNode()后得到的堆：5 "})"));
+  EXPECT_EQ(doc["steps"][3], nlohmann::json::parse(R"({"kind":"insertion","heap":[7],"nodes":[2],"path":[0],
+      "compares":[],"node":2,"line":"插入父节点之后的堆：7 "})"));
   EXPECT_EQ(doc["tree"], nlohmann::json::parse(R"({"root":2,"nodes":[{"id":0,"weight":5,"position":0},
       {"id":1,"weight":2,"position":1},{"id":2,"weight":7,"left":1,"right":0}]})"));
   EXPECT_EQ(doc["codes"], nlohmann::json::parse(R"([{"weight":2,"position":1,"code":"0"},
