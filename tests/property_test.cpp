@@ -161,4 +161,86 @@ TEST(Property, EachCheckOfTheCheckerCanFail) {
   EXPECT_NE(CheckRecord(weights, unmoved), "");
 }
 
+TEST(Property, EachCheckOfTheSiftModelCanFail) {
+  // 0 1 2 3: the load sifts slot 1 ([1, 3]) and slot 0 ([1, 2], [0, 1]); the
+  // first removal sinks the 3 to slot 1 ([1, 2], [0, 1]); the insertion of
+  // the combined 1 climbs from slot 2 to the root ([0, 2]).
+  const std::vector<int> weights = {0, 1, 2, 3};
+  std::ostringstream out;
+  HuffmanBuilder builder(out);
+  const BuildResult result = CaptureBuild(builder, out, weights);
+  ASSERT_EQ(CheckRecord(weights, result), "");
+  ASSERT_EQ(result.record.steps[0].sifts.size(), 2U);
+  ASSERT_EQ(result.record.steps[1].compares.size(), 2U);
+
+  struct Case {
+    const char* what;
+    void (*breakIt)(BuildRecord&);
+    const char* caught;  // a piece of the checker's message
+  };
+  const Case cases[] = {
+      {"a removal's comparison left out", [](BuildRecord& r) { r.steps[1].compares.pop_back(); },
+       "the comparisons are not the ones the sift makes"},
+      {"a pair written the wrong way round",
+       [](BuildRecord& r) {
+         r.steps[1].compares[0] = {2, 1};
+       },
+       "the comparisons are not the ones the sift makes"},
+      {"two comparisons out of order",
+       [](BuildRecord& r) { std::swap(r.steps[1].compares[0], r.steps[1].compares[1]); },
+       "the comparisons are not the ones the sift makes"},
+      {"an insertion compares at the root",
+       [](BuildRecord& r) {
+         r.steps[3].compares.push_back({0, 0});
+       },
+       "the comparisons are not the ones the sift makes"},
+      {"a removal lists sifts", [](BuildRecord& r) { r.steps[1].sifts.push_back(r.steps[0].sifts[0]); },
+       "a removal or insertion lists sifts"},
+      {"a sift of the load left out", [](BuildRecord& r) { r.steps[0].sifts.pop_back(); },
+       "the load lists 1 sifts instead of 2"},
+      {"a load sift at the wrong start", [](BuildRecord& r) { r.steps[0].sifts[0].start = 0; },
+       "load sift 0: starts at slot 0 instead of 1"},
+      {"the load's sifts out of order", [](BuildRecord& r) { std::swap(r.steps[0].sifts[0], r.steps[0].sifts[1]); },
+       "load sift 0: starts at slot"},
+      {"a load sift's path too long", [](BuildRecord& r) { r.steps[0].sifts[1].path.push_back(1); },
+       "load sift 1: the path is not"},
+      {"a load sift's comparison left out",
+       [](BuildRecord& r) { r.steps[0].sifts[1].compares.erase(r.steps[0].sifts[1].compares.begin()); },
+       "load sift 1: the comparisons are not"},
+      {"the load's comparisons not its sifts'", [](BuildRecord& r) { r.steps[0].compares.pop_back(); },
+       "not its sifts' one after the other"},
+      {"the load with a path", [](BuildRecord& r) { r.steps[0].path = {0}; }, "the load has a path of its own"},
+      {"the load's slots not what its sifts make",
+       [](BuildRecord& r) {
+         std::swap(r.steps[0].nodes[2], r.steps[0].nodes[3]);
+         std::swap(r.steps[0].heap[2], r.steps[0].heap[3]);
+       },
+       "the load's slots are not the input ordered by its sifts"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BuildResult broken = result;
+    c.breakIt(broken.record);
+    const std::string failure = CheckRecord(weights, broken);
+    EXPECT_NE(failure.find(c.caught), std::string::npos) << failure;
+  }
+
+  // A heap that takes the right of two equal children, consistent in trace
+  // and record: 0 0 0 1's first removal would read 0 0 1 with path [0, 2].
+  const std::vector<int> ties = {0, 0, 0, 1};
+  BuildResult right = CaptureBuild(builder, out, ties);
+  ASSERT_EQ(CheckRecord(ties, right), "");
+  StepRecord& first = right.record.steps[1];
+  ASSERT_EQ(first.path, (std::vector<int>{0, 1}));
+  first.path = {0, 2};
+  first.compares = {{1, 2}, {0, 2}};
+  first.nodes = {2, 1, 3};
+  first.heap = {0, 0, 1};
+  const std::size_t line = right.trace.find("0 1 0 \n");
+  ASSERT_NE(line, std::string::npos);
+  right.trace.replace(line, 6, "0 0 1 ");
+  EXPECT_NE(CheckRecord(ties, right).find("step 1: the sift path is not the one the tie rules give"), std::string::npos)
+      << CheckRecord(ties, right);
+}
+
 }  // namespace
