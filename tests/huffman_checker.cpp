@@ -280,11 +280,23 @@ ModelSift ModelSiftUp(std::vector<int>& slots, int hole, const WeightOf& weightO
   return sift;
 }
 
-/// Checks the load's sifts, one by one, against the model's ordering of the
-/// input (slot i holding leaf i), and its comparisons against theirs.
-std::string CheckLoadSifts(const StepRecord& load, const WeightOf& weightOf) {
-  std::vector<int> slots(load.nodes.size());
-  std::iota(slots.begin(), slots.end(), 0);
+/// Checks the load: every leaf of \p everyLeaf (0..n-1) once, with its weight;
+/// its sifts, one by one, against the model's ordering of the input (slot i
+/// holding leaf i); its comparisons against theirs; and its slots against
+/// where the sifts leave them.
+std::string CheckLoad(const StepRecord& load, const std::vector<int>& weights, const std::vector<int>& everyLeaf,
+                      const WeightOf& weightOf) {
+  std::vector<int> positions = load.nodes;
+  std::sort(positions.begin(), positions.end());
+  if (positions != everyLeaf || load.heap.size() != weights.size()) {
+    return "the load does not hold every leaf once";
+  }
+  for (std::size_t i = 0; i < weights.size(); ++i) {
+    if (load.heap[i] != weights[static_cast<std::size_t>(load.nodes[i])]) {
+      return "a leaf of the load does not have its weight";
+    }
+  }
+  std::vector<int> slots = everyLeaf;
   // Every slot with a child, the last first; the division truncates, so one
   // weight still gets its one (empty) sift at slot 0.
   std::vector<int> starts;
@@ -358,23 +370,12 @@ std::string CheckRecord(const std::vector<int>& weights, const BuildResult& resu
   if (record.weights != weights || record.steps.size() != 3 * merges + 1) {
     return "the record does not hold the weights and 3(n-1)+1 steps";
   }
-  const StepRecord& load = record.steps[0];
-  std::vector<int> positions = load.nodes;
-  std::sort(positions.begin(), positions.end());
   std::vector<int> everyLeaf(n);
   std::iota(everyLeaf.begin(), everyLeaf.end(), 0);
-  if (positions != everyLeaf || load.heap.size() != n) {
-    return "the load does not hold every leaf once";
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    if (load.heap[i] != weights[static_cast<std::size_t>(load.nodes[i])]) {
-      return "a leaf of the load does not have its weight";
-    }
-  }
   const WeightOf weightOf = [&record](int id) {
     return static_cast<std::int64_t>(record.nodes.at(static_cast<std::size_t>(id)).weight);
   };
-  if (std::string failure = CheckLoadSifts(load, weightOf); !failure.empty()) {
+  if (std::string failure = CheckLoad(record.steps[0], weights, everyLeaf, weightOf); !failure.empty()) {
     return failure;
   }
   std::istringstream lines(result.trace);
@@ -414,7 +415,7 @@ std::string CheckRecord(const std::vector<int>& weights, const BuildResult& resu
     coded.push_back(leaf.position);
   }
   std::sort(coded.begin(), coded.end());
-  if (coded != positions) {
+  if (coded != everyLeaf) {
     return "the codes' input positions are not a permutation of 0..n-1";
   }
   return "";
