@@ -24,6 +24,16 @@ const char* KindName(HeapStepKind kind) {
   return "insertion";
 }
 
+/// Slot pairs as arrays of two; written out here rather than through the
+/// library's conversion of std::array, which costs the WebAssembly page more.
+nlohmann::ordered_json PairsJson(const std::vector<SlotPair>& pairs) {
+  nlohmann::ordered_json json = nlohmann::ordered_json::array();
+  for (const SlotPair& pair : pairs) {
+    json.push_back(nlohmann::ordered_json::array({pair[0], pair[1]}));
+  }
+  return json;
+}
+
 nlohmann::ordered_json StepJson(const StepRecord& step, JsonDetail detail) {
   nlohmann::ordered_json json = {{"kind", KindName(step.kind)}};
   if (detail == JsonDetail::Full) {
@@ -31,11 +41,11 @@ nlohmann::ordered_json StepJson(const StepRecord& step, JsonDetail detail) {
   }
   json["nodes"] = step.nodes;
   json["path"] = step.path;
-  json["compares"] = step.compares;
+  json["compares"] = PairsJson(step.compares);
   if (step.kind == HeapStepKind::Load) {
     nlohmann::ordered_json sifts = nlohmann::ordered_json::array();
     for (const HeapSift& sift : step.sifts) {
-      sifts.push_back({{"start", sift.start}, {"path", sift.path}, {"compares", sift.compares}});
+      sifts.push_back({{"start", sift.start}, {"path", sift.path}, {"compares", PairsJson(sift.compares)}});
     }
     json["sifts"] = std::move(sifts);
   }
