@@ -12,18 +12,12 @@ std::string WriteEncodedText(std::ostream& out, TextSource& source, const Loaded
                              const std::vector<std::string>& codes) {
   TextEncoder encoder(text.unit, text.symbols, codes);
   std::string bits;
-  bool same = true;  // a file can change between the two readings
-  std::string error = source.Pass(
-      [&](std::string_view block) {
-        bits.clear();
-        same = encoder.Add(block, bits);
-        WriteText(out, bits);
-        return same;
-      },
-      false);
+  std::string error = ReadAgain(source, text, [&](std::string_view block) {
+    bits.clear();
+    const bool known = encoder.Add(block, bits);  // false at a symbol the first reading did not see
+    WriteText(out, bits);
+    return known;
+  });
   out.put('\n');
-  if (error.empty() && (!same || !encoder.Finish())) {
-    error = source.Name() + " changed while it was read";
-  }
   return error;
 }

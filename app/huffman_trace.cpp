@@ -14,7 +14,10 @@
 #include <iostream>
 
 int main(int argc, char* argv[]) {
-  PrepareStandardStreams(/*ignoreBrokenPipe=*/false);  // a filter ends quietly when its reader goes
+  ReserveStandardDescriptors();  // before the copy of a text can be opened
+  // Like a Unix filter, it ends quietly by SIGPIPE when the reader of its
+  // pipe goes (huffman-trace ... | head -1), and stops reading at once.
+  PrepareStandardStreams(/*ignoreBrokenPipe=*/false);
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const CodePages pages = SystemCodePages();
   const LabelEncoding defaultEncoding = EncodingFromConsole(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),

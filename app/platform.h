@@ -2,19 +2,52 @@
 ///
 /// \file
 /// The one place where the programs meet the operating system beyond
-/// standard C++: how the standard streams are set up, and the code pages a
-/// Windows console uses. platform_posix.cpp and platform_windows.cpp hold the
-/// two implementations.
+/// standard C++: how the standard streams are set up, which kind of file an
+/// open stream reads, the temporary file a text is copied into, and the code
+/// pages a Windows console uses. platform_posix.cpp and platform_windows.cpp
+/// hold the two implementations.
 ///
 //===----------------------------------------------------------------------===//
 #ifndef HUFFMAN_APP_PLATFORM_H
 #define HUFFMAN_APP_PLATFORM_H
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+/// Closes a C stream when its owner goes.
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+/// A C stream and the duty to close it.
+using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
+
+/// Makes sure descriptors 0, 1 and 2 are open before the program opens any
+/// file, so that no file it opens can take the place of a standard stream. A
+/// closed one is opened on the null device the wrong way round (standard
+/// input for writing, standard output and error for reading), so that using
+/// it still fails as a closed descriptor does, with "Bad file descriptor".
+/// Call it first in main. O(1).
+void ReserveStandardDescriptors();
 
 /// Sets up the standard streams before anything is written: on Windows, all
 /// three in binary mode, so the bytes go out as they are (lines end in LF);
 /// with \p ignoreBrokenPipe, a write to a pipe whose reader has gone fails
 /// instead of ending the process, where such a signal exists. O(1).
 void PrepareStandardStreams(bool ignoreBrokenPipe);
+
+/// Whether \p file reads a regular file, one that can be read again from its
+/// start; false for a pipe, a FIFO, a terminal or another device. O(1).
+bool IsRegularFile(std::FILE* file);
+
+/// A new, empty file in the temporary folder (TMPDIR, else /tmp; on Windows
+/// the folder GetTempPath names), open for reading and writing in binary
+/// mode. It is made as mkstemp makes one: under a fresh random name, only if
+/// nothing (not even a link) has that name, readable and writable by its
+/// owner alone; and it is gone when it closes (on POSIX its name is removed
+/// at once). The caller owns it. On failure, null, with the folder and the
+/// reason as "in 'FOLDER': REASON" in \p error. O(1).
+OwnedFile CreateTemporaryFile(std::string& error);
 
 /// The code pages of a Windows process: its console's output code page (0
 /// with no console) and the ANSI code page. Both are 0 elsewhere. O(1).

@@ -1,17 +1,66 @@
 //===- app/platform_posix.cpp - The platform on Linux and other POSIX systems ===//
 ///
 /// \file
-/// Standard streams need no mode here; SIGPIPE is the one thing to set.
+/// Standard streams need no mode here; SIGPIPE, the standard descriptors and
+/// the temporary file are the things to set up.
 ///
 //===----------------------------------------------------------------------===//
 #include "app/platform.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+void ReserveStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
+      continue;
+    }
+    // The lower descriptors are open by now, so open takes this one.
+    const int null = open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    if (null >= 0 && null != fd) {
+      dup2(null, fd);
+      close(null);
+    }
+  }
+}
 
 void PrepareStandardStreams(bool ignoreBrokenPipe) {
   if (ignoreBrokenPipe) {
     std::signal(SIGPIPE, SIG_IGN);
   }
+}
+
+bool IsRegularFile(std::FILE* file) {
+  struct stat status {};
+  return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+OwnedFile CreateTemporaryFile(std::string& error) {
+  const char* const variable = std::getenv("TMPDIR");
+  const std::string folder = variable != nullptr && *variable != '\0' ? variable : "/tmp";
+  const std::string pattern = folder + "/huffman-trace-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  // O_CREAT | O_EXCL with mode 0600: a name that exists, a link included, is
+  // never opened.
+  const int fd = mkstemp(name.data());
+  if (fd < 0) {
+    error = "in '" + folder + "': " + std::strerror(errno);
+    return nullptr;
+  }
+  unlink(name.data());
+  OwnedFile file(fdopen(fd, "w+b"));
+  if (!file) {
+    error = "in '" + folder + "': " + std::strerror(errno);
+    close(fd);
+  }
+  return file;
 }
 
 CodePages SystemCodePages() { return {}; }

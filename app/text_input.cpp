@@ -1,52 +1,41 @@
 //===- app/text_input.cpp - The text huffman-trace codes ------------------===//
 ///
 /// \file
-/// Block-wise reading of files and standard input, and the checks that turn a
-/// text's symbol counts into weights.
+/// Block-wise reading of files and standard input, the checks that turn a
+/// text's symbol counts into weights, and the check of a second reading
+/// against the first.
 ///
 //===----------------------------------------------------------------------===//
 #include "app/text_input.h"
 
 #include "heap/text_output.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <limits>
-#include <random>
 
 namespace {
 
 constexpr std::size_t BlockSize = std::size_t{64} * 1024;
 
+/// The symbols of \p block, which a SymbolCounter has taken as well-formed:
+/// its bytes, or the bytes that start a code point (a sequence cut by the end
+/// of a block is counted in the block that holds its first byte). O(size).
+std::uint64_t SymbolsIn(std::string_view block, SymbolUnit unit) {
+  if (unit == SymbolUnit::Byte) {
+    return block.size();
+  }
+  return static_cast<std::uint64_t>(std::count_if(
+      block.begin(), block.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0U) != 0x80U; }));
+}
+
+bool SameCounts(const std::vector<SymbolCount>& a, const std::vector<SymbolCount>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const SymbolCount& x, const SymbolCount& y) {
+    return x.symbol == y.symbol && x.count == y.count;
+  });
+}
+
 }  // namespace
-
-TextSource::Spool::~Spool() {
-  file.reset();
-  if (!path.empty()) {
-    std::remove(path.c_str());
-  }
-}
-
-std::string TextSource::Spool::Open() {
-  // std::tmpfile is no use on Windows, where it writes to the root of a drive.
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-  std::random_device random;
-  for (int attempt = 0; attempt < 8 && !error; ++attempt) {
-    const std::string name =
-        (folder / ("huffman-trace-" + std::to_string(random()) + std::to_string(random()))).string();
-    if (std::filesystem::exists(name, error)) {
-      continue;
-    }
-    file.reset(std::fopen(name.c_str(), "w+b"));
-    if (file) {
-      path = std::remove(name.c_str()) == 0 ? "" : name;  // POSIX lets it go now; Windows when it closes
-      return "";
-    }
-  }
-  return "cannot keep a copy of standard input: " + std::string(std::strerror(errno));
-}
 
 TextSource TextSource::Literal(std::string_view text) {
   TextSource source;
@@ -74,7 +63,7 @@ std::string TextSource::ReadFile(std::FILE* file, const std::function<bool(std::
     const std::size_t got = std::fread(block.get(), 1, BlockSize, file);
     if (got > 0) {
       if (copy != nullptr && std::fwrite(block.get(), 1, got, copy) != got) {
-        return "cannot keep a copy of standard input: " + std::string(std::strerror(errno));
+        return "cannot keep a copy of " + Name() + ": " + std::strerror(errno);
       }
       if (!sink(std::string_view(block.get(), got))) {
         return "";
@@ -83,6 +72,10 @@ std::string TextSource::ReadFile(std::FILE* file, const std::function<bool(std::
     if (got < BlockSize) {
       if (std::ferror(file) != 0) {
         return "cannot read " + Name() + ": " + std::strerror(errno);
+      }
+      // The copy's last block reaches the file now, or its failure shows.
+      if (copy != nullptr && std::fflush(copy) != 0) {
+        return "cannot keep a copy of " + Name() + ": " + std::strerror(errno);
       }
       return "";
     }
@@ -94,46 +87,78 @@ std::string TextSource::Pass(const std::function<bool(std::string_view)>& sink, 
     sink(literal);
     return "";
   }
-  if (spool) {
-    std::rewind(spool.get());
-    return ReadFile(spool.get(), sink, nullptr);
+  if (kept) {
+    std::rewind(kept.get());
+    return ReadFile(kept.get(), sink, nullptr);
   }
+  OwnedFile opened;
+  std::FILE* in = stdin;
   if (path == "-") {
-    if (again) {
-      if (std::string error = spool.Open(); !error.empty()) {
-        return error;
-      }
-    }
     std::clearerr(stdin);
-    return ReadFile(stdin, sink, spool.get());
+  } else {
+    errno = 0;
+    opened.reset(std::fopen(path.c_str(), "rb"));
+    if (!opened) {
+      return "cannot open " + Name() + ": " + std::strerror(errno);
+    }
+    in = opened.get();
   }
-  errno = 0;
-  const OwnedFile file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    return "cannot open " + Name() + ": " + std::strerror(errno);
+  if (!again) {
+    return ReadFile(in, sink, nullptr);
   }
-  return ReadFile(file.get(), sink, nullptr);
+  if (opened && IsRegularFile(in)) {
+    kept = std::move(opened);
+    return ReadFile(kept.get(), sink, nullptr);
+  }
+  // Standard input may not start at the file's start, and a pipe, a FIFO or
+  // a device gives its bytes once: they are read once and kept.
+  std::string reason;
+  OwnedFile copy = CreateTemporaryFile(reason);
+  if (!copy) {
+    return "cannot keep a copy of " + Name() + " " + reason;
+  }
+  std::string error = ReadFile(in, sink, copy.get());
+  kept = std::move(copy);
+  return error;
 }
 
-std::string LoadText(TextSource& source, SymbolUnit unit, bool readAgain, std::size_t maxSymbols, LoadedText& text) {
+std::string LoadText(TextSource& source, SymbolUnit unit, bool readAgain, std::size_t maxSymbols, LoadedText& text,
+                     std::uint64_t maxCount) {
+  maxCount = std::min(maxCount, MaxSymbolCount);
   SymbolCounter counter(unit);
   bool wellFormed = true;
-  std::string readError = source.Pass(
+  std::uint64_t symbols = 0;
+  const std::string readError = source.Pass(
       [&](std::string_view block) {
         wellFormed = counter.Add(block);
-        return wellFormed;
+        symbols += wellFormed ? SymbolsIn(block, unit) : 0;
+        return wellFormed && symbols <= maxCount;  // no count can pass the limit before the total does
       },
       readAgain);
   if (!readError.empty()) {
     return readError;
   }
-  if (!wellFormed || !counter.Finish()) {
+  if (!wellFormed) {
     return source.Name() + " is not valid UTF-8 at byte " + std::to_string(counter.ErrorOffset()) +
            " (--bytes counts bytes instead)";
   }
   text.unit = unit;
   text.bytes = counter.Bytes();
   text.symbols = counter.Counts();
+  if (symbols > maxCount) {
+    // Reading stopped here: the text holds more, so the counts are lower bounds.
+    for (const SymbolCount& symbol : text.symbols) {
+      if (symbol.count > maxCount) {
+        return "symbol " + SymbolName(symbol.symbol, unit) + " occurs more than " + std::to_string(maxCount) +
+               " times, outside the 32-bit range";
+      }
+    }
+    return source.Name() + " holds more than " + std::to_string(maxCount) + " symbols, outside the 32-bit range";
+  }
+  if (!counter.Finish()) {
+    return source.Name() + " is not valid UTF-8 at byte " + std::to_string(counter.ErrorOffset()) +
+           " (--bytes counts bytes instead)";
+  }
   if (text.symbols.empty()) {
     return "empty text";
   }
@@ -143,11 +168,25 @@ std::string LoadText(TextSource& source, SymbolUnit unit, bool readAgain, std::s
   }
   for (const SymbolCount& symbol : text.symbols) {
     text.names.push_back(SymbolName(symbol.symbol, unit));
-    if (symbol.count > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
-      return "symbol " + text.names.back() + " occurs " + std::to_string(symbol.count) +
-             " times, outside the 32-bit range";
-    }
-    text.weights.push_back(static_cast<int>(symbol.count));
+    text.weights.push_back(static_cast<int>(symbol.count));  // at most maxCount, so an int
+  }
+  return "";
+}
+
+std::string ReadAgain(TextSource& source, const LoadedText& text, const std::function<bool(std::string_view)>& sink) {
+  SymbolCounter counter(text.unit);
+  bool same = true;
+  const std::string error = source.Pass(
+      [&](std::string_view block) {
+        same = counter.Add(block) && counter.Bytes() <= text.bytes && sink(block);
+        return same;
+      },
+      false);
+  if (!error.empty()) {
+    return error;
+  }
+  if (!same || !counter.Finish() || counter.Bytes() != text.bytes || !SameCounts(counter.Counts(), text.symbols)) {
+    return source.Name() + " changed while it was read";
   }
   return "";
 }

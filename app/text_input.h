@@ -2,22 +2,22 @@
 ///
 /// \file
 /// TextSource, a text on the command line, in a file or on standard input,
-/// read in blocks (never whole), once or twice; and LoadText, which counts
-/// its symbols into the weights of a build.
+/// read in blocks (never whole), once or twice; LoadText, which counts its
+/// symbols into the weights of a build; and ReadAgain, the second reading
+/// that checks the text is still what was counted.
 ///
 //===----------------------------------------------------------------------===//
 #ifndef HUFFMAN_APP_TEXT_INPUT_H
 #define HUFFMAN_APP_TEXT_INPUT_H
 
+#include "app/platform.h"
 #include "text/text_coding.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <functional>
-#include <memory>
+#include <limits>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <variant>
 #include <vector>
 
 /// A text to read block by block.
@@ -29,9 +29,12 @@ public:
   static TextSource File(std::string path);
 
   /// Hands the text to \p sink in blocks of at most 64 KiB until the end or
-  /// until sink returns false. With \p again, a later Pass reads the text once
-  /// more (standard input is copied to a temporary file on the way). Returns
-  /// the error ("cannot read 'PATH': REASON"), or an empty string. O(size).
+  /// until sink returns false. With \p again, the text is kept for the next
+  /// Pass, which reads it from its start without opening the path again: a
+  /// regular file stays open; anything else (standard input, a pipe, a FIFO,
+  /// a device) is read only once and copied into a temporary file on the
+  /// way. Returns the error ("cannot read 'PATH': REASON"), or an empty
+  /// string. O(size).
   std::string Pass(const std::function<bool(std::string_view)>& sink, bool again);
 
   /// How the source is named in messages: 'PATH', "standard input" or "the
@@ -39,41 +42,11 @@ public:
   [[nodiscard]] std::string Name() const;
 
 private:
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
-
   std::string ReadFile(std::FILE* file, const std::function<bool(std::string_view)>& sink, std::FILE* copy) const;
-
-  /// A temporary file that goes away with it (at once where an open file can
-  /// be removed, else when it closes).
-  class Spool {
-  public:
-    Spool() = default;
-    Spool(Spool&& other) noexcept : file(std::move(other.file)), path(std::exchange(other.path, {})) {}
-    Spool& operator=(Spool&& other) noexcept {
-      Spool gone(std::move(*this));
-      file = std::move(other.file);
-      path = std::exchange(other.path, {});
-      return *this;
-    }
-    Spool(const Spool&) = delete;
-    Spool& operator=(const Spool&) = delete;
-    ~Spool();
-    /// Makes the file; an error message, or an empty string. O(1).
-    std::string Open();
-    [[nodiscard]] std::FILE* get() const { return file.get(); }
-    explicit operator bool() const { return file != nullptr; }
-
-  private:
-    OwnedFile file;
-    std::string path;  // still to remove
-  };
 
   std::string_view literal;
   std::string path;  // empty for a literal
-  Spool spool;       // standard input, kept for the next pass
+  OwnedFile kept;    // what the next pass reads: the regular file, or the copy
 };
 
 /// A counted text: its symbols in ascending order with their counts, and
@@ -86,10 +59,27 @@ struct LoadedText {
   std::uint64_t bytes = 0;
 };
 
-/// Reads \p source and counts its symbols. Returns the reason it cannot be
-/// coded ("empty text", ill-formed UTF-8 with its offset, more than
-/// \p maxSymbols distinct symbols, a count outside the 32-bit range, a read
-/// error), or an empty string. O(size), flat memory.
-std::string LoadText(TextSource& source, SymbolUnit unit, bool readAgain, std::size_t maxSymbols, LoadedText& text);
+/// The most times a symbol may occur, and the most symbols a text may hold:
+/// the weight of the tree's root is their sum, a 32-bit int.
+constexpr std::uint64_t MaxSymbolCount = std::numeric_limits<int>::max();
+
+/// Reads \p source and counts its symbols (keeping it for a second reading
+/// with \p readAgain). Stops reading as soon as the text holds more than
+/// \p maxCount symbols (at most MaxSymbolCount; tests lower it), so that an
+/// endless input ends. Returns the reason it cannot be coded ("empty text",
+/// ill-formed UTF-8 with its offset, more than \p maxSymbols distinct
+/// symbols, a symbol or a text over \p maxCount, a read error), or an empty
+/// string. O(size), flat memory.
+std::string LoadText(TextSource& source, SymbolUnit unit, bool readAgain, std::size_t maxSymbols, LoadedText& text,
+                     std::uint64_t maxCount = MaxSymbolCount);
+
+/// Reads \p source, which LoadText counted into \p text with readAgain, a
+/// second time and hands its blocks to \p sink; sink returns false to stop at
+/// a block that holds what the first reading did not. Returns a read error;
+/// "NAME changed while it was read" when sink stopped, or when the second
+/// reading's bytes, symbol counts or well-formedness differ from the first
+/// (it stops once it holds more bytes than the first); or an empty string.
+/// O(size).
+std::string ReadAgain(TextSource& source, const LoadedText& text, const std::function<bool(std::string_view)>& sink);
 
 #endif  // HUFFMAN_APP_TEXT_INPUT_H

@@ -27,6 +27,10 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>  // mkfifo
+#include <thread>
 #include <unistd.h>  // geteuid
 #endif
 
@@ -299,6 +303,110 @@ TEST(HuffmanTrace, AFailedWriteIsReportedWithStatusOne) {
     EXPECT_EQ(run.err, "huffman-trace: cannot write to standard output\n");
   }
 }
+
+TEST(HuffmanTrace, AClosedPipeEndsItQuietly) {
+  // A filter's reader that has gone ends it by SIGPIPE at once, with no
+  // message; Windows has no such signal, and the failed write gives status 1.
+  for (const std::vector<std::string>& args : {Numbers(0, 7), {"--text", "abracadabra", "--encode"}}) {
+    const ProcessResult run = Trace(args, {}, StdoutKind::BrokenPipe);
+#ifdef _WIN32
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "huffman-trace: cannot write to standard output\n");
+#else
+    EXPECT_EQ(run.termSignal, SIGPIPE);
+    EXPECT_EQ(run.err, "");
+#endif
+  }
+}
+
+TEST(HuffmanTrace, NoFileItOpensTakesTheDescriptorOfAClosedStandardStream) {
+  // With standard output closed, the copy of standard input once took
+  // descriptor 1 and received the trace; with standard input closed, it took
+  // descriptor 0 and read as an empty text.
+  struct Case {
+    std::vector<std::string> args;
+    StdoutKind kind;
+    bool stdinClosed;
+    int status;
+    std::string message;
+  };
+  const std::string unwritable = "cannot write to standard output";
+  const std::string unreadable = std::string("cannot read standard input: ") + std::strerror(EBADF);
+  const Case cases[] = {
+      {{"--file", "-", "--encode"}, StdoutKind::Closed, false, 1, unwritable},
+      {{"--file", "-"}, StdoutKind::Closed, false, 1, unwritable},
+      {Numbers(0, 7), StdoutKind::Closed, false, 1, unwritable},
+      {{"--file", "-", "--encode"}, StdoutKind::Captured, true, 2, unreadable},
+      {{"--file", "-"}, StdoutKind::Captured, true, 2, unreadable},
+  };
+  const ScratchFile input("abracadabra");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Join(c.args) + (c.stdinClosed ? " <&-" : " >&-"));
+    std::vector<std::string> argv = c.args;
+    argv.insert(argv.begin(), HUFFMAN_TRACE_BIN);
+    const ProcessResult run = RunProcess(argv, c.kind, {}, c.stdinClosed ? "" : input.path);
+    EXPECT_EQ(run.exitCode, c.status);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "huffman-trace: " + c.message + "\n");
+  }
+}
+
+#ifndef _WIN32
+TEST(HuffmanTraceText, TheCopyOfStandardInputIsMadeInTmpdirAndLeavesNothing) {
+  const ScratchFile input("abracadabra");
+  const ScratchFolder folder;
+  const ProcessResult made = RunProcess({HUFFMAN_TRACE_BIN, "--file", "-", "--encode"}, StdoutKind::Captured,
+                                        {"TMPDIR=" + folder.path}, input.path);
+  EXPECT_EQ(made.exitCode, 0);
+  EXPECT_EQ(made.out.substr(made.out.size() - 24), "01111001101011000111100\n");
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+  // A file, not a folder: the reason, not "Success".
+  const ScratchFile notAFolder("x");
+  const ProcessResult refused = RunProcess({HUFFMAN_TRACE_BIN, "--file", "-", "--encode"}, StdoutKind::Captured,
+                                           {"TMPDIR=" + notAFolder.path}, input.path);
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, "huffman-trace: cannot keep a copy of standard input in '" + notAFolder.path +
+                             "': " + std::strerror(ENOTDIR) + "\n");
+}
+
+TEST(HuffmanTraceText, APipeOrFifoIsReadOnceForEncode) {
+  // The bytes of a pipe come once: --encode reads them again from its copy,
+  // whether the pipe is standard input or named by a path that leads to it.
+  const std::string bits = "01111001101011000111100\n";
+  const std::filesystem::path fifo = ScratchPath("huffman-fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+  std::thread writer([&fifo] { std::ofstream(fifo, std::ios::binary) << "abracadabra"; });
+  const ProcessResult named = RunProcess({HUFFMAN_TRACE_BIN, "--file", fifo.string(), "--encode"});
+  const int unblock = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // should it never have opened the FIFO
+  writer.join();
+  close(unblock);
+  std::filesystem::remove(fifo);
+  EXPECT_EQ(named.exitCode, 0) << named.err;
+  ASSERT_GE(named.out.size(), bits.size());
+  EXPECT_EQ(named.out.substr(named.out.size() - bits.size()), bits);
+
+  // Standard input a pipe, as in `printf abracadabra | huffman-trace --file /dev/stdin`;
+  // the child opens it through /proc (where there is one).
+  if (!std::filesystem::exists("/proc/self/fd")) {
+    GTEST_SKIP() << "no /proc/self/fd to hand a pipe over as standard input";
+  }
+  for (const char* path : {"-", "/dev/stdin", "/dev/fd/0"}) {
+    SCOPED_TRACE(path);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], "abracadabra", 11), 11);
+    close(ends[1]);
+    const ProcessResult run = RunProcess({HUFFMAN_TRACE_BIN, "--file", path, "--encode"}, StdoutKind::Captured, {},
+                                         "/proc/self/fd/" + std::to_string(ends[0]));
+    close(ends[0]);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    ASSERT_GE(run.out.size(), bits.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - bits.size()), bits);
+  }
+}
+#endif
 
 /// A text of \p count distinct Chinese characters, each once.
 std::string Distinct(int count) {

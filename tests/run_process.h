@@ -30,8 +30,8 @@ struct ProcessResult {
 };
 
 /// Runs \p argv (argv[0] is the program's path) with \p env as its whole
-/// environment, stdin from the file \p stdinPath and SIGPIPE at its default
-/// action, and waits for it. O(output).
+/// environment, stdin from the file \p stdinPath (closed when it is empty)
+/// and SIGPIPE at its default action, and waits for it. O(output).
 ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind = StdoutKind::Captured,
                          const std::vector<std::string>& env = {}, const std::string& stdinPath = "/dev/null");
 

@@ -63,8 +63,11 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind, 
   if (pid == 0) {
     // Only async-signal-safe calls from here to exec.
     signal(SIGPIPE, SIG_DFL);
-    const int in = open(stdinPath.c_str(), O_RDONLY);
-    dup2(in, 0);
+    if (stdinPath.empty()) {
+      close(0);
+    } else {
+      dup2(open(stdinPath.c_str(), O_RDONLY), 0);
+    }
     switch (kind) {
     case StdoutKind::Captured:
       dup2(outFd, 1);

@@ -71,8 +71,9 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind, 
                          const std::string& stdinPath) {
   SECURITY_ATTRIBUTES inherit = Inheritable();
   const std::string inPath = stdinPath == "/dev/null" ? "NUL" : stdinPath;
-  const HANDLE in = CreateFileA(inPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE in = stdinPath.empty() ? INVALID_HANDLE_VALUE
+                                      : CreateFileA(inPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                    &inherit, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   const HANDLE err = TempFile();
   HANDLE out = INVALID_HANDLE_VALUE;  // StdoutKind::Closed
   if (kind == StdoutKind::Captured) {
@@ -119,7 +120,9 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind, 
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
-  CloseHandle(in);
+  if (in != INVALID_HANDLE_VALUE) {
+    CloseHandle(in);
+  }
   if (kind == StdoutKind::Captured) {
     result.out = ReadBack(out);
   } else if (out != INVALID_HANDLE_VALUE) {

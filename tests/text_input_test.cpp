@@ -1,0 +1,171 @@
+//===- tests/text_input_test.cpp - Reading the text huffman-trace codes ---===//
+///
+/// \file
+/// TextSource, LoadText and ReadAgain in the process: the limit that ends an
+/// endless input, the second reading that must find what the first counted,
+/// and the temporary file a text is copied into.
+///
+//===----------------------------------------------------------------------===//
+#include "app/platform.h"
+#include "app/text_input.h"
+#include "text_util.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+/// Reads \p source a second time, as --encode does; the blocks it got go to
+/// \p read.
+std::string Again(TextSource& source, const LoadedText& text, std::string& read) {
+  return ReadAgain(source, text, [&read](std::string_view block) {
+    read += block;
+    return true;
+  });
+}
+
+TEST(LoadText, StopsOnceASymbolOrTheTextPassesTheLimit) {
+  struct Case {
+    const char* what;
+    std::string text;
+    SymbolUnit unit;
+    std::uint64_t limit;
+    std::string message;  // empty: the text is counted
+  };
+  const std::string limitOf4 = "4 symbols, outside the 32-bit range";
+  const Case cases[] = {
+      {"a text of the limit is coded", "abab", SymbolUnit::CodePoint, 4, ""},
+      {"a symbol over it", "aaaaa", SymbolUnit::CodePoint, 4,
+       "symbol a occurs more than 4 times, outside the 32-bit range"},
+      {"a text over it with no symbol over it", "ababa", SymbolUnit::CodePoint, 4,
+       "the text holds more than " + limitOf4},
+      // Five code points of two bytes each: code points are counted, not bytes.
+      {"code points, not bytes", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", SymbolUnit::CodePoint, 5, ""},
+      {"the same bytes as bytes", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", SymbolUnit::Byte, 5,
+       "the text holds more than 5 symbols, outside the 32-bit range"},
+      {"a cut sequence where reading stops is no UTF-8 error", "abab\xC3", SymbolUnit::CodePoint, 4,
+       "the text holds more than " + limitOf4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextSource source = TextSource::Literal(c.text);
+    LoadedText text;
+    EXPECT_EQ(LoadText(source, c.unit, false, 100, text, c.limit), c.message);
+  }
+}
+
+#ifndef _WIN32
+TEST(LoadText, AnEndlessInputEndsAtTheLimitAndSoDoesItsCopy) {
+  // /dev/zero never ends: only the limit stops the reading (and the copy that
+  // a device gets for a second reading).
+  for (const SymbolUnit unit : {SymbolUnit::Byte, SymbolUnit::CodePoint}) {
+    for (const bool again : {false, true}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(unit)) + (again ? " with a copy" : ""));
+      TextSource source = TextSource::File("/dev/zero");
+      LoadedText text;
+      const std::string name = unit == SymbolUnit::Byte ? "0x00" : "U+0000";
+      EXPECT_EQ(LoadText(source, unit, again, 100, text, 1000000),
+                "symbol " + name + " occurs more than 1000000 times, outside the 32-bit range");
+    }
+  }
+}
+#endif
+
+TEST(ReadAgain, ARegularFileMustHoldWhatTheFirstReadingCounted) {
+  struct Case {
+    const char* what;
+    SymbolUnit unit;
+    std::string second;  // the file's bytes at the second reading
+    bool changed;
+  };
+  const std::string first = "abracadabra\xC3\xA9";
+  const Case cases[] = {
+      {"unchanged", SymbolUnit::CodePoint, first, false},
+      {"shrunk", SymbolUnit::CodePoint, "abracadabra", true},
+      {"shrunk by one byte into a cut sequence", SymbolUnit::CodePoint, "abracadabra\xC3", true},
+      {"grown", SymbolUnit::CodePoint, first + "a", true},
+      {"the same symbols and size, other counts", SymbolUnit::CodePoint, "abracadabrr\xC3\xA9", true},
+      {"one byte of a code point changed", SymbolUnit::CodePoint, "abracadabra\xC3\xAA", true},
+      {"ill-formed now", SymbolUnit::CodePoint, "abracadabra\xC3\x28", true},
+      {"bytes: unchanged", SymbolUnit::Byte, first, false},
+      {"bytes: the same bytes, reordered", SymbolUnit::Byte, "abracadabra\xA9\xC3", false},
+      {"bytes: the same size, other counts", SymbolUnit::Byte, "abracadabrb\xC3\xA9", true},
+      {"bytes: one byte more", SymbolUnit::Byte, first + "\xC3", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFile file(first);
+    TextSource source = TextSource::File(file.path);
+    LoadedText text;
+    ASSERT_EQ(LoadText(source, c.unit, true, 100, text), "");
+    // Rewritten in place: the same file, other bytes.
+    std::ofstream(file.path, std::ios::binary | std::ios::trunc) << c.second;
+    std::string read;
+    EXPECT_EQ(Again(source, text, read), c.changed ? "'" + file.path + "' changed while it was read" : "");
+    if (!c.changed) {
+      EXPECT_EQ(read, c.second);
+    }
+  }
+}
+
+TEST(ReadAgain, StopsWhenTheSinkFindsWhatTheFirstReadingDidNot) {
+  TextSource source = TextSource::Literal("abc");
+  LoadedText text;
+  ASSERT_EQ(LoadText(source, SymbolUnit::CodePoint, true, 100, text), "");
+  EXPECT_EQ(ReadAgain(source, text, [](std::string_view) { return false; }), "the text changed while it was read");
+  std::string read;
+  EXPECT_EQ(Again(source, text, read), "");
+  EXPECT_EQ(read, "abc");
+}
+
+#ifndef _WIN32
+TEST(ReadAgain, ReadsTheFileItOpenedNotThePathAgain) {
+  // A file removed or replaced by name between the readings is still the one
+  // that was counted.
+  ScratchFile file("abracadabra");
+  TextSource source = TextSource::File(file.path);
+  LoadedText text;
+  ASSERT_EQ(LoadText(source, SymbolUnit::CodePoint, true, 100, text), "");
+  std::filesystem::remove(file.path);
+  std::ofstream(file.path, std::ios::binary) << "zzz";
+  std::string read;
+  EXPECT_EQ(Again(source, text, read), "");
+  EXPECT_EQ(read, "abracadabra");
+}
+#endif
+
+TEST(CreateTemporaryFile, IsPrivateAndLeavesNothingBehind) {
+  std::string error;
+  const OwnedFile file = CreateTemporaryFile(error);
+  ASSERT_TRUE(file) << error;
+  EXPECT_GE(std::fputs("kept", file.get()), 0);
+  std::rewind(file.get());
+  char back[5] = {};
+  EXPECT_EQ(std::fread(back, 1, 4, file.get()), 4U);
+  EXPECT_EQ(std::string(back), "kept");
+  EXPECT_TRUE(IsRegularFile(file.get()));
+#ifdef _WIN32
+  const OwnedFile device(std::fopen("NUL", "rb"));
+#else
+  const OwnedFile device(std::fopen("/dev/null", "rb"));
+#endif
+  ASSERT_TRUE(device);
+  EXPECT_FALSE(IsRegularFile(device.get()));
+#ifndef _WIN32
+  struct stat status {};
+  ASSERT_EQ(fstat(fileno(file.get()), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600U);  // its owner's alone
+  EXPECT_EQ(status.st_nlink, 0U);            // no name left to find or to leave behind
+#endif
+}
+
+}  // namespace
