@@ -128,7 +128,7 @@ std::string LoadText(TextSource& source, SymbolUnit unit, bool readAgain, std::s
   SymbolCounter counter(unit);
   bool wellFormed = true;
   std::uint64_t symbols = 0;
-  const std::string readError = source.Pass(
+  std::string readError = source.Pass(
       [&](std::string_view block) {
         wellFormed = counter.Add(block);
         symbols += wellFormed ? SymbolsIn(block, unit) : 0;
@@ -176,7 +176,7 @@ std::string LoadText(TextSource& source, SymbolUnit unit, bool readAgain, std::s
 std::string ReadAgain(TextSource& source, const LoadedText& text, const std::function<bool(std::string_view)>& sink) {
   SymbolCounter counter(text.unit);
   bool same = true;
-  const std::string error = source.Pass(
+  std::string error = source.Pass(
       [&](std::string_view block) {
         same = counter.Add(block) && counter.Bytes() <= text.bytes && sink(block);
         return same;
