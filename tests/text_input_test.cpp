@@ -48,6 +48,7 @@ TEST(LoadText, StopsOnceASymbolOrTheTextPassesTheLimit) {
        "symbol a occurs more than 4 times, outside the 32-bit range"},
       {"a text over it with no symbol over it", "ababa", SymbolUnit::CodePoint, 4,
        "the text holds more than " + limitOf4},
+      {"a text over it with a symbol at it", "aaaab", SymbolUnit::CodePoint, 4, "the text holds more than " + limitOf4},
       // Five code points of two bytes each: code points are counted, not bytes.
       {"code points, not bytes", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", SymbolUnit::CodePoint, 5, ""},
       {"the same bytes as bytes", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", SymbolUnit::Byte, 5,
