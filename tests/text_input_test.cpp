@@ -53,7 +53,7 @@ TEST(LoadText, StopsOnceASymbolOrTheTextPassesTheLimit) {
       {"code points, not bytes", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", SymbolUnit::CodePoint, 5, ""},
       {"the same bytes as bytes", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", SymbolUnit::Byte, 5,
        "the text holds more than 5 symbols, outside the 32-bit range"},
-      {"a cut sequence where reading stops is no UTF-8 error", "abab\xC3", SymbolUnit::CodePoint, 4,
+      {"reading stopped inside a sequence: no UTF-8 error", "abab\xC3", SymbolUnit::CodePoint, 4,
        "the text holds more than " + limitOf4},
   };
   for (const Case& c : cases) {
