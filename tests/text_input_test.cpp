@@ -64,6 +64,20 @@ TEST(LoadText, StopsOnceASymbolOrTheTextPassesTheLimit) {
   }
 }
 
+TEST(LoadText, ATextThatReachesTheLimitAtTheEndOfABlockIsReadOn) {
+  // 2^20 bytes end a block whatever power of two up to 1 MiB the block size
+  // is; the byte after them passes the limit.
+  const std::uint64_t limit = std::uint64_t{1} << 20U;
+  for (const std::uint64_t size : {limit, limit + 1}) {
+    SCOPED_TRACE(size);
+    ScratchFile file(std::string(size, 'a'));
+    TextSource source = TextSource::File(file.path);
+    LoadedText text;
+    EXPECT_EQ(LoadText(source, SymbolUnit::CodePoint, false, 100, text, limit),
+              size > limit ? "symbol a occurs more than 1048576 times, outside the 32-bit range" : "");
+  }
+}
+
 #ifndef _WIN32
 TEST(LoadText, AnEndlessInputEndsAtTheLimitAndSoDoesItsCopy) {
   // /dev/zero never ends: only the limit stops the reading (and the copy that
