@@ -497,7 +497,9 @@ TEST(HuffmanTraceText, EncodingNotesASourceThatChangedSinceItWasCounted) {
     std::string error;
   };
   const Case cases[] = {
-      {"abba", "0110\n", ""},
+      {"bab", "101\n", ""},                                      // the same counts
+      {"abba", "\n", "the text changed while it was read"},      // grown: a count differs
+      {"aab", "001\n", "the text changed while it was read"},    // the same symbols, other counts
       {"abc", "01\n", "the text changed while it was read"},     // a symbol without a code
       {"ab\xC3", "01\n", "the text changed while it was read"},  // ends inside a sequence
   };
