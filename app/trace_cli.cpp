@@ -7,6 +7,7 @@
 //===----------------------------------------------------------------------===//
 #include "app/trace_cli.h"
 
+#include "app/check_output.h"
 #include "app/decode_output.h"
 #include "app/encode_output.h"
 #include "app/text_input.h"
@@ -58,9 +59,15 @@ std::string WriteTrace(std::ostream& out, const TraceOptions& options, const std
   return options.encode ? WriteEncodedText(out, *source, text, codes) : "";
 }
 
-/// Reads the text if there is one, checks its counts and writes the output;
-/// returns the complaint about the input or the reading, or an empty string.
-std::string RunJob(const TraceOptions& options, std::ostream& out, LabelEncoding encoding) {
+/// How a job ended: the complaint about the input or the reading, or whether
+/// a checked trace was right.
+struct JobResult {
+  std::string error;
+  bool right = true;
+};
+
+/// Reads the text if there is one, checks its counts and writes the output.
+JobResult RunJob(const TraceOptions& options, std::ostream& out, LabelEncoding encoding) {
   std::vector<int> weights = options.weights;
   LoadedText text;
   std::optional<TextSource> source;
@@ -72,10 +79,10 @@ std::string RunJob(const TraceOptions& options, std::ostream& out, LabelEncoding
   if (source) {
     const SymbolUnit unit = options.bytes ? SymbolUnit::Byte : SymbolUnit::CodePoint;
     if (std::string error = LoadText(*source, unit, options.encode, MaxTraceWeights, text); !error.empty()) {
-      return error;
+      return {error};
     }
     if (const auto error = CheckMergeSums(text.weights)) {
-      return error->message;
+      return {error->message};
     }
     weights = text.weights;
   }
@@ -84,20 +91,24 @@ std::string RunJob(const TraceOptions& options, std::ostream& out, LabelEncoding
     UntracedBuild build;
     build.builder.CreateTree(weights.data(), static_cast<int>(weights.size()));
     WriteDot(out, build.builder.Root(), text.names);
-    return "";
+    return {};
   }
   case TraceOutput::Json:
     WriteRecordOutput(out, weights, text.names, RecordFormat::Json);
-    return "";
+    return {};
   case TraceOutput::Html:
     WriteRecordOutput(out, weights, text.names, RecordFormat::Html);
-    return "";
+    return {};
   case TraceOutput::Decode:
-    return WriteDecodedText(out, options.bits, text);
+    return {WriteDecodedText(out, options.bits, text)};
+  case TraceOutput::Check: {
+    CheckOutcome outcome = WriteTraceCheck(out, options, weights);
+    return {std::move(outcome.error), outcome.right};
+  }
   case TraceOutput::Trace:
     break;
   }
-  return WriteTrace(out, options, weights, source ? &*source : nullptr, text, encoding);
+  return {WriteTrace(out, options, weights, source ? &*source : nullptr, text, encoding)};
 }
 
 }  // namespace
@@ -110,18 +121,23 @@ int RunTrace(const std::vector<std::string_view>& args, std::ostream& out, std::
     return 2;
   }
   const auto& options = std::get<TraceOptions>(parsed);
+  bool right = true;
   if (options.help) {
     WriteText(out, TraceUsage());
   } else if (options.version) {
     WriteText(out, Program);
     WriteText(out, " " HUFFMAN_VERSION "\n");
-  } else if (std::string error = RunJob(options, out, options.encoding.value_or(localeEncoding)); !error.empty()) {
-    Complain(err, error);
-    return 2;
+  } else {
+    JobResult result = RunJob(options, out, options.encoding.value_or(localeEncoding));
+    if (!result.error.empty()) {
+      Complain(err, result.error);
+      return 2;
+    }
+    right = result.right;
   }
   if (!out.flush()) {
     Complain(err, "cannot write to standard output");
     return 1;
   }
-  return 0;
+  return right ? 0 : TraceCheckFailedStatus;
 }

@@ -14,10 +14,16 @@
 #include <string_view>
 #include <vector>
 
+/// The exit status of --check and --check-text when the written trace is not
+/// right. 1 and 2 are taken, and 3 is how abort() ends a Windows process.
+constexpr int TraceCheckFailedStatus = 4;
+static_assert(TraceCheckFailedStatus > 3, "0, 1, 2 and abort()'s 3 on Windows have their own meanings");
+
 /// Runs huffman-trace on \p args (the arguments after the program name) and
 /// returns its exit status: 0 on success, 1 when writing \p out failed, 2 on a
 /// usage error or input that cannot be coded (a text that cannot be read or is
-/// not UTF-8, bits that do not decode). All of that is checked before anything
+/// not UTF-8, bits that do not decode, a written trace that cannot be read),
+/// TraceCheckFailedStatus when a checked trace is not right. All of that is checked before anything
 /// is written, and writes one line to \p err and nothing to \p out; only a
 /// file that fails or changes during --encode's second reading is reported
 /// after output has begun. Labels default to \p localeEncoding. O(n log n) in

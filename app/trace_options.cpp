@@ -20,6 +20,7 @@ namespace {
 constexpr std::string_view Usage =
     "Usage: huffman-trace [OPTION]... WEIGHT...\n"
     "       huffman-trace [OPTION]... (--text TEXT | --file PATH) [--bytes] [--encode | --decode BITS]\n"
+    "       huffman-trace (--check FILE | --check-text TRACE) (WEIGHT... | --text TEXT | --file PATH)\n"
     "Build a Huffman tree over 2 to 100 WEIGHTs (decimal 32-bit integers), or over the\n"
     "symbol counts of a text, and show how a min-heap drives it: the heap after every\n"
     "removal and every insertion, then the finished tree in breadth-first order.\n"
@@ -33,6 +34,9 @@ constexpr std::string_view Usage =
     "                  heap, the sift path, the tree and the codes\n"
     "  --html          instead of the trace, a self-contained page that steps\n"
     "                  through the build (save it and open it in a browser)\n"
+    "  --check FILE    instead of the trace, check the trace written in FILE (- for\n"
+    "                  standard input) against the heap's, line by line\n"
+    "  --check-text TRACE  the same for the trace TRACE itself\n"
     "\n"
     "Text:\n"
     "  --text TEXT     code TEXT: its symbols are Unicode code points of UTF-8\n"
@@ -47,6 +51,15 @@ constexpr std::string_view Usage =
     "on for bytes that are not visible ASCII), its count, its code and count x code\n"
     "length; then the bits in all against a fixed-length code and the text's own\n"
     "8 bits a byte. A text of one distinct symbol codes it as 0.\n"
+    "\n"
+    "Check: a written trace may label its lines in gbk or utf-8 or give the\n"
+    "weights alone, and may leave out the final listing; blank lines and blanks\n"
+    "around a line are ignored. A right trace gets one line saying so and exit\n"
+    "status 0; otherwise the first wrong, missing or extra line is reported as\n"
+    "'line N: ...' with what the heap gives and why, and the exit status is 4.\n"
+    "\n"
+    "Exit status: 0 done, 1 standard output could not be written, 2 bad input\n"
+    "or usage, 4 a checked trace that is not right.\n"
     "\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n";
@@ -108,7 +121,8 @@ std::optional<UsageError> ParseOption(const std::vector<std::string_view>& args,
   }
   const std::size_t equals = arg.find('=');
   const std::string_view name = arg.substr(0, equals);
-  const bool takesValue = name == "--encoding" || name == "--text" || name == "--file" || name == "--decode";
+  const bool takesValue = name == "--encoding" || name == "--text" || name == "--file" || name == "--decode" ||
+                          name == "--check" || name == "--check-text";
   if (takesValue && equals == std::string_view::npos && i + 1 == args.size()) {
     return UsageError{"option " + Quoted(name) + " needs a value"};
   }
@@ -125,6 +139,12 @@ std::optional<UsageError> ParseOption(const std::vector<std::string_view>& args,
   } else if (name == "--decode") {
     options.bits = value;
     ChooseOutput(reading, "--decode", TraceOutput::Decode);
+  } else if (name == "--check") {
+    options.checkFile = value;
+    ChooseOutput(reading, "--check", TraceOutput::Check);
+  } else if (name == "--check-text") {
+    options.checkText = value;
+    ChooseOutput(reading, "--check-text", TraceOutput::Check);
   } else if (arg == "--codes") {
     options.codes = true;
   } else if (arg == "--bytes") {
@@ -161,6 +181,9 @@ std::optional<UsageError> CheckCombination(const Reading& reading) {
   }
   if (options.encode && options.output != TraceOutput::Trace) {
     return UsageError{"'--encode' and " + Quoted(options.outputOption) + " cannot be combined"};
+  }
+  if (options.checkFile == "-" && options.file == "-") {
+    return UsageError{"'--check -' and '--file -' cannot both read standard input"};
   }
   return std::nullopt;
 }

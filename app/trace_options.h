@@ -24,7 +24,7 @@ constexpr std::size_t MinTraceWeights = 2;
 constexpr std::size_t MaxTraceWeights = HeapCapacity;
 
 /// What huffman-trace writes: the trace, or one of the outputs that replace it.
-enum class TraceOutput { Trace, Dot, Json, Html, Decode };
+enum class TraceOutput { Trace, Dot, Json, Html, Decode, Check };
 
 /// The checked options of one run. The views point into the argument list.
 struct TraceOptions {
@@ -41,6 +41,9 @@ struct TraceOptions {
   bool bytes = false;
   bool encode = false;
   std::string_view bits;  ///< --decode's value
+  // A written trace to check: at most one of checkFile and checkText.
+  std::optional<std::string_view> checkFile;  ///< --check's path; "-" is standard input
+  std::optional<std::string_view> checkText;  ///< --check-text's trace itself
 };
 
 /// A usage error: the one line that goes to stderr, without the program name.

@@ -247,6 +247,35 @@ TEST(HuffmanTrace, BadInputIsOneLineOnStderrAndNothingOnStdout) {
   }
 }
 
+TEST(HuffmanTrace, CheckReadsTheWrittenTraceFromStandardInput) {
+  // The verdicts themselves are in tests/check_test.cpp; here the trace comes
+  // through the process's standard input, and each status leaves it.
+  struct Case {
+    std::string trace;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {Golden(), 0, "the trace is right: 18 heap lines and the breadth-first listing\n", ""},
+      {"1 3 2 6 4 5\n2 3 5 6 4\n", 4,
+       "line 3: a line is missing: the heap gives '1 3 2 6 4 5' (trace line 3), and the written trace ends before it\n",
+       ""},
+      {"1 3 2 6 4 5\n2 3 5 6 4 y\n", 2, "", "huffman-trace: line 2 of standard input: 'y' is not a decimal integer\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trace);
+    const ScratchFile input(c.trace);
+    std::vector<std::string> argv = {HUFFMAN_TRACE_BIN, "--check", "-"};
+    const std::vector<std::string> weights = Numbers(0, 7);
+    argv.insert(argv.end(), weights.begin(), weights.end());
+    const ProcessResult run = RunProcess(argv, StdoutKind::Captured, {}, input.path);
+    EXPECT_EQ(run.exitCode, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
 TEST(HuffmanTrace, JsonStepsAreTheConsoleTraceStepByStep) {
   const std::vector<std::vector<std::string>> lists = {
       {"5", "2"}, {"0", "0", "0", "1"}, {"1", "1", "1", "1", "2"}, {"-3", "4", "-1"}, Numbers(-20, 100)};

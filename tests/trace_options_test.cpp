@@ -5,6 +5,7 @@
 /// usage error they make, read without running a process.
 ///
 //===----------------------------------------------------------------------===//
+#include "app/trace_cli.h"
 #include "app/trace_options.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ std::string Describe(const TraceOptions& options) {
   if (options.codes) {
     add("codes");
   }
-  constexpr const char* Outputs[] = {"trace", "dot", "json", "html", "decode"};
+  constexpr const char* Outputs[] = {"trace", "dot", "json", "html", "decode", "check"};
   if (options.output != TraceOutput::Trace || !options.outputOption.empty()) {
     add(std::string("output ") + Outputs[static_cast<int>(options.output)] + " by " +
         std::string(options.outputOption));
@@ -58,6 +59,12 @@ std::string Describe(const TraceOptions& options) {
   }
   if (!options.bits.empty()) {
     add("bits " + std::string(options.bits));
+  }
+  if (options.checkFile) {
+    add("check file '" + std::string(*options.checkFile) + "'");
+  }
+  if (options.checkText) {
+    add("check text '" + std::string(*options.checkText) + "'");
   }
   return text;
 }
@@ -157,6 +164,25 @@ TEST(TraceOptions, EachArgumentListGivesItsOptionsOrItsWholeMessage) {
       {{"--text", "ab", "--codes", "--decode", "0"}, refused + "'--codes' and '--decode' cannot be combined"},
       {{"--text"}, refused + "option '--text' needs a value"},
       {{"--text", "ab", "--decode"}, refused + "option '--decode' needs a value"},
+      // Checking a written trace.
+      {{"--check", "t.txt", "1", "2"}, "output check by --check; weights 1 2; check file 't.txt'"},
+      {{"--check=-", "--encoding", "gbk", "1", "2"},
+       "encoding gbk; output check by --check; weights 1 2; check file '-'"},
+      {{"--check-text", "1 2\n3", "--text", "ab"}, "output check by --check-text; text 'ab'; check text '1 2\n3'"},
+      {{"--check-text=", "--file", "-", "--bytes"}, "output check by --check-text; file '-'; bytes; check text ''"},
+      {{"--check", "-", "--text", "ab"}, "output check by --check; text 'ab'; check file '-'"},
+      {{"--check", "-", "--file", "-"}, refused + "'--check -' and '--file -' cannot both read standard input"},
+      {{"--check", "t", "--check-text", "1", "1", "2"}, refused + "'--check' and '--check-text' cannot be combined"},
+      {{"--check", "t", "--dot", "1", "2"}, refused + "'--check' and '--dot' cannot be combined"},
+      {{"--json", "--check-text", "1", "1", "2"}, refused + "'--json' and '--check-text' cannot be combined"},
+      {{"--codes", "--check", "t", "1", "2"}, refused + "'--codes' and '--check' cannot be combined"},
+      {{"--text", "ab", "--check", "t", "--encode"}, refused + "'--encode' and '--check' cannot be combined"},
+      {{"--text", "a", "--check-text", "1", "--decode", "0"},
+       refused + "'--check-text' and '--decode' cannot be combined"},
+      {{"--check", "t", "1"}, refused + "1 weight" + needed},
+      {{"--check", "t", "1", "x"}, refused + "weight 'x'" + notDecimal},
+      {{"1", "2", "--check"}, refused + "option '--check' needs a value"},
+      {{"1", "2", "--check-text"}, refused + "option '--check-text' needs a value"},
   };
   for (const Case& c : cases) {
     const std::vector<std::string_view> args(c.args.begin(), c.args.end());
@@ -175,8 +201,11 @@ TEST(TraceOptions, EachArgumentListGivesItsOptionsOrItsWholeMessage) {
 TEST(TraceOptions, TheUsageNamesEveryOption) {
   const std::string_view usage = TraceUsage();
   EXPECT_EQ(usage.substr(0, usage.find('\n')), "Usage: huffman-trace [OPTION]... WEIGHT...");
+  // The status of a checked trace that is not right is documented.
+  EXPECT_NE(usage.find(", " + std::to_string(TraceCheckFailedStatus) + " a checked trace that is not right"),
+            std::string_view::npos);
   for (const char* option : {"--encoding", "--codes", "--dot", "--json", "--html", "--text", "--file", "--bytes",
-                             "--encode", "--decode", "--help", "--version"}) {
+                             "--encode", "--decode", "--check", "--check-text", "--help", "--version"}) {
     EXPECT_NE(usage.find(std::string("  ") + option), std::string_view::npos) << option;
   }
 }

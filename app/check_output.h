@@ -1,0 +1,36 @@
+//===- app/check_output.h - huffman-trace --check --------------*- C++ -*-===//
+///
+/// \file
+/// The output that replaces the trace with --check or --check-text: the
+/// verdict on a trace written by hand, against the build of the weights.
+///
+//===----------------------------------------------------------------------===//
+#ifndef HUFFMAN_APP_CHECK_OUTPUT_H
+#define HUFFMAN_APP_CHECK_OUTPUT_H
+
+#include "app/trace_options.h"
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+/// The most bytes a written trace may have: far more than the 57 kB of the
+/// trace of 100 weights, and little enough to hold whole.
+constexpr std::size_t MaxWrittenTrace = std::size_t{1} << 20U;
+
+/// What a check gave: the complaint about its input, or whether the written
+/// trace is right.
+struct CheckOutcome {
+  std::string error;  ///< the written trace cannot be read; nothing was written
+  bool right = true;
+};
+
+/// Reads the written trace of \p options (--check's file, standard input
+/// for "-", or --check-text's text), records the build of \p weights and
+/// writes the one line of CheckReport with a newline. A trace that cannot be
+/// opened, read, is longer than MaxWrittenTrace or holds a word that is not
+/// a weight is the error, and nothing is written. O(trace + n^2).
+CheckOutcome WriteTraceCheck(std::ostream& out, const TraceOptions& options, const std::vector<int>& weights);
+
+#endif  // HUFFMAN_APP_CHECK_OUTPUT_H

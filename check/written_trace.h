@@ -1,0 +1,53 @@
+//===- check/written_trace.h - A trace as a learner wrote it ----*- C++ -*-===//
+///
+/// \file
+/// WrittenTrace, the lines of a trace written by hand: each line's number in
+/// the text, its label (either encoding, or none) and its weights; and the
+/// reading of a text into it.
+///
+//===----------------------------------------------------------------------===//
+#ifndef HUFFMAN_CHECK_WRITTEN_TRACE_H
+#define HUFFMAN_CHECK_WRITTEN_TRACE_H
+
+#include "heap/labels.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+/// The label a written line opens with.
+enum class WrittenLabel { None, Removal, Insertion };
+
+/// One line that is not blank.
+struct WrittenLine {
+  int number = 0;  ///< the line's number in the text, from 1
+  WrittenLabel label = WrittenLabel::None;
+  LabelEncoding encoding = LabelEncoding::Utf8;  ///< the label's, when there is one
+  std::string text;                              ///< the line without surrounding blanks
+  std::vector<int> weights;
+};
+
+/// The lines of a written trace, blank lines left out.
+struct WrittenTrace {
+  std::vector<WrittenLine> lines;
+  int lastLine = 0;  ///< the number of the text's last line, blank or not (0 for an empty text)
+  /// True when no line has a label: the trace is numbers alone.
+  [[nodiscard]] bool Plain() const;
+};
+
+/// Why a text is not a trace: the line and what is wrong on it.
+struct TraceReadError {
+  int line = 0;
+  std::string what;  ///< e.g. "'x' is not a decimal integer"
+};
+
+/// Reads \p text line by line. A line may open with either label, in GBK or
+/// in UTF-8, its colon full-width or ':'; then come decimal 32-bit weights
+/// between spaces or tabs. Blank lines, blanks around a line, CR before LF
+/// and a UTF-8 byte-order mark at the start are allowed. The first word that
+/// is not a weight is the error. O(size); the result owns copies of the lines.
+std::variant<WrittenTrace, TraceReadError> ReadWrittenTrace(std::string_view text);
+
+#endif  // HUFFMAN_CHECK_WRITTEN_TRACE_H

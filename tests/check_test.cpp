@@ -1,0 +1,285 @@
+//===- tests/check_test.cpp - huffman-trace --check -----------------------===//
+///
+/// \file
+/// Written traces with one fault each, and right ones in every allowed form,
+/// checked by huffman-trace's command line without a process: the whole
+/// output and status of each, from --check-text and from --check FILE alike;
+/// written traces that cannot be read; and the reasons worked out from the
+/// heap's steps, rule by rule.
+///
+//===----------------------------------------------------------------------===//
+#include "app/trace_cli.h"
+#include "check/step_reasons.h"
+#include "check/trace_check.h"
+#include "text_util.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+
+const std::string Removal = "GetMinNode()后得到的堆：";
+const std::string Insertion = "插入父节点之后的堆：";
+const std::string GbkRemoval = "GetMinNode()\xBA\xF3\xB5\xC3\xB5\xBD\xB5\xC4\xB6\xD1\xA3\xBA";
+const std::string GbkInsertion = "\xB2\xE5\xC8\xEB\xB8\xB8\xBD\xDA\xB5\xE3\xD6\xAE\xBA\xF3\xB5\xC4\xB6\xD1\xA3\xBA";
+
+/// The heap lines of the fixed weights 0..6, without labels, and the listing.
+const std::vector<std::string> FixedHeaps = {
+    "1 3 2 6 4 5", "2 3 5 6 4", "1 3 2 6 4 5", "2 3 5 6 4", "3 4 5 6", "3 3 5 6 4", "3 4 5 6", "4 6 5", "4 6 5 6",
+    "5 6 6",       "6 6",       "6 6 9",       "6 9",       "9",       "9 12",      "12",      "",      "21",
+};
+const std::string FixedListing = "21 9 12 4 5 6 6 3 3 1 2 0 1";
+
+/// The fixed trace as huffman-trace writes it: labels in \p removal and
+/// \p insertion (every third line is an insertion), a space after each weight.
+std::string FixedTrace(const std::string& removal, const std::string& insertion, bool listing = true) {
+  std::string text;
+  for (std::size_t i = 0; i < FixedHeaps.size(); ++i) {
+    text += (i % 3 == 2 ? insertion : removal) + FixedHeaps[i] + (FixedHeaps[i].empty() ? "\n" : " \n");
+  }
+  return listing ? text + FixedListing + " \n" : text;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line + "\n";
+  }
+  return text;
+}
+
+/// \p text with its line \p number (from 1) replaced by \p line.
+std::string WithLine(const std::string& text, std::size_t number, const std::string& line) {
+  std::vector<std::string> lines = SplitLines(text);
+  lines[number - 1] = line;
+  return JoinLines(lines);
+}
+
+std::string WithoutLine(const std::string& text, std::size_t number) {
+  std::vector<std::string> lines = SplitLines(text);
+  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(number - 1));
+  return JoinLines(lines);
+}
+
+std::string WithLineBefore(const std::string& text, std::size_t number, const std::string& line) {
+  std::vector<std::string> lines = SplitLines(text);
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(number - 1), line);
+  return JoinLines(lines);
+}
+
+/// The fixed trace with every label taken off.
+std::string PlainFixedTrace() {
+  return ReplaceAll(ReplaceAll(FixedTrace(Removal, Insertion), Removal, ""), Insertion, "");
+}
+
+struct CheckRun {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+CheckRun Check(std::vector<std::string> args) {
+  const std::vector<std::string_view> views(args.begin(), args.end());
+  std::ostringstream out;
+  std::ostringstream err;
+  CheckRun run;
+  run.status = RunTrace(views, out, err, LabelEncoding::Utf8);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+std::vector<std::string> Fixed() { return {"0", "1", "2", "3", "4", "5", "6"}; }
+
+const std::string Right = "the trace is right: 18 heap lines and the breadth-first listing\n";
+
+struct Case {
+  const char* name;
+  std::vector<std::string> source;  // the weights, or --text and its text
+  std::string trace;
+  int status;
+  std::string out;  // the whole of stdout
+};
+
+std::vector<Case> Cases() {
+  const std::string utf8 = FixedTrace(Removal, Insertion);
+  const std::string gbk = FixedTrace(GbkRemoval, GbkInsertion);
+  std::string mixed;
+  for (std::size_t i = 0; i < FixedHeaps.size(); ++i) {
+    const bool gbkLabel = i % 2 == 0;
+    mixed +=
+        (i % 3 == 2 ? (gbkLabel ? GbkInsertion : Insertion) : (gbkLabel ? GbkRemoval : Removal)) + FixedHeaps[i] + "\n";
+  }
+  std::string spaced = "\xEF\xBB\xBF";  // a byte-order mark, as some editors write
+  for (const std::string& line : SplitLines(utf8)) {
+    spaced += "\n  " + ReplaceAll(line, " ", " \t ") + " \t\r\n";
+  }
+  const std::vector<std::string> lines = SplitLines(utf8);
+  return {
+      // Right traces in every allowed form.
+      {"right, UTF-8 labels", Fixed(), utf8, 0, Right},
+      {"right, GBK labels, no final newline", Fixed(), gbk.substr(0, gbk.size() - 1), 0, Right},
+      {"right, the labels of each line in either encoding", Fixed(), mixed + FixedListing, 0, Right},
+      {"right, without the final listing", Fixed(), FixedTrace(Removal, Insertion, false), 0,
+       "the trace is right: 18 heap lines, the breadth-first listing left out\n"},
+      {"right, numbers alone, the emptied heap a blank line", Fixed(), PlainFixedTrace(), 0, Right},
+      {"right, numbers alone, the emptied heap left out", Fixed(), WithoutLine(PlainFixedTrace(), 17), 0, Right},
+      {"right, blank lines, blanks around and between, CR LF, a byte-order mark", Fixed(), spaced, 0, Right},
+      {"right, labels with an ASCII colon", Fixed(),
+       ReplaceAll(ReplaceAll(utf8, "堆：", "堆: "), "\xB6\xD1\xA3\xBA", "\xB6\xD1:"), 0, Right},
+      {"right, a text's counts",
+       {"--text", "abracadabra"},
+       "1 2 2 5\n2 5 2\n2 2 2 5\n2 5 2\n2 5\n2 5 4\n4 5\n5\n5 6\n6\n\n11\n11 5 6 2 4 2 2 1 1\n",
+       0,
+       "the trace is right: 12 heap lines and the breadth-first listing\n"},
+      // One fault each.
+      {"two weights swapped", Fixed(), WithLine(utf8, 2, Removal + "2 3 5 4 6"), 4,
+       "line 2: written '" + Removal + "2 3 5 4 6', the heap gives '" + Removal +
+           "2 3 5 6 4' (trace line 2): slot 3 holds 6, not 4: it is off the sift path (0 -> 2), so it keeps its weight "
+           "from the line before: a slot off the sift path keeps its weight\n"},
+      {"a line missing", Fixed(), WithoutLine(utf8, 3), 4,
+       "line 3: a line is missing: the heap gives '" + Insertion + "1 3 2 6 4 5' (trace line 3) before the written '" +
+           Removal + "2 3 5 6 4'\n"},
+      {"the last heap lines missing", Fixed(), JoinLines({lines.begin(), lines.begin() + 16}), 4,
+       "line 17: a line is missing: the heap gives '" + Removal +
+           "' (trace line 17), and the written trace ends before it\n"},
+      {"an empty trace", Fixed(), "\n \n", 4,
+       "line 1: a line is missing: the heap gives '1 3 2 6 4 5' (trace line 1), and the written trace ends before "
+       "it\n"},
+      {"an extra line", Fixed(), WithLineBefore(utf8, 4, Insertion + "1 3 2 6 4 5"), 4,
+       "line 4: an extra line '" + Insertion + "1 3 2 6 4 5': the heap's next line, '" + Removal +
+           "2 3 5 6 4' (trace line 4), is written on the line after it\n"},
+      {"an extra line after the listing", Fixed(), utf8 + "21\n", 4,
+       "line 20: an extra line '21': the heap's trace has ended\n"},
+      {"a line from a max-heap", Fixed(), WithLine(utf8, 1, Removal + "5 4 2 3 1 0"), 4,
+       "line 1: written '" + Removal + "5 4 2 3 1 0', the heap gives '" + Removal +
+           "1 3 2 6 4 5' (trace line 1): slot 0 holds 1, not 5: the last node, 6, moves to the root and sifts down; at "
+           "slot 0 its children weigh 1 (slot 1) and 2 (slot 2), and the lighter is taken, and 1 is lighter than 6: "
+           "the lighter child rises\n"},
+      {"a weight too few", Fixed(), WithLine(utf8, 3, Insertion + "1 3 2 6 4"), 4,
+       "line 3: written '" + Insertion + "1 3 2 6 4', the heap gives '" + Insertion +
+           "1 3 2 6 4 5' (trace line 3): slot 5 holds 5, not written: the new node 1 (0 + 1) goes into slot 5 and "
+           "climbs; at slot 5 its parent, 5 (slot 2), is heavier, and a heavier parent moves down, so 5 moves down "
+           "into slot 5\n"},
+      {"a weight too many", Fixed(), WithLine(utf8, 1, Removal + "1 3 2 6 4 5 7"), 4,
+       "line 1: written '" + Removal + "1 3 2 6 4 5 7', the heap gives '" + Removal +
+           "1 3 2 6 4 5' (trace line 1): slot 6 is written (7): the heap holds 6 nodes after this removal: a removal "
+           "takes out the root and moves the last node there, an insertion adds a slot\n"},
+      {"a weight off the sift path", Fixed(), WithLine(utf8, 3, Insertion + "1 2 3 6 4 5"), 4,
+       "line 3: written '" + Insertion + "1 2 3 6 4 5', the heap gives '" + Insertion +
+           "1 3 2 6 4 5' (trace line 3): slot 1 holds 3, not 2: it is off the sift path (5 -> 2 -> 0), so it keeps its "
+           "weight from the line before: a slot off the sift path keeps its weight\n"},
+      {"a removal labelled as an insertion", Fixed(), WithLine(utf8, 4, Insertion + "2 3 5 6 4"), 4,
+       "line 4: written '" + Insertion + "2 3 5 6 4', the heap gives '" + Removal +
+           "2 3 5 6 4' (trace line 4): the weights are right, but the heap's line here comes after a removal, labelled "
+           "'" +
+           Removal + "'\n"},
+      {"the listing with a label", Fixed(), WithLine(utf8, 19, Removal + FixedListing), 4,
+       "line 19: written '" + Removal +
+           "21 9 12 4 5 6 6 3 3 1 2 0 1', the heap gives '21 9 12 4 5 6 6 3 3 1 2 0 1' (trace line 19): the last line "
+           "is the breadth-first listing of the tree, written without a label\n"},
+      {"the listing's children swapped", Fixed(), WithLine(utf8, 19, "21 12 9 4 5 6 6 3 3 1 2 0 1"), 4,
+       "line 19: written '21 12 9 4 5 6 6 3 3 1 2 0 1', the heap gives '21 9 12 4 5 6 6 3 3 1 2 0 1' (trace line 19): "
+       "place 1 holds 9, not 12: it is the left child of 21 (put in at trace line 18): it was taken out first, at "
+       "trace line 16, and of the two nodes taken out for a merge the first is the left child\n"},
+      // Each tie rule broken.
+      {"the right of two equal children taken",
+       {"0", "0", "0", "1"},
+       "0 0 1\n",
+       4,
+       "line 1: written '0 0 1', the heap gives '0 1 0' (trace line 1): slot 1 holds 1, not 0: the last node, 1, moves "
+       "to the root and sifts down to slot 1: at slot 0 its children weigh 0 (slot 1) and 0 (slot 2), and of two equal "
+       "children the left is taken; at slot 1 it has no child, and a slot with no child ends the descent\n"},
+      {"the descent passing a child of equal weight",
+       {"1", "1", "1", "2"},
+       "1 2 1\n1 2\n1 2 2\n2 2\n2\n2 3\n3\n\n5\n5 2 3 1 1 1 2\n",
+       4,
+       "line 10: written '5 2 3 1 1 1 2', the heap gives '5 2 3 1 2 1 1' (trace line 10): place 4 holds 2, not 1: it "
+       "is the right child of 3 (put in at trace line 6): it was taken out second, at trace line 5, and of the two "
+       "nodes taken out for a merge the first is the left child; which of equal nodes goes where follows from the ties "
+       "the heap broke at trace line 4 (2: a child of equal weight stops the descent)\n"},
+      {"the climb stopping below a parent of equal weight",
+       {"1", "1", "1", "1", "2"},
+       "1 1 1 2\n1 2 1\n1 2 1 2\n1 2 2\n2 2\n2 2 2\n2 2\n2\n2 4\n4\n\n6\n6 2 4 2 2 1 1 1 1\n",
+       4,
+       "line 13: written '6 2 4 2 2 1 1 1 1', the heap gives '6 2 4 1 1 2 2 1 1' (trace line 13): place 3 holds 1, not "
+       "2: it is the left child of 2 (put in at trace line 3): it was taken out first, at trace line 1, and of the two "
+       "nodes taken out for a merge the first is the left child; which of equal nodes goes where follows from the ties "
+       "the heap broke at trace line 1 (1: of two equal children the left is taken), trace line 2 (1: of two equal "
+       "children the left is taken), trace line 3 (2: a parent of equal weight is passed on the way up), trace line 5 "
+       "(2: a child of equal weight stops the descent), trace line 6 (2: a parent of equal weight is passed on the way "
+       "up), trace line 7 (2: a child of equal weight stops the descent)\n"},
+      {"the climb not taken at all", Fixed(), WithLine(utf8, 6, Insertion + "3 4 5 6 3"), 4,
+       "line 6: written '" + Insertion + "3 4 5 6 3', the heap gives '" + Insertion +
+           "3 3 5 6 4' (trace line 6): slot 1 holds 3, not 4: the new node 3 (1 + 2) goes into slot 4 and climbs; at "
+           "slot 1 its parent, 3 (slot 0), weighs the same, and a parent of equal weight is passed on the way up, so 3 "
+           "moves down into slot 1\n"},
+  };
+}
+
+TEST(TraceCheck, EachWrittenTraceGetsItsWholeVerdictAndStatus) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = c.source;
+    args.insert(args.begin(), {"--check-text", c.trace});
+    const CheckRun literal = Check(args);
+    EXPECT_EQ(literal.out, c.out);
+    EXPECT_EQ(literal.status, c.status);
+    EXPECT_EQ(literal.err, "");
+    // The same trace in a file gives the same verdict.
+    const ScratchFile file(c.trace);
+    args[0] = "--check";
+    args[1] = file.path;
+    const CheckRun fromFile = Check(args);
+    EXPECT_EQ(fromFile.out, literal.out);
+    EXPECT_EQ(fromFile.status, literal.status);
+  }
+}
+
+TEST(TraceCheck, AWrittenTraceThatCannotBeReadIsOneLineOnStderrAndStatusTwo) {
+  const ScratchFolder folder;
+  const std::string missing = folder.path + "/none.txt";
+  const ScratchFile tooLong(std::string((std::size_t{1} << 20U) + 1, ' '));
+  struct BadCase {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const BadCase cases[] = {
+      {{"--check-text", "1 2\n1 x 2", "1", "2"}, "line 2 of the trace: 'x' is not a decimal integer"},
+      {{"--check-text", "\n\n2147483648", "1", "2"}, "line 3 of the trace: '2147483648' is outside the 32-bit range"},
+      {{"--check-text", "+2", "1", "2"}, "line 1 of the trace: '+2' is not a decimal integer"},
+      {{"--check-text", "1 2 3\n¶Ñ 1", "1", "2"}, "line 2 of the trace: '¶Ñ' is not a decimal integer"},
+      // A label that is not the line's first word.
+      {{"--check-text", "5 " + Removal, "5", "2"}, "line 1 of the trace: '" + Removal + "' is not a decimal integer"},
+      {{"--check", missing, "1", "2"}, "cannot open '" + missing + "': " + std::strerror(ENOENT)},
+      {{"--check", tooLong.path, "1", "2"}, "the trace in '" + tooLong.path + "' is longer than 1 MiB"},
+      {{"--check-text", std::string((std::size_t{1} << 20U) + 1, '\n'), "1", "2"}, "the trace is longer than 1 MiB"},
+      // The weights are read before the trace.
+      {{"--check", missing, "--text", ""}, "empty text"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.message);
+    const CheckRun run = Check(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "huffman-trace: " + c.message + "\n");
+  }
+}
+
+}  // namespace
