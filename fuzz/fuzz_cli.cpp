@@ -3,7 +3,8 @@
 /// \file
 /// Turns fuzzer input into an argument list (options of every mode, their
 /// values, weights, "--" and garbage), runs RunTrace on it, and aborts unless:
-/// the status is 0, 1 or 2; a usage error leaves stdout empty and writes one
+/// the status is 0, 1, 2 or 4 (a checked trace that is not right, one line
+/// "line N: ..." on stdout); a usage error leaves stdout empty and writes one
 /// line starting "huffman-trace: "; a successful trace of weights passes the
 /// checker's trace checks, and a successful --json is a JSON document.
 ///
@@ -68,6 +69,9 @@ const std::vector<std::string> Dictionary = {
     "=",
     "--bogus",
     "abracadabra",
+    "--check",
+    "--check-text",
+    "--check-text=1 3 2 6 4 5",
 };
 
 void Fail(const char* what, const std::vector<std::string>& args) {
@@ -128,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       args.push_back(std::to_string(static_cast<std::int32_t>(raw)));
     }
-    if (args.size() >= 2 && args[args.size() - 2] == "--file" && args.back() == "-") {
+    if (args.size() >= 2 && (args[args.size() - 2] == "--file" || args[args.size() - 2] == "--check") &&
+        args.back() == "-") {
       args.back() = "/dev/null";  // standard input is not the fuzzer's to read
     }
   }
@@ -137,8 +142,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream err;
   const int status = RunTrace(views, out, err, LabelEncoding::Gbk);
   const std::string errText = err.str();
-  if (status < 0 || status > 2) {
-    Fail("a status other than 0, 1 or 2", args);
+  if ((status < 0 || status > 2) && status != TraceCheckFailedStatus) {
+    Fail("a status other than 0, 1, 2 or that of a wrong checked trace", args);
+  }
+  const std::string outText = out.str();
+  if (status == TraceCheckFailedStatus &&
+      (!StartsWith(outText, "line ") || std::count(outText.begin(), outText.end(), '\n') != 1 || !errText.empty())) {
+    Fail("a wrong checked trace that is not one line on stdout alone", args);
   }
   if (status == 2 && (!out.str().empty() || !StartsWith(errText, "huffman-trace: ") ||
                       std::count(errText.begin(), errText.end(), '\n') != 1 || errText.back() != '\n')) {

@@ -252,6 +252,39 @@ TEST(TraceCheck, EachWrittenTraceGetsItsWholeVerdictAndStatus) {
   }
 }
 
+TEST(TraceCheck, TheReasonNamesTheRulesItUses) {
+  // The rules come with the reason as values, for a page to say them in its
+  // own words.
+  struct RuleCase {
+    std::vector<int> weights;
+    std::string trace;
+    std::vector<HeapRule> rules;
+  };
+  using R = HeapRule;
+  const RuleCase cases[] = {
+      {{0, 0, 0, 1}, "0 0 1", {R::LeftOfEqualChildren, R::NoChildStops}},
+      {{0, 1, 2, 3, 4, 5, 6}, "6 5 4 3 2 1", {R::LighterChildRises}},
+      {{0, 1, 2, 3, 4, 5, 6}, "1 3 2 6 4 5\n2 3 5 6 4\n1 3 2 6 4", {R::HeavierParentMovesDown}},
+      {{0, 1, 2, 3, 4, 5, 6}, "1 3 2 6 4 5\n2 3 5 6 4\n1 2 3 6 4 5", {R::OffPathKept}},
+      {{0, 1, 2, 3, 4, 5, 6},
+       "1 3 2 6 4 5\n2 3 5 6 4\n1 3 2 6 4 5\n2 3 5 6 4\n3 4 5 6\n3 4 5 6 3",
+       {R::EqualParentPassed}},
+      {{5, 2}, "5 2", {R::HeapSize}},
+      {{1, 1, 1, 2},
+       "1 2 1\n1 2\n1 2 2\n2 2\n2\n2 3\n3\n\n5\n5 2 3 1 1 1 2",
+       {R::FirstOutGoesLeft, R::EqualChildStops}},
+      {{4, 1, 2}, "2 4\n4\n3 4\n4\n\n7\n3 7 4 1 2", {R::RootIsLastMerge}},
+  };
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(c.trace);
+    const auto written = ReadWrittenTrace(c.trace);
+    ASSERT_TRUE(std::holds_alternative<WrittenTrace>(written));
+    const TraceCheck check = CheckWrittenTrace(RecordBuild(c.weights), std::get<WrittenTrace>(written));
+    EXPECT_EQ(check.verdict, CheckVerdict::WrongLine);
+    EXPECT_EQ(check.reason.rules, c.rules) << check.reason.text;
+  }
+}
+
 TEST(TraceCheck, AWrittenTraceThatCannotBeReadIsOneLineOnStderrAndStatusTwo) {
   const ScratchFolder folder;
   const std::string missing = folder.path + "/none.txt";
