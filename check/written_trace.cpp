@@ -9,6 +9,7 @@
 
 #include "heap/text_output.h"
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 
@@ -83,12 +84,8 @@ std::string ReadWeights(std::string_view text, std::vector<int>& weights) {
 }  // namespace
 
 bool WrittenTrace::Plain() const {
-  for (const WrittenLine& line : lines) {
-    if (line.label != WrittenLabel::None) {
-      return false;
-    }
-  }
-  return true;
+  return std::all_of(lines.begin(), lines.end(),
+                     [](const WrittenLine& line) { return line.label == WrittenLabel::None; });
 }
 
 std::variant<WrittenTrace, TraceReadError> ReadWrittenTrace(std::string_view text) {

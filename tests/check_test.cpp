@@ -156,10 +156,19 @@ std::vector<Case> Cases() {
       {"a line missing", Fixed(), WithoutLine(utf8, 3), 4,
        "line 3: a line is missing: the heap gives '" + Insertion + "1 3 2 6 4 5' (trace line 3) before the written '" +
            Removal + "2 3 5 6 4'\n"},
+      {"a line missing, the listing left out", Fixed(), WithoutLine(FixedTrace(Removal, Insertion, false), 3), 4,
+       "line 3: a line is missing: the heap gives '" + Insertion + "1 3 2 6 4 5' (trace line 3) before the written '" +
+           Removal + "2 3 5 6 4'\n"},
+      {"an extra line, the listing left out", Fixed(), WithLineBefore(FixedTrace(Removal, Insertion, false), 2, "9"), 4,
+       "line 2: an extra line '9': the heap's next line, '" + Removal +
+           "2 3 5 6 4' (trace line 2), is written on the line after it\n"},
       {"the last heap lines missing", Fixed(), JoinLines({lines.begin(), lines.begin() + 16}), 4,
        "line 17: a line is missing: the heap gives '" + Removal +
            "' (trace line 17), and the written trace ends before it\n"},
       {"an empty trace", Fixed(), "\n \n", 4,
+       "line 1: a line is missing: the heap gives '1 3 2 6 4 5' (trace line 1), and the written trace ends before "
+       "it\n"},
+      {"1 MiB of blank lines, the most a trace may have", Fixed(), std::string(std::size_t{1} << 20U, '\n'), 4,
        "line 1: a line is missing: the heap gives '1 3 2 6 4 5' (trace line 1), and the written trace ends before "
        "it\n"},
       {"an extra line", Fixed(), WithLineBefore(utf8, 4, Insertion + "1 3 2 6 4 5"), 4,
