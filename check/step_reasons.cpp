@@ -11,7 +11,6 @@
 #include "check/step_reasons.h"
 
 #include <algorithm>
-#include <deque>
 
 namespace {
 
@@ -318,15 +317,12 @@ std::vector<int> BreadthFirstIds(const BuildRecord& record) {
   if (record.root < 0) {
     return ids;
   }
-  std::deque<int> queue{record.root};
-  while (!queue.empty()) {
-    const int id = queue.front();
-    queue.pop_front();
-    ids.push_back(id);
-    const NodeRecord& node = record.nodes[static_cast<std::size_t>(id)];
+  ids.push_back(record.root);
+  for (std::size_t next = 0; next < ids.size(); ++next) {  // ids is its own queue
+    const NodeRecord& node = record.nodes[static_cast<std::size_t>(ids[next])];
     if (node.left >= 0) {
-      queue.push_back(node.left);
-      queue.push_back(node.right);
+      ids.push_back(node.left);
+      ids.push_back(node.right);
     }
   }
   return ids;
