@@ -3,7 +3,9 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { launch, watchedPage, stepperPage, traceLines, json, shown, hundred, pageLists } from './support.mjs';
+import {
+  launch, watchedPage, stepperPage, textPage, trace, traceLines, json, shown, drawnCodes, policyRefusals, hundred, pageLists,
+} from './support.mjs';
 
 let browser;
 before(async () => {
@@ -29,7 +31,22 @@ for (const [name, weights] of Object.entries(pageLists)) {
       assert.deepEqual(now.arrayPath, record.steps[k].path, `array path of step ${k}`);
       assert.deepEqual(now.treePath, record.steps[k].path, `tree path of step ${k}`);
       assert.equal(now.slots, record.steps[k].heap.length);
+      // What the drawings mark besides the path: the node a removal took out
+      // (beside the heap), the slot an insertion came to rest in, the node
+      // the step moved in the forest; no bits before the tree is finished.
+      const { kind, node, path } = record.steps[k];
+      assert.deepEqual(now.taken, kind === 'removal' ? [record.tree.nodes[node].weight] : [], `taken out at step ${k}`);
+      const rest = kind === 'insertion' ? [path[path.length - 1]] : [];
+      assert.deepEqual(now.arrayRest, rest, `array's resting slot at step ${k}`);
+      assert.deepEqual(now.treeRest, rest, `tree's resting slot at step ${k}`);
+      assert.deepEqual(now.forestMoved, node === null ? [] : [node], `forest's moved node at step ${k}`);
+      if (k < count - 1) assert.equal(now.bits, 0, `no bits on the forest's edges at step ${k}`);
     }
+    // The finished tree's edges spell each leaf's code.
+    const drawn = await drawnCodes(page);
+    assert.deepEqual(drawn.wrong, [], 'each bit names its edge\'s side and sits on it');
+    const leafOf = (position) => record.tree.nodes.findIndex((node) => node.position === position);
+    assert.deepEqual(drawn.codes, Object.fromEntries(record.codes.map((leaf) => [leafOf(leaf.position), leaf.code])));
     assert.deepEqual(seen.requests, []);
     assert.deepEqual(seen.errors, []);
     await context.close();
@@ -78,6 +95,22 @@ test('buttons, keys, the slider and play', async () => {
   await page.click('#play');
   await page.waitForFunction(() => Number(document.getElementById('slider').value) === 18);
   await page.waitForFunction(() => document.getElementById('play').getAttribute('aria-pressed') === 'false');
+  // Play on the last step starts again from the first.
+  await page.click('#play');
+  assert.equal(await page.getAttribute('#play', 'aria-pressed'), 'true');
+  assert.ok((await step()) < 18, 'play on the last step goes back to the start');
+  await page.click('#play');
+  // Space on a focused button is that button's click, and only that.
+  await page.click('#first');
+  await page.focus('#next');
+  await page.keyboard.press(' ');
+  assert.equal(await step(), 1, 'Space on Next steps once');
+  assert.equal(await page.getAttribute('#play', 'aria-pressed'), 'false', 'Space on Next does not play');
+  await page.focus('#play');
+  await page.keyboard.press(' ');
+  assert.equal(await page.getAttribute('#play', 'aria-pressed'), 'true', 'Space on Play plays');
+  await page.keyboard.press(' ');
+  assert.equal(await page.getAttribute('#play', 'aria-pressed'), 'false', 'Space on Play again pauses');
   assert.deepEqual(seen.errors, []);
   await context.close();
 });
@@ -147,6 +180,123 @@ test('printing lays out every step', async () => {
   assert.equal(await page.isVisible('#stepper'), false);
   const lines = await page.$$eval('.print-step .trace code', (codes) => codes.map((code) => code.textContent));
   assert.deepEqual(lines, traceLines([1, 1, 1, 1, 2]));
+  await context.close();
+});
+
+/// The sentence of every step, in both languages, for a list of weights
+/// and for a text (whose leaves the sentences name by their symbols): every
+/// kind of step, a removal whose new root stays, the last step's "complete".
+const sentenceCases = {
+  'the weights 5 2 7': {
+    url: () => stepperPage([5, 2, 7]),
+    en: [
+      'Loaded 3 weights and ordered them into a min-heap.',
+      "Took the lightest node, 2, from the root; the last slot's node moved to the root and sifted down through slots 0 → 1.",
+      "Took the lightest node, 5, from the root; the last slot's node moved to the root and stays there.",
+      'Inserted the combined node 7 = 2 + 5 at slot 1; it climbed through slots 1 → 0.',
+      "Took the lightest node, 7, from the root; the last slot's node moved to the root and stays there.",
+      'Took the last node, 7; the heap is empty.',
+      'Inserted the combined node 14 = 7 + 7 at slot 0, where it stays. The tree is complete.',
+    ],
+    zh: [
+      '载入 3 个权值，调整为最小堆。',
+      '取出堆顶的最小结点 2；末尾结点移到堆顶，下沉经过槽位 0 → 1。',
+      '取出堆顶的最小结点 5；末尾结点移到堆顶，留在原处。',
+      '在槽位 1 插入父结点 7 = 2 + 5，上浮经过槽位 1 → 0。',
+      '取出堆顶的最小结点 7；末尾结点移到堆顶，留在原处。',
+      '取出最后一个结点 7，堆已空。',
+      '在槽位 0 插入父结点 14 = 7 + 7，它留在原处。树已建成。',
+    ],
+  },
+  'the text <&<>"': {
+    url: () => textPage('<&<>"'),
+    en: [
+      'Loaded 4 weights and ordered them into a min-heap.',
+      'Took the lightest node, 1 ("), from the root; the last slot\'s node moved to the root and stays there.',
+      'Took the lightest node, 1 (>), from the root; the last slot\'s node moved to the root and sifted down through slots 0 → 1.',
+      'Inserted the combined node 2 = 1 (") + 1 (>) at slot 2, where it stays.',
+      "Took the lightest node, 1 (&), from the root; the last slot's node moved to the root and stays there.",
+      "Took the lightest node, 2, from the root; the last slot's node moved to the root and stays there.",
+      'Inserted the combined node 3 = 1 (&) + 2 at slot 1, where it stays.',
+      "Took the lightest node, 2 (<), from the root; the last slot's node moved to the root and stays there.",
+      'Took the last node, 3; the heap is empty.',
+      'Inserted the combined node 5 = 2 (<) + 3 at slot 0, where it stays. The tree is complete.',
+    ],
+    zh: [
+      '载入 4 个权值，调整为最小堆。',
+      '取出堆顶的最小结点 1 (")；末尾结点移到堆顶，留在原处。',
+      '取出堆顶的最小结点 1 (>)；末尾结点移到堆顶，下沉经过槽位 0 → 1。',
+      '在槽位 2 插入父结点 2 = 1 (") + 1 (>)，它留在原处。',
+      '取出堆顶的最小结点 1 (&)；末尾结点移到堆顶，留在原处。',
+      '取出堆顶的最小结点 2；末尾结点移到堆顶，留在原处。',
+      '在槽位 1 插入父结点 3 = 1 (&) + 2，它留在原处。',
+      '取出堆顶的最小结点 2 (<)；末尾结点移到堆顶，留在原处。',
+      '取出最后一个结点 3，堆已空。',
+      '在槽位 0 插入父结点 5 = 2 (<) + 3，它留在原处。树已建成。',
+    ],
+  },
+};
+
+for (const [name, { url, en, zh }] of Object.entries(sentenceCases)) {
+  test(`the sentence of every step, on the screen and in print, in both languages: ${name}`, async () => {
+    const { page, context, seen } = await watchedPage(browser, { locale: 'en-US' });
+    await page.goto(url());
+    const onScreen = async () => {
+      const said = [];
+      await page.keyboard.press('Home');
+      for (let k = 0; k < en.length; k++) {
+        if (k > 0) await page.keyboard.press('ArrowRight');
+        said.push((await shown(page)).sentence);
+      }
+      return said;
+    };
+    const inPrint = async (heading) => {
+      await page.emulateMedia({ media: 'print' });
+      await page.waitForFunction((first) => document.querySelector('.print-step h3')?.textContent === first, heading(0));
+      const printed = await page.$$eval('.print-step', (sections) =>
+        sections.map((section) => [section.querySelector('h3').textContent, section.querySelector('p:not(.trace)').textContent])
+      );
+      await page.emulateMedia({ media: 'screen' });
+      return printed;
+    };
+    assert.deepEqual(await onScreen(), en);
+    assert.deepEqual(await inPrint((k) => `Step ${k}`), en.map((said, k) => [`Step ${k}`, said]));
+    await page.click('#lang'); // the print follows the language it is switched to
+    assert.deepEqual(await onScreen(), zh);
+    assert.deepEqual(await inPrint((k) => `第 ${k} 步`), zh.map((said, k) => [`第 ${k} 步`, said]));
+    assert.deepEqual(seen.errors, []);
+    await context.close();
+  });
+}
+
+test('a text\'s symbols are escaped in the drawings, the code table and the saved SVG', async () => {
+  const text = `<&<>"'`;
+  const record = JSON.parse(trace(['--json', `--text=${text}`]));
+  const symbols = [...record.symbols].sort();
+  const { page, context, seen } = await watchedPage(browser);
+  for (const step of [0, record.steps.length - 1]) {
+    await page.goto(`${textPage(text)}#step=${step}`);
+    const onPage = await page.$$eval('#forest-svg .leaf text.small', (labels) => labels.map((label) => label.textContent));
+    assert.deepEqual(onPage.sort(), symbols, `the forest's leaves at step ${step}`);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
+    const saved = await page.evaluate((svg) => {
+      const doc = new DOMParser().parseFromString(svg, 'image/svg+xml');
+      if (doc.querySelector('parsererror')) return { error: doc.querySelector('parsererror').textContent };
+      return { labels: [...doc.querySelectorAll('[data-node].leaf text.small')].map((label) => label.textContent).sort() };
+    }, readFileSync(await download.path(), 'utf8'));
+    assert.deepEqual(saved, { labels: onPage }, `the saved SVG of step ${step} is well-formed and names the leaves`);
+  }
+  const table = await page.$$eval('#codes tbody tr', (rows) => rows.map((row) => row.firstChild.textContent));
+  assert.deepEqual(table, record.codes.map((leaf) => leaf.symbol));
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('the policy refuses a base address and sending a form', async () => {
+  const { page, context } = await watchedPage(browser);
+  const url = stepperPage([5, 2]);
+  await page.goto(url);
+  assert.deepEqual(await policyRefusals(page), { violated: ['base-uri', 'form-action'], baseURI: url });
   await context.close();
 });
 

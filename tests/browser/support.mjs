@@ -55,6 +55,11 @@ export function stepperPage(weights) {
   return pageFile(trace(['--html', '--', ...weights.map(String)]));
 }
 
+/// The step-by-step page of the symbols of \p text as a file:// URL.
+export function textPage(text) {
+  return pageFile(trace(['--html', `--text=${text}`]));
+}
+
 export async function launch() {
   return chromium.launch({
     executablePath: browserPath,
@@ -81,21 +86,94 @@ export async function watchedPage(browser, options = {}) {
   return { page, context, seen };
 }
 
-/// What the page shows now: the step, the console line and the highlighted
-/// slots of the array and of the tree drawing, in the order visited.
+/// What the page shows now: the step, the console line, the highlighted
+/// slots of the array and of the tree drawing in the order visited, the
+/// slots marked as where an inserted node came to rest, the weight drawn as
+/// taken out beside the heap, the forest's nodes marked as just moved, the
+/// bits drawn on the forest's edges, and the sentence.
 export async function shown(page) {
   return page.evaluate(() => {
+    const all = (selector) => [...document.querySelectorAll(selector)];
     const visited = (selector) =>
-      [...document.querySelectorAll(selector)]
+      all(selector)
         .sort((a, b) => Number(a.dataset.visit) - Number(b.dataset.visit))
         .map((element) => Number(element.dataset.slot));
+    const slots = (selector) => all(selector).map((element) => Number(element.dataset.slot));
     return {
       step: Number(document.getElementById('slider').value),
       line: document.querySelector('[data-trace-line]').textContent,
       arrayPath: visited('#heap-array [data-slot].visited'),
       treePath: visited('#heap-svg [data-slot].visited'),
+      arrayRest: slots('#heap-array [data-slot].moved'),
+      treeRest: slots('#heap-svg [data-slot].moved'),
+      taken: all('#heap-svg .taken > text:first-of-type').map((text) => Number(text.textContent)),
+      forestMoved: all('#forest-svg [data-node].moved').map((element) => Number(element.dataset.node)),
+      bits: all('#forest-svg .bit').length,
+      sentence: document.getElementById('sentence').textContent,
       slots: document.querySelectorAll('#heap-array [data-slot]').length,
       hash: location.hash,
     };
+  });
+}
+
+/// The code of every leaf as the finished tree's drawing spells it, by node
+/// id: the bits on the edges from the root down to the leaf. Each edge's
+/// bit must say where the edge goes (0 to a child on the left, 1 to the
+/// right) and sit on that side of it.
+export async function drawnCodes(page) {
+  return page.evaluate(() => {
+    const svg = document.getElementById('forest-svg');
+    const centre = (group) => {
+      const circle = group.querySelector('circle');
+      if (circle) return { x: Number(circle.getAttribute('cx')), y: Number(circle.getAttribute('cy')) };
+      const rect = group.querySelector('rect');
+      const half = Number(rect.getAttribute('width')) / 2;
+      return { x: Number(rect.getAttribute('x')) + half, y: Number(rect.getAttribute('y')) + half };
+    };
+    const nodes = [...svg.querySelectorAll('[data-node]')].map((group) => ({
+      id: Number(group.dataset.node),
+      leaf: group.classList.contains('leaf'),
+      ...centre(group),
+    }));
+    const at = (x, y) => nodes.find((node) => Math.abs(node.x - x) < 0.01 && Math.abs(node.y - y) < 0.01);
+    const up = new Map(); // child id -> { parent id, bit }
+    const wrong = [];
+    for (const line of svg.querySelectorAll('line')) {
+      const [x1, y1, x2, y2] = ['x1', 'y1', 'x2', 'y2'].map((name) => Number(line.getAttribute(name)));
+      const label = line.nextElementSibling;
+      const bit = label && label.classList.contains('bit') ? label.textContent : '?';
+      const side = label ? Number(label.getAttribute('x')) - (x1 + x2) / 2 : 0;
+      if (bit !== (x2 < x1 ? '0' : '1') || (bit === '0' ? side >= 0 : side <= 0)) wrong.push(`${x1},${y1}->${x2},${y2}: ${bit}`);
+      up.set(at(x2, y2).id, { parent: at(x1, y1).id, bit });
+    }
+    const codes = {};
+    for (const leaf of nodes.filter((node) => node.leaf)) {
+      let code = '';
+      for (let id = leaf.id; up.has(id); id = up.get(id).parent) code = up.get(id).bit + code;
+      codes[leaf.id] = code;
+    }
+    return { codes, wrong };
+  });
+}
+
+/// The policy's refusals on \p page, as the directives violated: of a <base>
+/// element added to the head, and of a form sent by itself (to the page's
+/// own file, so that a policy that let it go asks nothing from anywhere).
+export async function policyRefusals(page) {
+  return page.evaluate(async () => {
+    const violated = [];
+    document.addEventListener('securitypolicyviolation', (event) => violated.push(event.effectiveDirective));
+    const base = document.createElement('base');
+    base.href = 'https://example.invalid/';
+    document.head.appendChild(base);
+    const baseURI = document.baseURI.split('#')[0];
+    const form = document.createElement('form');
+    form.action = `${location.href.split('#')[0]}?sent`;
+    document.body.appendChild(form);
+    form.submit();
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    base.remove();
+    form.remove();
+    return { violated: violated.sort(), baseURI };
   });
 }
