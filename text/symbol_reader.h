@@ -9,6 +9,8 @@
 #ifndef HUFFMAN_TEXT_SYMBOL_READER_H
 #define HUFFMAN_TEXT_SYMBOL_READER_H
 
+#include "text/utf8_window.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -30,8 +32,8 @@ constexpr std::uint32_t MaxCodePoint = 0x10FFFF;
 /// U+10FFFF, a stray continuation byte, a cut sequence). O(1).
 inline int Utf8Sequence(const unsigned char* bytes, std::size_t size, std::uint32_t& codePoint);
 
-/// Splits a text into symbols, block by block, and hands each one to a
-/// callback. Keeps at most three bytes of a cut sequence between blocks.
+/// Splits a text into symbols, block by block, and hands them to callbacks.
+/// Keeps at most three bytes of a cut sequence between blocks.
 class SymbolReader {
 public:
   explicit SymbolReader(SymbolUnit symbolUnit) : unit(symbolUnit) {}
@@ -40,6 +42,16 @@ public:
   /// false, and stops, at the first ill-formed sequence (see ErrorOffset).
   /// O(block size).
   template <typename OnSymbol> bool Add(std::string_view block, OnSymbol&& onSymbol);
+
+  /// Add for UTF-8 text (and code points only), for callers that take whole
+  /// stretches at once: calls \p onWindow(bytes, window) for each stretch of
+  /// well-formed sequences that a Utf8Window describes, and \p onSymbol(code
+  /// point) for the sequences around them (those cut by block ends, near the
+  /// end of a block, near an ill-formed one), all in text order. Returns false,
+  /// and stops, at the first ill-formed sequence, with the symbols before it
+  /// handed over. O(block size).
+  template <typename OnWindow, typename OnSymbol>
+  bool AddWindows(std::string_view block, OnWindow&& onWindow, OnSymbol&& onSymbol);
 
   /// Ends the text: false when it ends inside a sequence. O(1).
   bool Finish() {
@@ -64,15 +76,33 @@ private:
 };
 
 template <typename OnSymbol> bool SymbolReader::Add(std::string_view block, OnSymbol&& onSymbol) {
-  const auto* at = reinterpret_cast<const unsigned char*>(block.data());
-  const unsigned char* const end = at + block.size();
   if (unit == SymbolUnit::Byte) {
-    for (; at != end; ++at) {
-      onSymbol(static_cast<std::uint32_t>(*at));
+    for (const char byte : block) {
+      onSymbol(static_cast<std::uint32_t>(static_cast<unsigned char>(byte)));
     }
     offset += block.size();
     return true;
   }
+  return AddWindows(
+      block,
+      [&onSymbol](const unsigned char* bytes, const Utf8Window& window) {
+        if (window.multibyte == 0) {
+          for (std::size_t i = 0; i < window.size; ++i) {
+            onSymbol(static_cast<std::uint32_t>(bytes[i]));
+          }
+          return;
+        }
+        for (std::uint64_t starts = window.starts; starts != 0; starts &= starts - 1) {
+          onSymbol(DecodeAt(bytes + LowestBit(starts)));
+        }
+      },
+      onSymbol);
+}
+
+template <typename OnWindow, typename OnSymbol>
+bool SymbolReader::AddWindows(std::string_view block, OnWindow&& onWindow, OnSymbol&& onSymbol) {
+  const auto* at = reinterpret_cast<const unsigned char*>(block.data());
+  const unsigned char* const end = at + block.size();
   std::uint32_t codePoint = 0;
   // First the sequence the last block cut, completed from this one.
   while (pendingSize != 0 && at != end) {
@@ -91,40 +121,39 @@ template <typename OnSymbol> bool SymbolReader::Add(std::string_view block, OnSy
   const unsigned char* const start = at;
   const std::uint64_t base = offset;
   while (at != end) {
-    // Eight ASCII bytes at a time while they last.
-    while (end - at >= 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, at, sizeof word);
-      if ((word & 0x8080808080808080ULL) != 0) {
+    // Whole windows while at least 64 bytes are left, then one sequence at a
+    // time: up to the end, or over a window that holds a fault.
+    const unsigned char* limit = end;
+    if (static_cast<std::size_t>(end - at) >= WindowBytes) {
+      Utf8Window window;
+      if (ScanWindow(at, window)) {
+        onWindow(static_cast<const unsigned char*>(at), static_cast<const Utf8Window&>(window));
+        at += window.size;
+        continue;
+      }
+      limit = at + (WindowBytes - 4);  // sequences that start there end within the window
+    }
+    while (at < limit) {
+      if (*at < 0x80) {
+        onSymbol(static_cast<std::uint32_t>(*at++));
+        continue;
+      }
+      const auto left = static_cast<std::size_t>(end - at);
+      const int length = Utf8Sequence(at, left, codePoint);
+      if (length < 0) {
+        errorOffset = base + static_cast<std::uint64_t>(at - start);
+        offset = errorOffset;
+        return false;
+      }
+      if (length == 0) {
+        std::memcpy(pending, at, left);
+        pendingSize = left;
+        at = end;
         break;
       }
-      for (int i = 0; i < 8; ++i) {
-        onSymbol(static_cast<std::uint32_t>(at[i]));
-      }
-      at += 8;
+      onSymbol(codePoint);
+      at += length;
     }
-    if (at == end) {
-      break;
-    }
-    if (*at < 0x80) {
-      onSymbol(static_cast<std::uint32_t>(*at++));
-      continue;
-    }
-    const auto left = static_cast<std::size_t>(end - at);
-    const int length = Utf8Sequence(at, left, codePoint);
-    if (length < 0) {
-      errorOffset = base + static_cast<std::uint64_t>(at - start);
-      offset = errorOffset;
-      return false;
-    }
-    if (length == 0) {
-      std::memcpy(pending, at, left);
-      pendingSize = left;
-      at = end;
-      break;
-    }
-    onSymbol(codePoint);
-    at += length;
   }
   offset = base + static_cast<std::uint64_t>(at - start);
   return true;

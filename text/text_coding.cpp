@@ -11,34 +11,105 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <utility>
 
-SymbolCounter::SymbolCounter(SymbolUnit unit) : reader(unit) {}
+namespace {
+
+/// A table of \p size zeroed counts; the caller owns it. O(1): calloc gets
+/// zeroed pages from the system, and only those touched cost memory.
+std::uint64_t* ZeroedCounts(std::size_t size) {
+  auto* table = static_cast<std::uint64_t*>(std::calloc(size, sizeof(std::uint64_t)));
+  if (table == nullptr) {
+    throw std::bad_alloc();
+  }
+  return table;
+}
+
+/// Counts the \p size bytes at \p at: pairs of them in \p pairs, an odd last
+/// one in \p ones.
+void CountBytes(std::uint64_t* pairs, std::uint64_t (&ones)[256], const unsigned char* at, std::size_t size) {
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    const std::uint64_t word = LoadWord(at + i);
+    ++pairs[word & 0xFFFFU];
+    ++pairs[(word >> 16U) & 0xFFFFU];
+    ++pairs[(word >> 32U) & 0xFFFFU];
+    ++pairs[word >> 48U];
+  }
+  for (; i + 2 <= size; i += 2) {
+    ++pairs[at[i] | (unsigned{at[i + 1]} << 8U)];
+  }
+  if (i < size) {
+    ++ones[at[i]];
+  }
+}
+
+}  // namespace
+
+SymbolCounter::SymbolCounter(SymbolUnit symbolUnit)
+    : reader(symbolUnit), unit(symbolUnit), pairs(ZeroedCounts(std::size_t{1} << 16U)) {}
+
+void SymbolCounter::CountCodePoint(std::uint32_t codePoint) {
+  if (codePoint < 0x80) {
+    ++ones[codePoint];
+    return;
+  }
+  if (!others) {
+    others.reset(ZeroedCounts(MaxCodePoint + 1));
+  }
+  ++others[codePoint];
+  touched[codePoint >> ChunkBits] = true;
+}
 
 bool SymbolCounter::Add(std::string_view block) {
-  return reader.Add(block, [this](std::uint32_t symbol) {
-    if (symbol < 256) {
-      ++first[symbol];
-      return;
-    }
-    if (!others) {
-      // calloc: the system hands out zeroed pages, and only touched ones cost.
-      others.reset(static_cast<std::uint64_t*>(std::calloc(MaxCodePoint + 1, sizeof(std::uint64_t))));
-      if (!others) {
-        throw std::bad_alloc();
-      }
-    }
-    ++others[symbol];
-    touched[symbol >> ChunkBits] = true;
-  });
+  const auto* at = reinterpret_cast<const unsigned char*>(block.data());
+  if (unit == SymbolUnit::Byte) {
+    CountBytes(pairs.get(), ones, at, block.size());
+    return reader.Add(block, [](std::uint32_t) {});
+  }
+  // The windows' bytes, of which only the ASCII ones count, go into the byte
+  // tables a run of windows at a time; the sequences of two bytes or more
+  // are counted window by window.
+  const unsigned char* run = at;
+  const unsigned char* runEnd = at;
+  const bool wellFormed = reader.AddWindows(
+      block,
+      [&](const unsigned char* window, const Utf8Window& found) {
+        if (window != runEnd) {
+          CountBytes(pairs.get(), ones, run, static_cast<std::size_t>(runEnd - run));
+          run = window;
+        }
+        runEnd = window + found.size;
+        if (found.multibyte == 0) {
+          return;
+        }
+        if (!others) {
+          others.reset(ZeroedCounts(MaxCodePoint + 1));
+        }
+        for (std::uint64_t leads = found.multibyte; leads != 0; leads &= leads - 1) {
+          const std::uint32_t codePoint = DecodeAt(window + LowestBit(leads));
+          ++others[codePoint];
+          touched[codePoint >> ChunkBits] = true;
+        }
+      },
+      [this](std::uint32_t codePoint) { CountCodePoint(codePoint); });
+  CountBytes(pairs.get(), ones, run, static_cast<std::size_t>(runEnd - run));
+  return wellFormed;
 }
 
 std::vector<SymbolCount> SymbolCounter::Counts() const {
   std::vector<SymbolCount> counts;
-  for (std::uint32_t symbol = 0; symbol < 256; ++symbol) {
-    if (first[symbol] != 0) {
-      counts.push_back({symbol, first[symbol]});
+  std::uint64_t bytes[256] = {};
+  for (std::uint32_t pair = 0; pair < (1U << 16U); ++pair) {
+    bytes[pair & 0xFFU] += pairs[pair];
+    bytes[pair >> 8U] += pairs[pair];
+  }
+  const std::uint32_t ownBytes = unit == SymbolUnit::Byte ? 256 : 0x80;
+  for (std::uint32_t symbol = 0; symbol < ownBytes; ++symbol) {
+    if (const std::uint64_t count = bytes[symbol] + ones[symbol]; count != 0) {
+      counts.push_back({symbol, count});
     }
   }
   for (std::uint32_t chunk = 0; others && chunk <= (MaxCodePoint >> ChunkBits); ++chunk) {
@@ -108,37 +179,132 @@ std::vector<std::string> CodesByPosition(const HuffmanNode* root, std::size_t n)
   return codes;
 }
 
-TextEncoder::TextEncoder(SymbolUnit unit, const std::vector<SymbolCount>& counts, std::vector<std::string> symbolCodes)
-    : reader(unit), codes(std::move(symbolCodes)) {
-  std::fill(std::begin(byFirst), std::end(byFirst), -1);
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    symbols.push_back(counts[i].symbol);
-    if (counts[i].symbol < 256) {
-      byFirst[counts[i].symbol] = static_cast<int>(i);
+namespace {
+
+constexpr std::size_t Fill = std::size_t{64} * 1024;  // bits gathered before they are handed over
+
+}  // namespace
+
+TextEncoder::TextEncoder(SymbolUnit symbolUnit, const std::vector<SymbolCount>& counts,
+                         std::vector<std::string> symbolCodes)
+    : reader(symbolUnit), unit(symbolUnit), codes(std::move(symbolCodes)), table(1), byByte(256),
+      pageOf((MaxCodePoint >> 8U) + 1, 0), pages(256, 0) {
+  std::size_t longest = 0;
+  for (std::size_t i = 0; i < counts.size() && i < codes.size(); ++i) {
+    const std::string& bits = codes[i];  // its bytes stay where they are: codes no longer changes
+    Code code;
+    std::memcpy(code.head, bits.data(), std::min(bits.size(), Head));
+    code.size = static_cast<std::uint32_t>(bits.size());
+    code.missing = 0;
+    code.whole = bits.data();
+    table.push_back(code);
+    longest = std::max(longest, bits.size());
+    const std::uint32_t symbol = counts[i].symbol;
+    if (symbol < 256) {
+      byByte[symbol] = code;
+    }
+    if (symbol <= MaxCodePoint && unit == SymbolUnit::CodePoint) {
+      std::uint32_t& page = pageOf[symbol >> 8U];
+      if (page == 0) {
+        page = static_cast<std::uint32_t>(pages.size() / 256);
+        pages.resize(pages.size() + 256, 0);
+      }
+      pages[page * 256 + (symbol & 0xFFU)] = static_cast<std::uint32_t>(table.size() - 1);
     }
   }
+  allShort = longest <= Head;
+  buffer.reset(new char[Fill + WindowBytes * std::max(longest, Head) + Head]);
 }
 
-const std::string* TextEncoder::CodeOf(std::uint32_t symbol) const {
-  if (symbol < 256) {
-    const int index = byFirst[symbol];
-    return index < 0 ? nullptr : &codes[static_cast<std::size_t>(index)];
-  }
-  const auto found = std::lower_bound(symbols.begin(), symbols.end(), symbol);
-  return found == symbols.end() || *found != symbol ? nullptr
-                                                    : &codes[static_cast<std::size_t>(found - symbols.begin())];
+void TextEncoder::Flush(char* out, std::string& bits) const {
+  bits.append(buffer.get(), static_cast<std::size_t>(out - buffer.get()));
 }
 
 bool TextEncoder::Add(std::string_view block, std::string& bits) {
-  bool known = true;
-  const bool wellFormed = reader.Add(block, [&](std::uint32_t symbol) {
-    if (const std::string* code = CodeOf(symbol)) {
-      bits += *code;
-    } else {
-      known = false;
+  return allShort ? Encode<true>(block, bits) : Encode<false>(block, bits);
+}
+
+const TextEncoder::Code& TextEncoder::CodeOf(std::uint32_t codePoint) const {
+  // No branch on the kind of symbol: texts mix them unpredictably.
+  return table[pages[pageOf[codePoint >> 8U] * 256 + (codePoint & 0xFFU)]];
+}
+
+template <bool Short> char* TextEncoder::Put(const Code& code, char* out) {
+  if (Short || code.size <= Head) {
+    std::memcpy(out, code.head, Head);  // whole; the bytes past the code are overwritten later
+  } else {
+    std::memcpy(out, code.whole, code.size);
+  }
+  return out + code.size;
+}
+
+// The loops keep out and missing in locals: a store through a char pointer
+// may change anything in memory as far as the compiler knows.
+template <bool Short>
+char* TextEncoder::PutBytes(const Code* byByte, const unsigned char* at, std::size_t size, char* out,
+                            std::uint32_t& missing) {
+  std::uint32_t none = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const Code& code = byByte[at[i]];
+    none |= code.missing;
+    out = Put<Short>(code, out);
+  }
+  missing |= none;
+  return out;
+}
+
+template <bool Short>
+char* TextEncoder::PutCodePoints(const unsigned char* at, std::uint64_t starts, char* out,
+                                 std::uint32_t& missing) const {
+  const Code* const entries = table.data();
+  const std::uint32_t* const pageStarts = pageOf.data();
+  const std::uint32_t* const pageEntries = pages.data();
+  std::uint32_t none = 0;
+  for (; starts != 0; starts &= starts - 1) {
+    const std::uint32_t codePoint = DecodeAt(at + LowestBit(starts));
+    const Code& code = entries[pageEntries[pageStarts[codePoint >> 8U] * 256 + (codePoint & 0xFFU)]];
+    none |= code.missing;
+    out = Put<Short>(code, out);
+  }
+  missing |= none;
+  return out;
+}
+
+template <bool Short> bool TextEncoder::Encode(std::string_view block, std::string& bits) {
+  char* out = buffer.get();
+  char* const full = out + Fill;
+  std::uint32_t missing = 0;
+  auto makeRoom = [&] {
+    if (out >= full) {
+      Flush(out, bits);
+      out = buffer.get();
     }
-  });
-  return wellFormed && known;
+  };
+  bool wellFormed = true;
+  if (unit == SymbolUnit::Byte) {
+    const auto* at = reinterpret_cast<const unsigned char*>(block.data());
+    for (std::size_t done = 0; done < block.size(); done += WindowBytes) {
+      makeRoom();
+      out = PutBytes<Short>(byByte.data(), at + done, std::min(WindowBytes, block.size() - done), out, missing);
+    }
+    reader.Add(block, [](std::uint32_t) {});
+  } else {
+    wellFormed = reader.AddWindows(
+        block,
+        [&](const unsigned char* at, const Utf8Window& window) {
+          makeRoom();
+          out = window.multibyte == 0 ? PutBytes<Short>(byByte.data(), at, window.size, out, missing)
+                                      : PutCodePoints<Short>(at, window.starts, out, missing);
+        },
+        [&](std::uint32_t symbol) {
+          makeRoom();
+          const Code& code = CodeOf(symbol);
+          missing |= code.missing;
+          out = Put<Short>(code, out);
+        });
+  }
+  Flush(out, bits);
+  return wellFormed && missing == 0;
 }
 
 std::optional<DecodeError> DecodeBits(std::string_view bits, const HuffmanNode* root,

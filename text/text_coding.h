@@ -30,7 +30,9 @@ struct SymbolCount {
 class SymbolCounter {
 public:
   /// A counter of code points of UTF-8 text, or of bytes. O(1); allocates a
-  /// table of all code points (8.5 MiB) only when a text has one from U+0100.
+  /// table of byte pairs (512 KiB), and a table of all code points (8.5 MiB)
+  /// only when a text has one from U+0080; the system backs only the pages of
+  /// them that a text touches.
   explicit SymbolCounter(SymbolUnit unit);
 
   /// Counts the symbols of \p block; false at the first ill-formed sequence,
@@ -51,9 +53,17 @@ private:
     void operator()(std::uint64_t* table) const { std::free(table); }
   };
 
+  void CountCodePoint(std::uint32_t codePoint);
+
   SymbolReader reader;
-  std::uint64_t first[256] = {};                  // symbols below 256: every byte, or U+0000..U+00FF
-  std::unique_ptr<std::uint64_t[], Free> others;  // code points from U+0100, made when first needed
+  SymbolUnit unit;
+  // Every byte in byte mode, ASCII in code point mode (whose other bytes are
+  // counted here too, and ignored): bytes two at a time in pairs, indexed by
+  // the first plus 256 times the second, which spreads a text's repeated
+  // bytes over many counts that do not wait for each other; the rest in ones.
+  std::unique_ptr<std::uint64_t[], Free> pairs;
+  std::uint64_t ones[256] = {};
+  std::unique_ptr<std::uint64_t[], Free> others;  // code points from U+0080, made when first needed
   static constexpr std::uint32_t ChunkBits = 12;  // others is read back only in chunks a text touched
   bool touched[(MaxCodePoint >> ChunkBits) + 1] = {};
 };
@@ -77,7 +87,7 @@ std::vector<std::string> CodesByPosition(const HuffmanNode* root, std::size_t n)
 class TextEncoder {
 public:
   /// An encoder for text in \p unit, whose symbol counts[i] has the code
-  /// symbolCodes[i]. O(symbols).
+  /// symbolCodes[i]. O(symbols + longest code).
   TextEncoder(SymbolUnit unit, const std::vector<SymbolCount>& counts, std::vector<std::string> symbolCodes);
   /// Appends the codes of the symbols of \p block to \p bits; false at an
   /// ill-formed sequence or a symbol that has no code. O(block size + bits).
@@ -85,12 +95,40 @@ public:
   bool Finish() { return reader.Finish(); }
 
 private:
-  [[nodiscard]] const std::string* CodeOf(std::uint32_t symbol) const;
+  /// A code as ready bytes: up to Head of them in place, copied whole.
+  static constexpr std::size_t Head = 16;
+  struct alignas(32) Code {
+    char head[Head] = {};
+    std::uint32_t size = 0;     // codes longer than Head are copied from codes
+    std::uint32_t missing = 1;  // 1 for a symbol that has no code
+    const char* whole = nullptr;
+  };
+
+  template <bool Short> bool Encode(std::string_view block, std::string& bits);
+  /// The code of \p codePoint (at most MaxCodePoint). O(1).
+  [[nodiscard]] const Code& CodeOf(std::uint32_t codePoint) const;
+  /// Copies \p code to \p out; returns the end of it. O(code).
+  template <bool Short> static char* Put(const Code& code, char* out);
+  /// Puts the code of each of the \p size bytes at \p at, out of \p byByte,
+  /// to \p out, and sets \p missing to 1 if one has none; returns the end.
+  template <bool Short>
+  static char* PutBytes(const Code* byByte, const unsigned char* at, std::size_t size, char* out,
+                        std::uint32_t& missing);
+  /// PutBytes for the code points that start at \p starts' bits of \p at.
+  template <bool Short>
+  char* PutCodePoints(const unsigned char* at, std::uint64_t starts, char* out, std::uint32_t& missing) const;
+  void Flush(char* out, std::string& bits) const;
 
   SymbolReader reader;
-  std::vector<std::uint32_t> symbols;
+  SymbolUnit unit;
   std::vector<std::string> codes;
-  int byFirst[256];  // the index of each symbol below 256, or -1
+  std::vector<Code> table;            // table[0] stands for no code: no bytes
+  std::vector<Code> byByte;           // the code of each byte, or of each code point below 256
+  std::vector<std::uint32_t> pageOf;  // for each 256 code points, their page of entries
+  std::vector<std::uint32_t> pages;   // pages of 256 table entries; page 0 is all 0
+  bool allShort = true;               // no code is longer than Head
+  std::unique_ptr<char[]> buffer;     // bits gathered before they go to the caller's string, with
+                                      // room past Fill for a window's bits and Head more
 };
 
 /// Where a bit string stops being decodable, and why.
