@@ -188,7 +188,7 @@ constexpr std::size_t Fill = std::size_t{64} * 1024;  // bits gathered before th
 TextEncoder::TextEncoder(SymbolUnit symbolUnit, const std::vector<SymbolCount>& counts,
                          std::vector<std::string> symbolCodes)
     : reader(symbolUnit), unit(symbolUnit), codes(std::move(symbolCodes)), table(1), byByte(256),
-      pageOf((MaxCodePoint >> 8U) + 1, 0), pages(256, 0) {
+      pageOf((MaxCodePoint >> 8U) + 1, 0), pages(256, 0), plane0(symbolUnit == SymbolUnit::CodePoint ? 0x10000 : 0, 0) {
   std::size_t longest = 0;
   for (std::size_t i = 0; i < counts.size() && i < codes.size(); ++i) {
     const std::string& bits = codes[i];  // its bytes stay where they are: codes no longer changes
@@ -210,6 +210,9 @@ TextEncoder::TextEncoder(SymbolUnit symbolUnit, const std::vector<SymbolCount>& 
         pages.resize(pages.size() + 256, 0);
       }
       pages[page * 256 + (symbol & 0xFFU)] = static_cast<std::uint32_t>(table.size() - 1);
+      if (symbol < plane0.size()) {
+        plane0[symbol] = static_cast<std::uint32_t>(table.size() - 1);
+      }
     }
   }
   allShort = longest <= Head;
@@ -259,10 +262,15 @@ char* TextEncoder::PutCodePoints(const unsigned char* at, std::uint64_t starts, 
   const Code* const entries = table.data();
   const std::uint32_t* const pageStarts = pageOf.data();
   const std::uint32_t* const pageEntries = pages.data();
+  const std::uint32_t* const first = plane0.data();
   std::uint32_t none = 0;
   for (; starts != 0; starts &= starts - 1) {
     const std::uint32_t codePoint = DecodeAt(at + LowestBit(starts));
-    const Code& code = entries[pageEntries[pageStarts[codePoint >> 8U] * 256 + (codePoint & 0xFFU)]];
+    // One look-up below U+10000, where nearly every text stays (so the branch
+    // is seldom wrong), with no branch between ASCII and the rest.
+    const Code& code =
+        entries[codePoint < 0x10000 ? first[codePoint]
+                                    : pageEntries[pageStarts[codePoint >> 8U] * 256 + (codePoint & 0xFFU)]];
     none |= code.missing;
     out = Put<Short>(code, out);
   }

@@ -126,6 +126,7 @@ private:
   std::vector<Code> byByte;           // the code of each byte, or of each code point below 256
   std::vector<std::uint32_t> pageOf;  // for each 256 code points, their page of entries
   std::vector<std::uint32_t> pages;   // pages of 256 table entries; page 0 is all 0
+  std::vector<std::uint32_t> plane0;  // the entry of each code point below U+10000, in one look-up
   bool allShort = true;               // no code is longer than Head
   std::unique_ptr<char[]> buffer;     // bits gathered before they go to the caller's string, with
                                       // room past Fill for a window's bits and Head more
