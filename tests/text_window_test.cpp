@@ -62,8 +62,8 @@ Reading ReadPlainly(const std::string& text) {
     const auto lead = static_cast<unsigned char>(text[i]);
     std::size_t more = 0;
     std::uint32_t value = lead;
-    if (lead >= 0xF8) {
-      more = 99;  // F8..FF start nothing
+    if (lead >= 0xF8 || (lead >= 0x80 && lead < 0xC0)) {
+      more = 99;  // F8..FF and continuation bytes start nothing
     } else if (lead >= 0xF0) {
       more = 3;
       value = lead & 0x07U;
@@ -73,8 +73,6 @@ Reading ReadPlainly(const std::string& text) {
     } else if (lead >= 0xC0) {
       more = 1;
       value = lead & 0x1FU;
-    } else if (lead >= 0x80) {
-      more = 99;  // nor does a continuation byte
     }
     bool good = more != 99 && i + more < text.size() + (more == 0 ? 1 : 0);
     for (std::size_t k = 1; good && k <= more; ++k) {

@@ -29,7 +29,7 @@ std::uint64_t* ZeroedCounts(std::size_t size) {
 
 /// Counts the \p size bytes at \p at: pairs of them in \p pairs, an odd last
 /// one in \p ones.
-void CountBytes(std::uint64_t* pairs, std::uint64_t (&ones)[256], const unsigned char* at, std::size_t size) {
+void CountPairs(std::uint64_t* pairs, std::uint64_t (&ones)[256], const unsigned char* at, std::size_t size) {
   std::size_t i = 0;
   for (; i + 8 <= size; i += 8) {
     const std::uint64_t word = LoadWord(at + i);
@@ -48,8 +48,23 @@ void CountBytes(std::uint64_t* pairs, std::uint64_t (&ones)[256], const unsigned
 
 }  // namespace
 
-SymbolCounter::SymbolCounter(SymbolUnit symbolUnit)
-    : reader(symbolUnit), unit(symbolUnit), pairs(ZeroedCounts(std::size_t{1} << 16U)) {}
+SymbolCounter::SymbolCounter(SymbolUnit symbolUnit) : reader(symbolUnit), unit(symbolUnit) {}
+
+void SymbolCounter::CountBytes(const unsigned char* at, std::size_t size) {
+  // A short text is counted a byte at a time: the pair table costs more to
+  // make and read back than it saves there.
+  constexpr std::size_t PairsFrom = 256;
+  if (!pairs && size >= PairsFrom) {
+    pairs.reset(ZeroedCounts(std::size_t{1} << 16U));
+  }
+  if (pairs) {
+    CountPairs(pairs.get(), ones, at, size);
+    return;
+  }
+  for (std::size_t i = 0; i < size; ++i) {
+    ++ones[at[i]];
+  }
+}
 
 void SymbolCounter::CountCodePoint(std::uint32_t codePoint) {
   if (codePoint < 0x80) {
@@ -66,7 +81,7 @@ void SymbolCounter::CountCodePoint(std::uint32_t codePoint) {
 bool SymbolCounter::Add(std::string_view block) {
   const auto* at = reinterpret_cast<const unsigned char*>(block.data());
   if (unit == SymbolUnit::Byte) {
-    CountBytes(pairs.get(), ones, at, block.size());
+    CountBytes(at, block.size());
     return reader.Add(block, [](std::uint32_t) {});
   }
   // The windows' bytes, of which only the ASCII ones count, go into the byte
@@ -78,7 +93,7 @@ bool SymbolCounter::Add(std::string_view block) {
       block,
       [&](const unsigned char* window, const Utf8Window& found) {
         if (window != runEnd) {
-          CountBytes(pairs.get(), ones, run, static_cast<std::size_t>(runEnd - run));
+          CountBytes(run, static_cast<std::size_t>(runEnd - run));
           run = window;
         }
         runEnd = window + found.size;
@@ -95,14 +110,14 @@ bool SymbolCounter::Add(std::string_view block) {
         }
       },
       [this](std::uint32_t codePoint) { CountCodePoint(codePoint); });
-  CountBytes(pairs.get(), ones, run, static_cast<std::size_t>(runEnd - run));
+  CountBytes(run, static_cast<std::size_t>(runEnd - run));
   return wellFormed;
 }
 
 std::vector<SymbolCount> SymbolCounter::Counts() const {
   std::vector<SymbolCount> counts;
   std::uint64_t bytes[256] = {};
-  for (std::uint32_t pair = 0; pair < (1U << 16U); ++pair) {
+  for (std::uint32_t pair = 0; pairs && pair < (1U << 16U); ++pair) {
     bytes[pair & 0xFFU] += pairs[pair];
     bytes[pair >> 8U] += pairs[pair];
   }
@@ -188,7 +203,11 @@ constexpr std::size_t Fill = std::size_t{64} * 1024;  // bits gathered before th
 TextEncoder::TextEncoder(SymbolUnit symbolUnit, const std::vector<SymbolCount>& counts,
                          std::vector<std::string> symbolCodes)
     : reader(symbolUnit), unit(symbolUnit), codes(std::move(symbolCodes)), table(1), byByte(256),
-      pageOf((MaxCodePoint >> 8U) + 1, 0), pages(256, 0), plane0(symbolUnit == SymbolUnit::CodePoint ? 0x10000 : 0, 0) {
+      pageOf((MaxCodePoint >> 8U) + 1, 0), pages(256, 0),
+      plane0(static_cast<std::uint32_t*>(std::calloc(0x10000, sizeof(std::uint32_t)))) {
+  if (!plane0) {
+    throw std::bad_alloc();
+  }
   std::size_t longest = 0;
   for (std::size_t i = 0; i < counts.size() && i < codes.size(); ++i) {
     const std::string& bits = codes[i];  // its bytes stay where they are: codes no longer changes
@@ -210,7 +229,7 @@ TextEncoder::TextEncoder(SymbolUnit symbolUnit, const std::vector<SymbolCount>& 
         pages.resize(pages.size() + 256, 0);
       }
       pages[page * 256 + (symbol & 0xFFU)] = static_cast<std::uint32_t>(table.size() - 1);
-      if (symbol < plane0.size()) {
+      if (symbol < 0x10000) {
         plane0[symbol] = static_cast<std::uint32_t>(table.size() - 1);
       }
     }
@@ -262,7 +281,7 @@ char* TextEncoder::PutCodePoints(const unsigned char* at, std::uint64_t starts, 
   const Code* const entries = table.data();
   const std::uint32_t* const pageStarts = pageOf.data();
   const std::uint32_t* const pageEntries = pages.data();
-  const std::uint32_t* const first = plane0.data();
+  const std::uint32_t* const first = plane0.get();
   std::uint32_t none = 0;
   for (; starts != 0; starts &= starts - 1) {
     const std::uint32_t codePoint = DecodeAt(at + LowestBit(starts));

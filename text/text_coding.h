@@ -26,13 +26,18 @@ struct SymbolCount {
   std::uint64_t count;
 };
 
+/// Frees a table made by calloc.
+struct FreeTable {
+  void operator()(void* table) const { std::free(table); }
+};
+
 /// Counts the symbols of a text given block by block.
 class SymbolCounter {
 public:
   /// A counter of code points of UTF-8 text, or of bytes. O(1); allocates a
-  /// table of byte pairs (512 KiB), and a table of all code points (8.5 MiB)
-  /// only when a text has one from U+0080; the system backs only the pages of
-  /// them that a text touches.
+  /// table of byte pairs (512 KiB) only for a text given in blocks of some
+  /// length, and a table of all code points (8.5 MiB) only when a text has one
+  /// from U+0080; the system backs only the pages of them that a text touches.
   explicit SymbolCounter(SymbolUnit unit);
 
   /// Counts the symbols of \p block; false at the first ill-formed sequence,
@@ -49,22 +54,21 @@ public:
   [[nodiscard]] std::vector<SymbolCount> Counts() const;
 
 private:
-  struct Free {
-    void operator()(std::uint64_t* table) const { std::free(table); }
-  };
-
   void CountCodePoint(std::uint32_t codePoint);
+  /// Adds the \p size bytes at \p at to pairs (made when a run is long enough) or ones.
+  void CountBytes(const unsigned char* at, std::size_t size);
 
   SymbolReader reader;
   SymbolUnit unit;
   // Every byte in byte mode, ASCII in code point mode (whose other bytes are
   // counted here too, and ignored): bytes two at a time in pairs, indexed by
   // the first plus 256 times the second, which spreads a text's repeated
-  // bytes over many counts that do not wait for each other; the rest in ones.
-  std::unique_ptr<std::uint64_t[], Free> pairs;
+  // bytes over many counts that do not wait for each other; the rest, and
+  // short texts, in ones.
+  std::unique_ptr<std::uint64_t[], FreeTable> pairs;
   std::uint64_t ones[256] = {};
-  std::unique_ptr<std::uint64_t[], Free> others;  // code points from U+0080, made when first needed
-  static constexpr std::uint32_t ChunkBits = 12;  // others is read back only in chunks a text touched
+  std::unique_ptr<std::uint64_t[], FreeTable> others;  // code points from U+0080, made when first needed
+  static constexpr std::uint32_t ChunkBits = 12;       // others is read back only in chunks a text touched
   bool touched[(MaxCodePoint >> ChunkBits) + 1] = {};
 };
 
@@ -122,14 +126,15 @@ private:
   SymbolReader reader;
   SymbolUnit unit;
   std::vector<std::string> codes;
-  std::vector<Code> table;            // table[0] stands for no code: no bytes
-  std::vector<Code> byByte;           // the code of each byte, or of each code point below 256
-  std::vector<std::uint32_t> pageOf;  // for each 256 code points, their page of entries
-  std::vector<std::uint32_t> pages;   // pages of 256 table entries; page 0 is all 0
-  std::vector<std::uint32_t> plane0;  // the entry of each code point below U+10000, in one look-up
-  bool allShort = true;               // no code is longer than Head
-  std::unique_ptr<char[]> buffer;     // bits gathered before they go to the caller's string, with
-                                      // room past Fill for a window's bits and Head more
+  std::vector<Code> table;                             // table[0] stands for no code: no bytes
+  std::vector<Code> byByte;                            // the code of each byte, or of each code point below 256
+  std::vector<std::uint32_t> pageOf;                   // for each 256 code points, their page of entries
+  std::vector<std::uint32_t> pages;                    // pages of 256 table entries; page 0 is all 0
+  std::unique_ptr<std::uint32_t[], FreeTable> plane0;  // the entry of each code point below U+10000, in
+                                                       // one look-up; calloc backs only the pages used
+  bool allShort = true;                                // no code is longer than Head
+  std::unique_ptr<char[]> buffer;                      // bits gathered before they go to the caller's string, with
+                                                       // room past Fill for a window's bits and Head more
 };
 
 /// Where a bit string stops being decodable, and why.
