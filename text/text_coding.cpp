@@ -266,7 +266,16 @@ template <bool Short>
 char* TextEncoder::PutBytes(const Code* byByte, const unsigned char* at, std::size_t size, char* out,
                             std::uint32_t& missing) {
   std::uint32_t none = 0;
-  for (std::size_t i = 0; i < size; ++i) {
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    const std::uint64_t word = LoadWord(at + i);
+    for (unsigned byte = 0; byte < 8; ++byte) {
+      const Code& code = byByte[(word >> (8 * byte)) & 0xFFU];
+      none |= code.missing;
+      out = Put<Short>(code, out);
+    }
+  }
+  for (; i < size; ++i) {
     const Code& code = byByte[at[i]];
     none |= code.missing;
     out = Put<Short>(code, out);
