@@ -257,6 +257,37 @@ TEST(TextWindows, CountReadAndEncodeAsAPlainReadingDoes) {
   EXPECT_GT(refused, 200);  // the ill-formed texts are there
 }
 
+TEST(TextWindows, EncodesABlockWhoseBitsFillTheBufferManyTimes) {
+  // 300 KB of text in one block, at 20 bits a symbol: megabytes of bits from one Add.
+  std::mt19937 rng(11);
+  std::string text;
+  while (text.size() < 300000) {
+    const std::string piece = RandomText(rng);
+    text += ReadPlainly(piece).ok ? piece : "";
+  }
+  const Reading reading = ReadPlainly(text);
+  ASSERT_TRUE(reading.ok);
+  std::map<std::uint32_t, std::string> codeOf;
+  for (const std::uint32_t symbol : reading.symbols) {
+    codeOf[symbol] = std::string(20, symbol % 2 == 0 ? '0' : '1');
+  }
+  std::vector<SymbolCount> symbols;
+  std::vector<std::string> codes;
+  std::string expectedBits;
+  for (const auto& [symbol, code] : codeOf) {
+    symbols.push_back({symbol, 1});
+    codes.push_back(code);
+  }
+  for (const std::uint32_t symbol : reading.symbols) {
+    expectedBits += codeOf[symbol];
+  }
+  TextEncoder encoder(SymbolUnit::CodePoint, symbols, codes);
+  std::string bits;
+  EXPECT_TRUE(encoder.Add(text, bits) && encoder.Finish());
+  EXPECT_EQ(bits.size(), expectedBits.size());
+  EXPECT_TRUE(bits == expectedBits);
+}
+
 #if defined(HUFFMAN_TEXT_SSE2)
 TEST(TextWindows, Sse2AndPortableChecksAgree) {
   std::mt19937 rng(7);
