@@ -18,17 +18,6 @@ namespace {
 
 constexpr std::size_t BlockSize = std::size_t{64} * 1024;
 
-/// The symbols of \p block, which a SymbolCounter has taken as well-formed:
-/// its bytes, or the bytes that start a code point (a sequence cut by the end
-/// of a block is counted in the block that holds its first byte). O(size).
-std::uint64_t SymbolsIn(std::string_view block, SymbolUnit unit) {
-  if (unit == SymbolUnit::Byte) {
-    return block.size();
-  }
-  return static_cast<std::uint64_t>(std::count_if(
-      block.begin(), block.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0U) != 0x80U; }));
-}
-
 bool SameCounts(const std::vector<SymbolCount>& a, const std::vector<SymbolCount>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const SymbolCount& x, const SymbolCount& y) {
     return x.symbol == y.symbol && x.count == y.count;
@@ -131,7 +120,7 @@ std::string LoadText(TextSource& source, SymbolUnit unit, bool readAgain, std::s
   std::string readError = source.Pass(
       [&](std::string_view block) {
         wellFormed = counter.Add(block);
-        symbols += wellFormed ? SymbolsIn(block, unit) : 0;
+        symbols = wellFormed ? counter.Symbols() : symbols;
         return wellFormed && symbols <= maxCount;  // no count can pass the limit before the total does
       },
       readAgain);

@@ -184,8 +184,15 @@ TEST(TextWindows, CountReadAndEncodeAsAPlainReadingDoes) {
     // Counting.
     SymbolCounter counter(unit);
     bool counted = true;
+    std::uint64_t begun = 0;  // the bytes that start a symbol, block by block
     for (const std::string_view block : blocks) {
       counted = counted && counter.Add(block);
+      for (const char byte : block) {
+        begun += unit == SymbolUnit::Byte || (static_cast<unsigned char>(byte) & 0xC0U) != 0x80U ? 1 : 0;
+      }
+      if (counted) {
+        EXPECT_EQ(counter.Symbols(), begun);
+      }
     }
     counted = counted && counter.Finish();
     ASSERT_EQ(counted, expected.ok);

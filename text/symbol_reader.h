@@ -62,6 +62,8 @@ public:
     return true;
   }
 
+  /// Whether the last block ended inside a sequence. O(1).
+  [[nodiscard]] bool InSequence() const { return pendingSize != 0; }
   /// The bytes read so far. O(1).
   [[nodiscard]] std::uint64_t Bytes() const { return offset; }
   /// After a failure, the offset of the first byte of the bad sequence. O(1).

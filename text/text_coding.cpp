@@ -82,6 +82,7 @@ bool SymbolCounter::Add(std::string_view block) {
   const auto* at = reinterpret_cast<const unsigned char*>(block.data());
   if (unit == SymbolUnit::Byte) {
     CountBytes(at, block.size());
+    symbols += block.size();
     return reader.Add(block, [](std::uint32_t) {});
   }
   // The windows' bytes, of which only the ASCII ones count, go into the byte
@@ -97,6 +98,7 @@ bool SymbolCounter::Add(std::string_view block) {
           run = window;
         }
         runEnd = window + found.size;
+        symbols += static_cast<std::uint64_t>(SetBits(found.starts));
         if (found.multibyte == 0) {
           return;
         }
@@ -109,7 +111,10 @@ bool SymbolCounter::Add(std::string_view block) {
           touched[codePoint >> ChunkBits] = true;
         }
       },
-      [this](std::uint32_t codePoint) { CountCodePoint(codePoint); });
+      [this](std::uint32_t codePoint) {
+        CountCodePoint(codePoint);
+        ++symbols;
+      });
   CountBytes(run, static_cast<std::size_t>(runEnd - run));
   return wellFormed;
 }

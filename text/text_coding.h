@@ -49,6 +49,10 @@ public:
   [[nodiscard]] std::uint64_t ErrorOffset() const { return reader.ErrorOffset(); }
   /// The bytes counted. O(1).
   [[nodiscard]] std::uint64_t Bytes() const { return reader.Bytes(); }
+  /// The symbols begun so far: every byte, or every code point whose first
+  /// byte has been read (a sequence cut by the end of a block counts with
+  /// that block). O(1).
+  [[nodiscard]] std::uint64_t Symbols() const { return symbols + (reader.InSequence() ? 1 : 0); }
   /// The symbols that occur, in ascending order, with their counts; the
   /// caller owns the result. O(number of possible symbols).
   [[nodiscard]] std::vector<SymbolCount> Counts() const;
@@ -60,6 +64,7 @@ private:
 
   SymbolReader reader;
   SymbolUnit unit;
+  std::uint64_t symbols = 0;  // counted
   // Every byte in byte mode, ASCII in code point mode (whose other bytes are
   // counted here too, and ignored): bytes two at a time in pairs, indexed by
   // the first plus 256 times the second, which spreads a text's repeated

@@ -64,6 +64,15 @@ inline int LowestBit(std::uint64_t mask) {
 #endif
 }
 
+/// The set bits of \p mask, with arithmetic (x86-64 does not always have an
+/// instruction for it, and a library call costs more). O(1).
+inline int SetBits(std::uint64_t mask) {
+  mask -= (mask >> 1U) & 0x5555555555555555ULL;
+  mask = (mask & 0x3333333333333333ULL) + ((mask >> 2U) & 0x3333333333333333ULL);
+  mask = (mask + (mask >> 4U)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((mask * 0x0101010101010101ULL) >> 56U);
+}
+
 /// ByteMasks of the 64 bytes at \p at with 64-bit arithmetic only (every
 /// target). O(1).
 inline ByteMasks ByteMasksPortable(const unsigned char* at) {
