@@ -264,8 +264,10 @@ TEST(TextWindows, CountReadAndEncodeAsAPlainReadingDoes) {
   EXPECT_GT(refused, 200);  // the ill-formed texts are there
 }
 
-TEST(TextWindows, EncodesABlockWhoseBitsFillTheBufferManyTimes) {
-  // 300 KB of text in one block, at 20 bits a symbol: megabytes of bits from one Add.
+TEST(TextWindows, CountsAndEncodesLongBlocks) {
+  // 300 KB of text, counted in blocks of 64 KiB (long enough for the pair
+  // table), and encoded in one block at 20 bits a symbol: megabytes of bits
+  // from one Add, many times the encoder's buffer.
   std::mt19937 rng(11);
   std::string text;
   while (text.size() < 300000) {
@@ -274,6 +276,28 @@ TEST(TextWindows, EncodesABlockWhoseBitsFillTheBufferManyTimes) {
   }
   const Reading reading = ReadPlainly(text);
   ASSERT_TRUE(reading.ok);
+  for (const SymbolUnit unit : {SymbolUnit::CodePoint, SymbolUnit::Byte}) {
+    std::map<std::uint32_t, std::uint64_t> expected;
+    if (unit == SymbolUnit::Byte) {
+      for (const char byte : text) {
+        ++expected[static_cast<unsigned char>(byte)];
+      }
+    } else {
+      for (const std::uint32_t symbol : reading.symbols) {
+        ++expected[symbol];
+      }
+    }
+    SymbolCounter counter(unit);
+    for (std::size_t at = 0; at < text.size(); at += 65536) {
+      ASSERT_TRUE(counter.Add(std::string_view(text).substr(at, 65536)));
+    }
+    ASSERT_TRUE(counter.Finish());
+    std::map<std::uint32_t, std::uint64_t> got;
+    for (const SymbolCount& symbol : counter.Counts()) {
+      got[symbol.symbol] = symbol.count;
+    }
+    EXPECT_TRUE(got == expected) << (unit == SymbolUnit::Byte ? "bytes" : "code points");
+  }
   std::map<std::uint32_t, std::string> codeOf;
   for (const std::uint32_t symbol : reading.symbols) {
     codeOf[symbol] = std::string(20, symbol % 2 == 0 ? '0' : '1');

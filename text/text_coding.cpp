@@ -53,7 +53,7 @@ SymbolCounter::SymbolCounter(SymbolUnit symbolUnit) : reader(symbolUnit), unit(s
 void SymbolCounter::CountBytes(const unsigned char* at, std::size_t size) {
   // A short text is counted a byte at a time: the pair table costs more to
   // make and read back than it saves there.
-  constexpr std::size_t PairsFrom = 256;
+  constexpr std::size_t PairsFrom = 4096;
   if (!pairs && size >= PairsFrom) {
     pairs.reset(ZeroedCounts(std::size_t{1} << 16U));
   }
