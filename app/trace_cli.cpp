@@ -13,6 +13,7 @@
 #include "app/text_input.h"
 #include "app/trace_options.h"
 #include "heap/text_output.h"
+#include "steps/html_writer.h"
 #include "steps/record_output.h"
 #include "text/text_coding.h"
 #include "text/text_report.h"
@@ -68,6 +69,9 @@ struct JobResult {
 
 /// Reads the text if there is one, checks its counts and writes the output.
 JobResult RunJob(const TraceOptions& options, std::ostream& out, LabelEncoding encoding) {
+  if (options.output == TraceOutput::Html && !StepperPageEmbedded()) {
+    return {"'--html' is not available in the page"};
+  }
   std::vector<int> weights = options.weights;
   LoadedText text;
   std::optional<TextSource> source;

@@ -24,6 +24,8 @@ std::string ScriptSafeJson(std::string_view json) {
   return safe;
 }
 
+bool StepperPageEmbedded() { return !WebStepperScript.empty(); }
+
 void WriteHtml(std::ostream& out, const BuildRecord& record, const std::vector<std::string>& symbols) {
   WriteText(out, "<!DOCTYPE html>\n<html lang=\"en\" data-steps=\"");
   WriteDecimal(out, static_cast<long long>(record.steps.size()));

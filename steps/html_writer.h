@@ -20,6 +20,10 @@
 /// JSON escape \u003c, so no text in it can end the element. O(size).
 std::string ScriptSafeJson(std::string_view json);
 
+/// Whether this program carries the page's files: false in the WebAssembly
+/// page, which is that page itself. O(1).
+bool StepperPageEmbedded();
+
 /// Writes the page for \p record, whose leaves are named by \p symbols when it
 /// is not empty (see RecordJson). The page is UTF-8, needs nothing from
 /// outside and asks for nothing. O(size of the record).
