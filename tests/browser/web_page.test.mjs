@@ -322,3 +322,14 @@ test('the policy refuses a base address and sending a form; the page\'s forms st
   assert.deepEqual(await policyRefusals(page), { violated: ['base-uri', 'form-action'], baseURI: pageUrl });
   await context.close();
 });
+
+test('the module carries no second copy of the page, so --html is refused', { skip }, async () => {
+  const { page, context } = await open();
+  const run = await page.evaluate(async () => {
+    const module = await window.HuffmanWasm();
+    const { status, out, err } = module.run(['--html', '1', '2']);
+    return { status, out, err };
+  });
+  assert.deepEqual(run, { status: 2, out: '', err: "huffman-trace: '--html' is not available in the page\n" });
+  await context.close();
+});
