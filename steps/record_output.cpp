@@ -1,8 +1,7 @@
 //===- steps/record_output.cpp - huffman-trace --json and --html ----------===//
 ///
 /// \file
-/// Records a build, gives a text's single symbol its one bit, and hands the
-/// record to the JSON or the page writer.
+/// Records a build and hands the record to the JSON or the page writer.
 ///
 //===----------------------------------------------------------------------===//
 #include "steps/record_output.h"
@@ -14,10 +13,7 @@
 
 void WriteRecordOutput(std::ostream& out, const std::vector<int>& weights, const std::vector<std::string>& symbols,
                        RecordFormat format) {
-  BuildRecord record = RecordBuild(weights);
-  if (!symbols.empty() && record.codes.size() == 1) {
-    record.codes[0].code = "0";  // a text's single symbol still takes a bit
-  }
+  const BuildRecord record = RecordBuild(weights);
   switch (format) {
   case RecordFormat::Json:
     WriteText(out, RecordJson(record, symbols, 2));

@@ -20,8 +20,7 @@ enum class RecordFormat {
 
 /// Records the build of \p weights and writes it in \p format. When
 /// \p symbols is not empty the weights are a text's counts and symbols[i]
-/// names the leaf of input position i; a text of one symbol then codes it
-/// as "0", since every symbol still takes a bit. O(size of the record).
+/// names the leaf of input position i. O(size of the record).
 void WriteRecordOutput(std::ostream& out, const std::vector<int>& weights, const std::vector<std::string>& symbols,
                        RecordFormat format);
 

@@ -302,8 +302,8 @@ TEST(TreeViews, CodesAndWeightedPathLengthOfTheFixedWeights) {
   Build one({9});
   const std::vector<LeafCode> single = LeafCodes(one.builder.Root());
   ASSERT_EQ(single.size(), 1U);
-  EXPECT_EQ(single[0].code, "");
-  EXPECT_EQ(WeightedPathLength(single), 0);
+  EXPECT_EQ(single[0].code, "0");  // one bit for each occurrence, as a text of one symbol is coded
+  EXPECT_EQ(WeightedPathLength(single), 9);
   EXPECT_TRUE(LeafCodes(nullptr).empty());
 }
 

@@ -36,6 +36,9 @@ std::vector<LeafCode> LeafCodes(const HuffmanNode* root) {
     std::string path;
     CollectCodes(root, path, codes);
   }
+  if (codes.size() == 1) {
+    codes[0].code = "0";  // a lone leaf still takes one bit, so a text of one symbol decodes
+  }
   return codes;
 }
 

@@ -24,8 +24,9 @@ struct LeafCode {
 };
 
 /// The leaves of the tree under \p root from left to right with their codes;
-/// empty for a null root, one empty code for a one-leaf tree. O(n * depth);
-/// the caller owns the result.
+/// empty for a null root. A one-leaf tree gets the code "0": one bit for each
+/// occurrence, as a text of one distinct symbol is coded, so its weighted path
+/// length is its weight. O(n * depth); the caller owns the result.
 std::vector<LeafCode> LeafCodes(const HuffmanNode* root);
 
 /// The sum of weight times depth over \p codes, in 64-bit arithmetic. O(n).
@@ -33,7 +34,7 @@ std::int64_t WeightedPathLength(const std::vector<LeafCode>& codes);
 
 /// Writes each leaf of the tree under \p root from left to right as
 /// "WEIGHT CODE" on a line of its own, then "WPL " and the weighted path
-/// length. O(n * depth).
+/// length ("W 0" and "WPL W" for a one-leaf tree). O(n * depth).
 void WriteLeafCodes(std::ostream& out, const HuffmanNode* root);
 
 /// Writes the tree under \p root as a Graphviz digraph: one node per tree node

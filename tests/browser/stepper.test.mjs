@@ -146,6 +146,12 @@ test('the end shows the finished tree, its codes and the WPL', async () => {
   assert.equal(await page.locator('#forest-svg circle').count(), 6, 'combined nodes as circles');
   await page.keyboard.press('ArrowLeft');
   assert.equal(await page.isVisible('#result'), false);
+  // A text of one distinct symbol: one step, and its code 0 with the WPL its count.
+  await page.goto(textPage('aaaa'));
+  assert.equal(await page.isVisible('#result'), true);
+  const single = await page.$$eval('#codes tbody tr', (rows) => rows.map((row) => row.lastChild.textContent));
+  assert.deepEqual(single, ['0']);
+  assert.match(await page.textContent('#wpl'), /\b4\b/);
   await context.close();
 });
 

@@ -21,7 +21,7 @@ function go(k) {
   slider.max = String(count - 1);
   slider.value = String(state.step);
   $('counter').textContent = t().counter(state.step, count);
-  const finished = state.step === count - 1 && data.tree.root !== null && count > 1;
+  const finished = state.step === count - 1 && data.tree.root !== null;
   $('result').hidden = !finished;
   if (finished) showCodes();
   writeFragment();
