@@ -120,6 +120,15 @@ TEST(TraceOptions, EachArgumentListGivesItsOptionsOrItsWholeMessage) {
       {{"--version", "--help"}, "help; version"},
       {{"--", "--help"}, refused + "weight '--help'" + notDecimal},
       {{"--", "--version", "1"}, refused + "weight '--version'" + notDecimal},
+      // An option's value is never a request.
+      {{"--text", "--help"}, "text '--help'"},
+      {{"--text", "--version", "--codes"}, "codes; text '--version'"},
+      {{"--encoding", "--help", "1", "2"}, refused + "unknown encoding '--help' (use gbk or utf-8)"},
+      {{"--file", "--version"}, "file '--version'"},
+      {{"--text", "ab", "--decode", "--help"}, "output decode by --decode; text 'ab'; bits --help"},
+      {{"--decode", "--help"}, refused + "'--decode' needs '--text' or '--file'"},
+      {{"--text", "--", "--help"}, "help"},  // "--" was the text, so "--help" is a request
+      {{"--text=--help", "--version"}, "version"},
       // Options of the trace.
       {{"--encoding", "gbk", "1", "2"}, "encoding gbk; weights 1 2"},
       {{"--encoding=utf-8", "1", "2"}, "encoding utf-8; weights 1 2"},
