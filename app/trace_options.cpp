@@ -44,7 +44,9 @@ constexpr std::string_view Usage =
     "  --bytes         count bytes instead of code points (any data)\n"
     "  --encode        add the whole text's bit string as one line\n"
     "  --decode BITS   instead of the trace, decode BITS with the text's tree and\n"
-    "                  write the decoded text\n"
+    "                  write the decoded text; BITS - reads them from standard\n"
+    "                  input, @PATH from the file at PATH (in blocks, white space\n"
+    "                  around them ignored)\n"
     "The weights are the symbols' counts, loaded into the heap in ascending code\n"
     "point (or byte) order. After the listing comes one line per symbol: the symbol\n"
     "(U+0020 and so on for spaces, controls and invisible characters; 0x0A and so\n"
@@ -96,6 +98,13 @@ std::optional<UsageError> ParseEncoding(std::string_view text, TraceOptions& opt
   return std::nullopt;
 }
 
+/// Whether the option named \p name takes a value ("--text TEXT" or
+/// "--text=TEXT").
+bool TakesValue(std::string_view name) {
+  return name == "--encoding" || name == "--text" || name == "--file" || name == "--decode" || name == "--check" ||
+         name == "--check-text";
+}
+
 /// Chooses the output \p output by the option \p name, noting a second one.
 void ChooseOutput(Reading& reading, std::string_view name, TraceOutput output) {
   TraceOptions& options = reading.options;
@@ -121,8 +130,7 @@ std::optional<UsageError> ParseOption(const std::vector<std::string_view>& args,
   }
   const std::size_t equals = arg.find('=');
   const std::string_view name = arg.substr(0, equals);
-  const bool takesValue = name == "--encoding" || name == "--text" || name == "--file" || name == "--decode" ||
-                          name == "--check" || name == "--check-text";
+  const bool takesValue = TakesValue(name);
   if (takesValue && equals == std::string_view::npos && i + 1 == args.size()) {
     return UsageError{"option " + Quoted(name) + " needs a value"};
   }
@@ -138,6 +146,14 @@ std::optional<UsageError> ParseOption(const std::vector<std::string_view>& args,
     options.file = value;
   } else if (name == "--decode") {
     options.bits = value;
+    options.bitsFile.reset();
+    if (value == "-" || (!value.empty() && value[0] == '@')) {
+      options.bits = {};
+      options.bitsFile = value == "-" ? value : value.substr(1);
+      if (options.bitsFile->empty()) {
+        return UsageError{"option '--decode' needs a path after '@'"};
+      }
+    }
     ChooseOutput(reading, "--decode", TraceOutput::Decode);
   } else if (name == "--check") {
     options.checkFile = value;
@@ -185,6 +201,9 @@ std::optional<UsageError> CheckCombination(const Reading& reading) {
   if (options.checkFile == "-" && options.file == "-") {
     return UsageError{"'--check -' and '--file -' cannot both read standard input"};
   }
+  if (options.file == "-" && options.bitsFile == "-") {
+    return UsageError{"standard input cannot hold both the text ('--file -') and the bits ('--decode -')"};
+  }
   return std::nullopt;
 }
 
@@ -223,13 +242,15 @@ std::optional<UsageError> CheckMergeSums(const std::vector<int>& weights) {
 std::variant<TraceOptions, UsageError> ParseTraceOptions(const std::vector<std::string_view>& args) {
   Reading reading;
   TraceOptions& options = reading.options;
-  // A request for help or the version is answered whatever else is wrong.
-  for (const std::string_view arg : args) {
-    if (arg == "--") {
-      break;
-    }
+  // A request for help or the version is answered whatever else is wrong;
+  // an option's value ("--text --help") is never a request.
+  for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+    const std::string_view arg = args[i];
     options.help = options.help || arg == "--help";
     options.version = options.version || arg == "--version";
+    if (TakesValue(arg)) {
+      ++i;
+    }
   }
   if (options.help || options.version) {
     return options;

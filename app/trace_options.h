@@ -40,7 +40,10 @@ struct TraceOptions {
   std::optional<std::string_view> file;
   bool bytes = false;
   bool encode = false;
-  std::string_view bits;  ///< --decode's value
+  std::string_view bits;  ///< --decode's value, when the bits are given in it
+  /// Where --decode reads the bits instead: "-" for standard input ("--decode
+  /// -"), else the path of "--decode @PATH".
+  std::optional<std::string_view> bitsFile;
   // A written trace to check: at most one of checkFile and checkText.
   std::optional<std::string_view> checkFile;  ///< --check's path; "-" is standard input
   std::optional<std::string_view> checkText;  ///< --check-text's trace itself
@@ -52,7 +55,8 @@ struct UsageError {
 };
 
 /// Reads \p args (the arguments after the program name). A --help or
-/// --version before any "--" is answered whatever else is wrong; otherwise
+/// --version before any "--", and not the value of an option ("--text
+/// --help" codes the text "--help"), is answered whatever else is wrong; otherwise
 /// every argument is checked, options that exclude or need each other, the
 /// number of weights (2 to 100 without a text) and that no merge of the
 /// weights leaves the 32-bit range. The first fault found is the error.

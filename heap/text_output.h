@@ -11,6 +11,7 @@
 #define HUFFMAN_HEAP_TEXT_OUTPUT_H
 
 #include <charconv>
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -45,8 +46,77 @@ inline void WriteWeight(std::ostream& out, int weight) {
   out.write(text, FormatWeight(text, weight) - text);
 }
 
+/// The length of the well-formed UTF-8 sequence that \p text starts with (1
+/// to 4), or 0 when it starts with an ill-formed or cut one, or is empty.
+/// O(1).
+inline std::size_t Utf8SequenceLength(std::string_view text) {
+  if (text.empty()) {
+    return 0;
+  }
+  const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned lead = byte(0);
+  if (lead < 0x80) {
+    return 1;
+  }
+  std::size_t length = 0;
+  unsigned low = 0x80;  // the range of the second byte; the later ones are 80..BF
+  unsigned high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong form
+    high = lead == 0xED ? 0x9F : 0xBF;  // no surrogate
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    low = lead == 0xF0 ? 0x90 : 0x80;   // no overlong form
+    high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (text.size() < length || byte(1) < low || byte(1) > high) {
+    return 0;
+  }
+  for (std::size_t i = 2; i < length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xBF) {
+      return 0;
+    }
+  }
+  return length;
+}
+
 /// \p text between single quotes, as messages name what they refuse:
-/// "'abc'". O(size); the caller owns the result.
-inline std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+/// "'abc'". Nothing in it reaches a terminal raw: a backslash is written as
+/// \\ and a single quote as \' (so the quotes always end the value), and each
+/// byte of a control character (C0, DEL, C1) or of an ill-formed or cut UTF-8
+/// sequence as \x and two lowercase hex digits (ESC is \x1b); well-formed
+/// characters from U+00A0, Chinese too, stay as they are. O(size); the caller
+/// owns the result.
+inline std::string Quoted(std::string_view text) {
+  static constexpr char Hex[] = "0123456789abcdef";
+  std::string quoted = "'";
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = Utf8SequenceLength(text.substr(i));
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const bool control = (length == 1 && (lead < 0x20 || lead == 0x7F)) ||
+                         (length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0);
+    if (length == 0 || control) {
+      for (const char c : text.substr(i, length == 0 ? 1 : length)) {
+        const auto byte = static_cast<unsigned char>(c);
+        quoted += "\\x";
+        quoted += Hex[byte >> 4];
+        quoted += Hex[byte & 0xF];
+      }
+    } else {
+      if (lead == '\\' || lead == '\'') {
+        quoted += '\\';
+      }
+      quoted.append(text, i, length);
+    }
+    i += length == 0 ? 1 : length;
+  }
+  quoted += '\'';
+  return quoted;
+}
 
 #endif  // HUFFMAN_HEAP_TEXT_OUTPUT_H

@@ -8,6 +8,7 @@
 #include "heap/huffman_node.h"
 #include "heap/labels.h"
 #include "heap/minheap.h"
+#include "heap/text_output.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,41 @@ TEST(MinHeap, PrintsLinesLongerThanOneWrite) {
       expected += std::to_string(value) + " ";
     }
     EXPECT_EQ(loaded.Contents(), expected + "\n");
+  }
+}
+
+TEST(TextOutput, QuotedShowsControlsAndIllFormedBytesEscaped) {
+  struct Case {
+    std::string text;
+    const char* quoted;
+  };
+  const Case cases[] = {
+      {"abc", "'abc'"},
+      {"", "''"},
+      {"\x1b[31m", "'\\x1b[31m'"},  // ESC
+      {std::string("a\0b", 3), "'a\\x00b'"},
+      {"\t\n\r\x1f", "'\\x09\\x0a\\x0d\\x1f'"},
+      {"~\x7f", "'~\\x7f'"},                                             // DEL
+      {" !", "' !'"},                                                    // U+0020 and U+0021 are no controls
+      {"\xc2\x80\xc2\x9b\xc2\x9f", "'\\xc2\\x80\\xc2\\x9b\\xc2\\x9f'"},  // C1, with U+009B the CSI
+      {"\xc2\xa0\xc3\xa9", "'\xc2\xa0\xc3\xa9'"},                        // U+00A0 and é stay
+      {"哈夫曼\xf0\x9f\x98\x80", "'哈夫曼\xf0\x9f\x98\x80'"},
+      {"\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf\xf4\x8f\xbf\xbf", "'\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf\xf4\x8f\xbf\xbf'"},
+      {"0\xc3", "'0\\xc3'"},  // cut at the end
+      {"\xc3z", "'\\xc3z'"},  // cut by an ASCII byte
+      {"\xe4\xb8", "'\\xe4\\xb8'"},
+      {"\x80\xff\xfe", "'\\x80\\xff\\xfe'"},                          // stray continuation, never UTF-8
+      {"\xc0\xaf\xc1\xbf", "'\\xc0\\xaf\\xc1\\xbf'"},                 // overlong two-byte forms
+      {"\xe0\x9f\xbf", "'\\xe0\\x9f\\xbf'"},                          // overlong three-byte form
+      {"\xf0\x8f\xbf\xbf", "'\\xf0\\x8f\\xbf\\xbf'"},                 // overlong four-byte form
+      {"\xed\xa0\x80\xed\x9f\xbf", "'\\xed\\xa0\\x80\xed\x9f\xbf'"},  // a surrogate, then U+D7FF
+      {"\xf4\x90\x80\x80", "'\\xf4\\x90\\x80\\x80'"},                 // above U+10FFFF
+      {"\xf5\x80", "'\\xf5\\x80'"},
+      {"it's", "'it\\'s'"},
+      {"a\\x1b", "'a\\\\x1b'"},  // a backslash is doubled, so it never reads as an escape
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Quoted(c.text), c.quoted) << c.quoted;
   }
 }
 
