@@ -2,7 +2,8 @@
 ///
 /// \file
 /// The output that replaces the trace with --decode: the text that a bit
-/// string stands for under a counted text's tree.
+/// string stands for under a counted text's tree, the bits given in the
+/// argument or read from standard input or a file.
 ///
 //===----------------------------------------------------------------------===//
 #ifndef HUFFMAN_APP_DECODE_OUTPUT_H
@@ -19,5 +20,14 @@
 /// "cannot decode bit N of BITS: REASON"; otherwise an empty string. O(n log n
 /// + bits).
 std::string WriteDecodedText(std::ostream& out, std::string_view bits, const LoadedText& text);
+
+/// Builds the tree of \p text's weights and decodes the bits that \p bits
+/// holds (standard input or a file), white space before and after them
+/// ignored, block by block, writing each block's text as it goes, so memory
+/// stays flat however many bits there are. Returns the reading error, or
+/// "cannot decode bit N of SOURCE: REASON" (N counts from the first bit, and
+/// what decoded before it has been written), or an empty string. O(n log n +
+/// bits).
+std::string WriteDecodedStream(std::ostream& out, TextSource& bits, const LoadedText& text);
 
 #endif  // HUFFMAN_APP_DECODE_OUTPUT_H

@@ -103,8 +103,13 @@ JobResult RunJob(const TraceOptions& options, std::ostream& out, LabelEncoding e
   case TraceOutput::Html:
     WriteRecordOutput(out, weights, text.names, RecordFormat::Html);
     return {};
-  case TraceOutput::Decode:
-    return {WriteDecodedText(out, options.bits, text)};
+  case TraceOutput::Decode: {
+    if (!options.bitsFile) {
+      return {WriteDecodedText(out, options.bits, text)};
+    }
+    TextSource bits = TextSource::File(std::string(*options.bitsFile));
+    return {WriteDecodedStream(out, bits, text)};
+  }
   case TraceOutput::Check: {
     CheckOutcome outcome = WriteTraceCheck(out, options, weights);
     return {std::move(outcome.error), outcome.right};

@@ -25,8 +25,9 @@ static_assert(TraceCheckFailedStatus > 3, "0, 1, 2 and abort()'s 3 on Windows ha
 /// not UTF-8, bits that do not decode, a written trace that cannot be read),
 /// TraceCheckFailedStatus when a checked trace is not right. All of that is checked before anything
 /// is written, and writes one line to \p err and nothing to \p out; only a
-/// file that fails or changes during --encode's second reading is reported
-/// after output has begun. Labels default to \p localeEncoding. O(n log n) in
+/// file that fails or changes during --encode's second reading, and bits read
+/// by "--decode -" or "--decode @PATH" that fail to read or decode, are
+/// reported after output has begun. Labels default to \p localeEncoding. O(n log n) in
 /// the weights, plus the trace's O(n^2) text, plus O(size) for a text.
 int RunTrace(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
              LabelEncoding localeEncoding);

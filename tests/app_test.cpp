@@ -7,6 +7,7 @@
 ///
 //===----------------------------------------------------------------------===//
 #include "app/console_encoding.h"
+#include "app/decode_output.h"
 #include "app/encode_output.h"
 #include "app/text_input.h"
 #include "run_process.h"
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -549,6 +551,107 @@ TEST(HuffmanTraceText, EncodingNotesASourceThatChangedSinceItWasCounted) {
   }
 }
 
+/// The last line of \p out, without its newline: --encode's bits.
+std::string LastLine(std::string out) {
+  if (!out.empty() && out.back() == '\n') {
+    out.pop_back();
+  }
+  return out.substr(out.rfind('\n') + 1);  // npos + 1 is 0
+}
+
+TEST(HuffmanTraceText, DecodingBitsFromStandardInputOrAFileGivesTheFileBack) {
+  // Several MiB of mixed text, and binary data of bytes from 0x80 up under
+  // --bytes: the bits --encode writes, decoded from a stream, are the file.
+  std::mt19937 rng(16);
+  const std::vector<std::string> alphabet = {"a", "b",       " ", "\n", "\t", "\r", "中", "文", "\xF0\x9F\x98\x80",
+                                             "~", "\xDF\xBF"};
+  std::string mixed;
+  while (mixed.size() < (std::size_t{3} << 20)) {
+    mixed += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(rng)];
+  }
+  std::string binary(std::size_t{1} << 20, '\0');
+  for (char& byte : binary) {
+    byte = static_cast<char>(std::uniform_int_distribution<int>(0x80, 0xE3)(rng));  // 100 byte values
+  }
+  struct Case {
+    const char* what;
+    const std::string& data;
+    std::vector<std::string> options;
+  };
+  const Case cases[] = {{"mixed text", mixed, {}}, {"binary from 0x80 up", binary, {"--bytes"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScratchFile file(c.data);
+    std::vector<std::string> args = {HUFFMAN_TRACE_BIN, "--file", file.path};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    std::vector<std::string> encode = args;
+    encode.push_back("--encode");
+    const ProcessResult encoded = RunProcess(encode);
+    ASSERT_EQ(encoded.exitCode, 0) << encoded.err;
+    const ScratchFile bits(LastLine(encoded.out) + "\n");  // as tail -n 1 gives it
+    const ScratchFile spaced(" \n\t" + LastLine(encoded.out) + "\r\n ");
+    struct Way {
+      std::string decode;
+      std::string stdinPath;
+    };
+    for (const Way& way :
+         {Way{"-", bits.path}, Way{"@" + bits.path, "/dev/null"}, Way{"@" + spaced.path, "/dev/null"}}) {
+      std::vector<std::string> decode = args;
+      decode.insert(decode.end(), {"--decode", way.decode});
+      const ProcessResult decoded = RunProcess(decode, StdoutKind::Captured, {}, way.stdinPath);
+      EXPECT_EQ(decoded.exitCode, 0) << way.decode;
+      EXPECT_EQ(decoded.err, "") << way.decode;
+      EXPECT_TRUE(decoded.out == c.data) << way.decode << ": " << decoded.out.size() << " bytes of " << c.data.size();
+    }
+  }
+}
+
+TEST(HuffmanTraceText, BitsFromAStreamAreDecodedBlockByBlockWithOffsetsFromTheFirstBit) {
+  TextSource counted = TextSource::Literal("abracadabra");  // a=0 r=10 d=1100 c=1101 b=111
+  LoadedText text;
+  ASSERT_EQ(LoadText(counted, SymbolUnit::CodePoint, false, 100, text), "");
+  const std::size_t block = std::size_t{64} * 1024;
+  const std::string zeros(block + 4464, '0');  // 70000 bits, past the first block
+  struct Case {
+    const char* what;
+    std::string bits;
+    std::string out;    // written, also before an error
+    std::string error;  // after "cannot decode bit ", or empty
+  };
+  const Case cases[] = {
+      {"white space around the bits", "\n\t 0111100 \r\n\v\f", "abra", ""},
+      {"nothing", "", "", ""},
+      {"only white space", " \n ", "", ""},
+      {"white space over a block before and after", std::string(block + 10, ' ') + "0111100" + std::string(block, '\n'),
+       "abra", ""},
+      {"a code across the blocks' edge", std::string(block - 1, '0') + "111", std::string(block - 1, 'a') + "b", ""},
+      {"a character past the first block", zeros + "x0", std::string(zeros.size(), 'a'),
+       "70000 of : 'x' is not 0 or 1"},
+      {"a whole character past the first block", zeros + "\xE4\xB8\xAD", std::string(zeros.size(), 'a'),
+       "70000 of : '\xE4\xB8\xAD' is not 0 or 1"},
+      {"white space inside, at a block's end", std::string(block - 1, '0') + "\n0", std::string(block - 1, 'a'),
+       std::to_string(block - 1) + " of : '\\x0a' is not 0 or 1"},
+      {"white space inside, across a block's end", std::string(block - 5, '0') + std::string(10, ' ') + "1",
+       std::string(block - 5, 'a'), std::to_string(block - 5) + " of : ' ' is not 0 or 1"},
+      {"white space inside after leading white space", "  01 0", "a", "2 of : ' ' is not 0 or 1"},
+      {"ending inside a code past the first block", zeros + "0110", std::string(zeros.size() + 1, 'a'),
+       "70001 of : the bits end inside the code that starts there"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScratchFile file(c.bits);
+    TextSource bits = TextSource::File(file.path);
+    std::ostringstream out;
+    const std::string error = WriteDecodedStream(out, bits, text);
+    EXPECT_EQ(error,
+              c.error.empty() ? "" : "cannot decode bit " + ReplaceAll(c.error, " of :", " of '" + file.path + "':"));
+    EXPECT_TRUE(out.str() == c.out) << out.str().size() << " bytes, " << c.out.size() << " expected";
+  }
+  TextSource missing = TextSource::File("/nonexistent/bits");
+  std::ostringstream out;
+  EXPECT_EQ(WriteDecodedStream(out, missing, text), "cannot open '/nonexistent/bits': No such file or directory");
+}
+
 TEST(HuffmanTraceText, BadTextIsOneLineOnStderrAndNothingOnStdout) {
   const std::string distinct101 = Distinct(101);
   const ScratchFolder folder;
@@ -577,6 +680,12 @@ TEST(HuffmanTraceText, BadTextIsOneLineOnStderrAndNothingOnStdout) {
        "cannot decode bit 3 of BITS: the bits end inside the code that starts there"},
       {{"--text", "aa", "--decode", "01"}, "cannot decode bit 1 of BITS: no code starts with 1 (the only code is 0)"},
       {{"--file", "/nonexistent/x"}, "cannot open '/nonexistent/x': No such file or directory"},
+      // What a message echoes reaches the terminal escaped, never raw.
+      {{"--text", "abracadabra", "--decode", "0\x1b[31m"}, "cannot decode bit 1 of BITS: '\\x1b' is not 0 or 1"},
+      {{"--text", "abracadabra", "--decode", "0\xc3\xa9"}, "cannot decode bit 1 of BITS: '\xc3\xa9' is not 0 or 1"},
+      {{"--text", "abracadabra", "--decode", "0\xc3"}, "cannot decode bit 1 of BITS: '\\xc3' is not 0 or 1"},
+      {{"--file", "/nonexistent/\x1b]0;x\x07\n"},
+       "cannot open '/nonexistent/\\x1b]0;x\\x07\\x0a': No such file or directory"},
       {{"--file", folder.path}, FolderMessage(folder.path)},
   };
   std::vector<Case> all = cases;

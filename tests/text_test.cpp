@@ -155,7 +155,7 @@ void ExpectRoundTrip(const std::string& text, SymbolUnit unit) {
   }
   EXPECT_EQ(bits.size(), expectedBits);
   const std::int64_t wpl = WeightedPathLength(LeafCodes(builder.Root()));
-  EXPECT_EQ(static_cast<std::int64_t>(bits.size()), symbols.size() == 1 ? weights[0] : wpl);
+  EXPECT_EQ(static_cast<std::int64_t>(bits.size()), wpl);  // a lone symbol too: its code is 0
   std::string decoded;
   EXPECT_EQ(DecodeBits(bits, builder.Root(), symbols, unit, decoded), std::nullopt);
   EXPECT_EQ(decoded, text);

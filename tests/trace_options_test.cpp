@@ -60,6 +60,9 @@ std::string Describe(const TraceOptions& options) {
   if (!options.bits.empty()) {
     add("bits " + std::string(options.bits));
   }
+  if (options.bitsFile) {
+    add("bits from '" + std::string(*options.bitsFile) + "'");
+  }
   if (options.checkFile) {
     add("check file '" + std::string(*options.checkFile) + "'");
   }
@@ -135,6 +138,15 @@ TEST(TraceOptions, EachArgumentListGivesItsOptionsOrItsWholeMessage) {
       {{"--encoding=gbk", "1", "--encoding", "utf-8", "2"}, "encoding utf-8; weights 1 2"},
       {{"--codes", "1", "2"}, "codes; weights 1 2"},
       {{"--bogus", "1", "2"}, refused + "unknown option '--bogus'"},
+      {{"--\x1b[2J", "1", "2"}, refused + "unknown option '--\\x1b[2J'"},
+      {{"1",
+        "\x9b"
+        "2J"},
+       refused + "weight '\\x9b2J'" + notDecimal},
+      {{"1", "2\n3"}, refused + "weight '2\\x0a3'" + notDecimal},
+      {{"--encoding", "utf-8\r", "1", "2"}, refused + "unknown encoding 'utf-8\\x0d' (use gbk or utf-8)"},
+      {{"--encoding", "\xe4\xb8\xad\xe6", "1", "2"},
+       refused + "unknown encoding '\xe4\xb8\xad\\xe6' (use gbk or utf-8)"},
       {{"-x", "1", "2"}, refused + "unknown option '-x'"},
       {{"--codes=1", "1", "2"}, refused + "unknown option '--codes=1'"},
       {{"--encoding", "latin1", "1", "2"}, refused + "unknown encoding 'latin1' (use gbk or utf-8)"},
@@ -143,6 +155,9 @@ TEST(TraceOptions, EachArgumentListGivesItsOptionsOrItsWholeMessage) {
       // The outputs that replace the trace.
       {{"--dot", "5", "2"}, "output dot by --dot; weights 5 2"},
       {{"--json", "1", "2", "--json"}, "output json by --json; weights 1 2"},
+      {{"--dot", "--dot", "1", "2"}, "output dot by --dot; weights 1 2"},  // the same option twice is no conflict
+      {{"--html", "1", "--html", "2", "--html"}, "output html by --html; weights 1 2"},
+      {{"--codes", "--codes", "1", "2"}, "codes; weights 1 2"},
       {{"--html", "1", "2"}, "output html by --html; weights 1 2"},
       {{"--codes", "--dot", "1", "2"}, refused + "'--codes' and '--dot' cannot be combined"},
       {{"--dot", "--json", "1", "2"}, refused + "'--dot' and '--json' cannot be combined"},
@@ -157,6 +172,8 @@ TEST(TraceOptions, EachArgumentListGivesItsOptionsOrItsWholeMessage) {
       {{"--text="}, "text ''"},
       {{"--text=a=b", "--codes"}, "codes; text 'a=b'"},
       {{"--text", "--dot"}, "text '--dot'"},
+      {{"--text", "a", "--text", "b"}, "text 'b'"},  // the last value counts, as with --encoding
+      {{"--file", "x", "--file=y", "--bytes", "--bytes", "--encode", "--encode"}, "file 'y'; bytes; encode"},
       {{"--file", "-", "--bytes", "--encode"}, "file '-'; bytes; encode"},
       {{"--json", "--text", "ab b"}, "output json by --json; text 'ab b'"},
       {{"--text", "abracadabra", "--decode", "0111100"}, "output decode by --decode; text 'abracadabra'; bits 0111100"},
@@ -171,6 +188,18 @@ TEST(TraceOptions, EachArgumentListGivesItsOptionsOrItsWholeMessage) {
       {{"--text", "ab", "--encode", "--decode", "0"}, refused + "'--encode' and '--decode' cannot be combined"},
       {{"--text", "ab", "--decode", "0", "--dot"}, refused + "'--decode' and '--dot' cannot be combined"},
       {{"--text", "ab", "--codes", "--decode", "0"}, refused + "'--codes' and '--decode' cannot be combined"},
+      {{"--text", "ab", "--decode", "-"}, "output decode by --decode; text 'ab'; bits from '-'"},
+      {{"--file", "x", "--decode=@-"}, "output decode by --decode; file 'x'; bits from '-'"},
+      {{"--text", "ab", "--decode", "@bits.txt"}, "output decode by --decode; text 'ab'; bits from 'bits.txt'"},
+      {{"--text", "ab", "--decode", "@@"}, "output decode by --decode; text 'ab'; bits from '@'"},
+      {{"--text", "ab", "--decode", "-", "--decode", "01"}, "output decode by --decode; text 'ab'; bits 01"},
+      {{"--text", "ab", "--decode", "01", "--decode", "@b"}, "output decode by --decode; text 'ab'; bits from 'b'"},
+      {{"--file", "-", "--decode", "@b"}, "output decode by --decode; file '-'; bits from 'b'"},
+      {{"--file", "-", "--decode", "-"},
+       refused + "standard input cannot hold both the text ('--file -') and the bits ('--decode -')"},
+      {{"--decode", "@-", "--file", "-"},
+       refused + "standard input cannot hold both the text ('--file -') and the bits ('--decode -')"},
+      {{"--text", "ab", "--decode", "@"}, refused + "option '--decode' needs a path after '@'"},
       {{"--text"}, refused + "option '--text' needs a value"},
       {{"--text", "ab", "--decode"}, refused + "option '--decode' needs a value"},
       // Checking a written trace.

@@ -194,7 +194,7 @@ std::string SymbolText(std::uint32_t symbol, SymbolUnit unit) {
 std::vector<std::string> CodesByPosition(const HuffmanNode* root, std::size_t n) {
   std::vector<std::string> codes(n);
   for (LeafCode& leaf : LeafCodes(root)) {
-    codes.at(static_cast<std::size_t>(leaf.position)) = leaf.code.empty() ? "0" : std::move(leaf.code);
+    codes.at(static_cast<std::size_t>(leaf.position)) = std::move(leaf.code);
   }
   return codes;
 }
@@ -348,24 +348,30 @@ template <bool Short> bool TextEncoder::Encode(std::string_view block, std::stri
   return wellFormed && missing == 0;
 }
 
-std::optional<DecodeError> DecodeBits(std::string_view bits, const HuffmanNode* root,
-                                      const std::vector<SymbolCount>& symbols, SymbolUnit unit, std::string& text) {
-  if (root == nullptr) {
-    return DecodeError{0, "there is no tree to decode with"};
+BitDecoder::BitDecoder(const HuffmanNode* treeRoot, const std::vector<SymbolCount>& symbols, SymbolUnit unit)
+    : root(treeRoot), node(treeRoot) {
+  for (const SymbolCount& symbol : symbols) {
+    texts.push_back(SymbolText(symbol.symbol, unit));
   }
-  const HuffmanNode* node = root;
-  std::size_t codeStart = 0;
-  for (std::size_t i = 0; i < bits.size(); ++i) {
+}
+
+std::optional<DecodeError> BitDecoder::Add(std::string_view bits, std::string& text) {
+  if (root == nullptr) {
+    return Finish();
+  }
+  for (std::size_t i = 0; i < bits.size(); ++i, ++offset) {
     const char bit = bits[i];
     if (bit != '0' && bit != '1') {
-      return DecodeError{i, Quoted(bits.substr(i, 1)) + " is not 0 or 1"};
+      // The whole character when it is well-formed UTF-8, else its byte.
+      const std::size_t length = std::max<std::size_t>(1, Utf8SequenceLength(bits.substr(i)));
+      return DecodeError{offset, Quoted(bits.substr(i, length)) + " is not 0 or 1"};
     }
     if (node == root) {
-      codeStart = i;
+      codeStart = offset;
     }
     if (root->IsLeaf()) {
       if (bit == '1') {
-        return DecodeError{i, "no code starts with 1 (the only code is 0)"};
+        return DecodeError{offset, "no code starts with 1 (the only code is 0)"};
       }
     } else {
       node = bit == '0' ? node->leftChild : node->rightChild;
@@ -373,11 +379,27 @@ std::optional<DecodeError> DecodeBits(std::string_view bits, const HuffmanNode* 
         continue;
       }
     }
-    text += SymbolText(symbols.at(static_cast<std::size_t>(node->position)).symbol, unit);
+    text += texts.at(static_cast<std::size_t>(node->position));
     node = root;
+  }
+  return std::nullopt;
+}
+
+std::optional<DecodeError> BitDecoder::Finish() const {
+  if (root == nullptr) {
+    return DecodeError{0, "there is no tree to decode with"};
   }
   if (node != root) {
     return DecodeError{codeStart, "the bits end inside the code that starts there"};
   }
   return std::nullopt;
+}
+
+std::optional<DecodeError> DecodeBits(std::string_view bits, const HuffmanNode* root,
+                                      const std::vector<SymbolCount>& symbols, SymbolUnit unit, std::string& text) {
+  BitDecoder decoder(root, symbols, unit);
+  if (auto error = decoder.Add(bits, text)) {
+    return error;
+  }
+  return decoder.Finish();
 }

@@ -87,8 +87,7 @@ std::string SymbolName(std::uint32_t symbol, SymbolUnit unit);
 std::string SymbolText(std::uint32_t symbol, SymbolUnit unit);
 
 /// The code of each leaf of the tree under \p root by input position, for n
-/// leaves; a one-leaf tree gets the code "0", so that every symbol still takes
-/// one bit. O(n * depth).
+/// leaves (LeafCodes' codes, so a one-leaf tree's is "0"). O(n * depth).
 std::vector<std::string> CodesByPosition(const HuffmanNode* root, std::size_t n);
 
 /// Turns a text into bits block by block: each symbol's code, looked up by the
@@ -144,14 +143,40 @@ private:
 
 /// Where a bit string stops being decodable, and why.
 struct DecodeError {
-  std::size_t offset;  ///< the offset of the first bit that cannot be decoded
+  std::uint64_t offset;  ///< the offset of the first bit that cannot be decoded
   std::string reason;
 };
 
+/// Turns bits into text block by block with the tree under a root, whose
+/// leaf of input position i stands for symbols[i]. Offsets count from the
+/// first bit of the first block, whatever the blocks' sizes.
+class BitDecoder {
+public:
+  /// A decoder with the tree under \p treeRoot (not owned; it must outlive the
+  /// decoder), whose leaf of input position i stands for symbols[i].
+  /// O(symbols).
+  BitDecoder(const HuffmanNode* treeRoot, const std::vector<SymbolCount>& symbols, SymbolUnit unit);
+  /// Appends the text of the codes that \p bits completes to \p text (a code
+  /// may run on into the next block). Refuses a character other than 0 and 1
+  /// and a bit that leads to no leaf (the 1 of a one-leaf tree); the decoder
+  /// is then spent. O(bits).
+  std::optional<DecodeError> Add(std::string_view bits, std::string& text);
+  /// Ends the bits: refuses bits that end inside a code, or no tree. O(1).
+  [[nodiscard]] std::optional<DecodeError> Finish() const;
+  /// The bits taken so far. O(1).
+  [[nodiscard]] std::uint64_t Offset() const { return offset; }
+
+private:
+  const HuffmanNode* root;
+  const HuffmanNode* node;         // where the code being read has got to
+  std::vector<std::string> texts;  // the bytes of each leaf's symbol, by input position
+  std::uint64_t offset = 0;        // bits taken
+  std::uint64_t codeStart = 0;     // the offset of the code being read
+};
+
 /// Decodes \p bits with the tree under \p root, whose leaf of input position i
-/// stands for \p symbols[i]; appends the text to \p text. Refuses a character
-/// other than 0 and 1, a bit that leads to no leaf (the 1 of a one-leaf tree),
-/// and bits that end inside a code. O(bits).
+/// stands for \p symbols[i]; appends the text to \p text. Refuses what
+/// BitDecoder refuses. O(bits).
 std::optional<DecodeError> DecodeBits(std::string_view bits, const HuffmanNode* root,
                                       const std::vector<SymbolCount>& symbols, SymbolUnit unit, std::string& text);
 
