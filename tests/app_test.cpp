@@ -549,6 +549,20 @@ TEST(HuffmanTraceText, EncodingNotesASourceThatChangedSinceItWasCounted) {
     EXPECT_EQ(WriteEncodedText(out, source, text, codes), c.error);
     EXPECT_EQ(out.str(), c.out);
   }
+  // A file rewritten between the readings, the change past the first block:
+  // the path is named, and the reading stops in the block of the change.
+  const std::size_t block = std::size_t{64} * 1024;
+  const ScratchFile file(std::string(block + 100, 'a') + "b");
+  TextSource changing = TextSource::File(file.path);
+  LoadedText counts;
+  ASSERT_EQ(LoadText(changing, SymbolUnit::CodePoint, true, 100, counts), "");
+  std::ofstream(file.path, std::ios::binary) << std::string(block + 10, 'a') + "c" + std::string(2 * block, 'b');
+  std::ostringstream out;
+  EXPECT_EQ(WriteEncodedText(out, changing, counts, {"1", "0"}), "'" + file.path + "' changed while it was read");
+  const std::string bits = out.str();
+  EXPECT_TRUE(bits.compare(0, block + 10, std::string(block + 10, '1')) == 0) << "the bits before the change";
+  EXPECT_LE(bits.size(), 2 * block + 1) << "bits of the block after the change";
+  EXPECT_EQ(bits.back(), '\n');
 }
 
 /// The last line of \p out, without its newline: --encode's bits.
@@ -563,8 +577,31 @@ TEST(HuffmanTraceText, DecodingBitsFromStandardInputOrAFileGivesTheFileBack) {
   // Several MiB of mixed text, and binary data of bytes from 0x80 up under
   // --bytes: the bits --encode writes, decoded from a stream, are the file.
   std::mt19937 rng(16);
-  const std::vector<std::string> alphabet = {"a", "b",       " ", "\n", "\t", "\r", "中", "文", "\xF0\x9F\x98\x80",
-                                             "~", "\xDF\xBF"};
+  // Among them the edges of each UTF-8 length, U+0100 (past the byte table),
+  // U+FFFF and its kin, and the last code point.
+  const std::vector<std::string> alphabet = {"a",
+                                             "b",
+                                             " ",
+                                             "\n",
+                                             "\t",
+                                             "\r",
+                                             "中",
+                                             "文",
+                                             "\xF0\x9F\x98\x80",
+                                             "~",
+                                             "\x7F",
+                                             "\xC2\x80",
+                                             "\xC3\xBF",
+                                             "\xC4\x80",
+                                             "\xDF\xBF",
+                                             "\xE0\xA0\x80",
+                                             "\xED\x9F\xBF",
+                                             "\xEE\x80\x80",
+                                             "\xEF\xBF\xBE",
+                                             "\xEF\xBF\xBF",
+                                             "\xF0\x90\x80\x80",
+                                             "\xF3\xBF\xBF\xBF",
+                                             "\xF4\x8F\xBF\xBF"};
   std::string mixed;
   while (mixed.size() < (std::size_t{3} << 20)) {
     mixed += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(rng)];
@@ -663,7 +700,19 @@ TEST(HuffmanTraceText, BadTextIsOneLineOnStderrAndNothingOnStdout) {
   };
   // The refusals of the argument list are in tests/trace_options_test.cpp;
   // these come from reading the text and decoding.
+  // Ill-formed UTF-8 far into a file, past the first 64 KiB block, and cut by
+  // the blocks' edge.
+  const std::size_t block = std::size_t{64} * 1024;
+  const ScratchFile farBad(std::string(100000, 'a') + "\xC3(");
+  const ScratchFile edgeBad(std::string(block - 1, 'a') + "\xE4\xB8x");
+  const ScratchFile edgeSurrogate(std::string(block - 2, 'a') + "\xED\xA0\x80");
+  const std::string notUtf8 = " (--bytes counts bytes instead)";
   const std::vector<Case> cases = {
+      {{"--file", farBad.path}, "'" + farBad.path + "' is not valid UTF-8 at byte 100000" + notUtf8},
+      {{"--file", edgeBad.path, "--encode"},
+       "'" + edgeBad.path + "' is not valid UTF-8 at byte " + std::to_string(block - 1) + notUtf8},
+      {{"--file", edgeSurrogate.path},
+       "'" + edgeSurrogate.path + "' is not valid UTF-8 at byte " + std::to_string(block - 2) + notUtf8},
       {{"--text", ""}, "empty text"},
       {{"--text",
         "\xFF"

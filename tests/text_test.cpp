@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
@@ -167,9 +168,14 @@ TEST(TextCoding, RandomTextsDecodeToThemselves) {
       {"a", "b", "c", " ", "\n", "e", "t"},
       {"中", "文", "字", "符", "。", "的", "堆", "a"},
       {"x"},
+      // The edges of each UTF-8 length, the first code point past the byte
+      // table (U+0100), U+FFFF and its kin, the last code point.
+      {"\x7F", "\xC2\x80", "\xC3\xBF", "\xC4\x80", "\xDF\xBF", "\xE0\xA0\x80", "\xED\x9F\xBF", "\xEE\x80\x80",
+       "\xEF\xB7\x90", "\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xF0\x90\x80\x80", "\xF0\x9F\xBF\xBF", "\xF3\xAF\xBF\xBF",
+       "\xF4\x8F\xBF\xBE", "\xF4\x8F\xBF\xBF", "a"},
   };
-  for (int round = 0; round < 300; ++round) {
-    const auto& alphabet = alphabets[static_cast<std::size_t>(round) % 3];
+  for (int round = 0; round < 400; ++round) {
+    const auto& alphabet = alphabets[static_cast<std::size_t>(round) % std::size(alphabets)];
     const auto length = std::uniform_int_distribution<std::size_t>(1, 400)(rng);
     std::string text;
     std::geometric_distribution<std::size_t> pick(0.35);
@@ -220,9 +226,29 @@ TEST(TextReport, RatiosRoundHalfUpToThreeDecimals) {
     const char* text;
   };
   const Case cases[] = {
-      {0, 5, "0.000"}, {14, 14, "1.000"},   {14, 168, "0.083"}, {1, 3, "0.333"},
-      {2, 3, "0.667"}, {1, 2000, "0.001"},  {1, 2001, "0.000"}, {19995, 10000, "2.000"},
-      {7, 4, "1.750"}, {123, 1, "123.000"}, {1, 10, "0.100"},   {1, 100, "0.010"},
+      {0, 5, "0.000"},
+      {14, 14, "1.000"},
+      {14, 168, "0.083"},
+      {1, 3, "0.333"},
+      {2, 3, "0.667"},
+      {1, 2000, "0.001"},
+      {1, 2001, "0.000"},
+      {19995, 10000, "2.000"},
+      {7, 4, "1.750"},
+      {123, 1, "123.000"},
+      {1, 10, "0.100"},
+      {1, 100, "0.010"},
+      // Exact halves round up, odd and even wholes, a carry through every digit.
+      {3, 2000, "0.002"},
+      {2001, 2000, "1.001"},
+      {1999, 2000, "1.000"},
+      {9995, 10000, "1.000"},
+      {1, 2002, "0.000"},
+      {1, 1998, "0.001"},
+      {5, 9999, "0.001"},
+      {4, 9999, "0.000"},
+      {999, 1000, "0.999"},
+      {1000001, 1000, "1000.001"},
   };
   for (const Case& c : cases) {
     std::ostringstream out;
@@ -243,6 +269,14 @@ TEST(TextReport, OneLinePerSymbolThenTheTotals) {
             "a 5 0 5\nb 1 100 3\nc 1 101 3\nd 1 110 3\ne 1 111 3\nHuffman: 17 bits\n"
             "fixed-length: 27 bits (3 bits for each of 9 symbols)\ntext: 72 bits (9 bytes)\n"
             "ratio: 0.630 of fixed-length, 0.236 of text\n");
+  // A power of two of symbols needs exactly its log2: 4 take 2 bits, 2 take 1.
+  for (const auto& [count, width] : {std::pair{4, "2 bits"}, std::pair{2, "1 bit "}, std::pair{3, "2 bits"}}) {
+    std::vector<SymbolCount> some(symbols.begin(), symbols.begin() + count);
+    std::vector<std::string> someNames(names.begin(), names.begin() + count);
+    std::ostringstream report;
+    WriteTextReport(report, some, someNames, std::vector<std::string>(static_cast<std::size_t>(count), "00"), 9);
+    EXPECT_NE(report.str().find(std::string("(") + width), std::string::npos) << count << ": " << report.str();
+  }
   std::ostringstream single;
   WriteTextReport(single, {{'x', 3}}, {"x"}, {"0"}, 3);
   EXPECT_EQ(single.str(),
