@@ -240,6 +240,10 @@ TEST(TextOutput, QuotedShowsControlsAndIllFormedBytesEscaped) {
   for (const Case& c : cases) {
     EXPECT_EQ(Quoted(c.text), c.quoted) << c.quoted;
   }
+  // A sequence cut by the end of the view, though the bytes after it would complete it.
+  const std::string_view whole = "\xE4\xB8\xAD\xF0\x9F\x98\x80";
+  EXPECT_EQ(Quoted(whole.substr(0, 2)), "'\\xe4\\xb8'");
+  EXPECT_EQ(Quoted(whole.substr(3, 3)), "'\\xf0\\x9f\\x98'");
 }
 
 TEST(MinHeapDeathTest, InsertIntoAFullHeapAborts) {
