@@ -549,14 +549,16 @@ TEST(HuffmanTraceText, EncodingNotesASourceThatChangedSinceItWasCounted) {
     EXPECT_EQ(WriteEncodedText(out, source, text, codes), c.error);
     EXPECT_EQ(out.str(), c.out);
   }
-  // A file rewritten between the readings, the change past the first block:
-  // the path is named, and the reading stops in the block of the change.
+  // A file rewritten in place between the readings, as long as before, the
+  // change in the second of three blocks: the path is named, and the reading
+  // stops in the block of the change.
   const std::size_t block = std::size_t{64} * 1024;
-  const ScratchFile file(std::string(block + 100, 'a') + "b");
+  const ScratchFile file(std::string(3 * block, 'a') + "b");
   TextSource changing = TextSource::File(file.path);
   LoadedText counts;
   ASSERT_EQ(LoadText(changing, SymbolUnit::CodePoint, true, 100, counts), "");
-  std::ofstream(file.path, std::ios::binary) << std::string(block + 10, 'a') + "c" + std::string(2 * block, 'b');
+  std::ofstream(file.path, std::ios::binary)
+      << std::string(block + 10, 'a') + "c" + std::string(2 * block - 11, 'a') + "b";
   std::ostringstream out;
   EXPECT_EQ(WriteEncodedText(out, changing, counts, {"1", "0"}), "'" + file.path + "' changed while it was read");
   const std::string bits = out.str();
