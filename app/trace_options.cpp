@@ -202,7 +202,7 @@ std::optional<UsageError> CheckCombination(const Reading& reading) {
     return UsageError{"'--check -' and '--file -' cannot both read standard input"};
   }
   if (options.file == "-" && options.bitsFile == "-") {
-    return UsageError{"standard input cannot hold both the text ('--file -') and the bits ('--decode -')"};
+    return UsageError{"'--decode -' and '--file -' cannot both read standard input"};
   }
   return std::nullopt;
 }

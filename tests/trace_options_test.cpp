@@ -132,6 +132,8 @@ TEST(TraceOptions, EachArgumentListGivesItsOptionsOrItsWholeMessage) {
       {{"--decode", "--help"}, refused + "'--decode' needs '--text' or '--file'"},
       {{"--text", "--", "--help"}, "help"},  // "--" was the text, so "--help" is a request
       {{"--text=--help", "--version"}, "version"},
+      {{"--check", "--help", "1", "2"}, "output check by --check; weights 1 2; check file '--help'"},
+      {{"--check-text", "--version", "1", "2"}, "output check by --check-text; weights 1 2; check text '--version'"},
       // Options of the trace.
       {{"--encoding", "gbk", "1", "2"}, "encoding gbk; weights 1 2"},
       {{"--encoding=utf-8", "1", "2"}, "encoding utf-8; weights 1 2"},
@@ -195,10 +197,8 @@ TEST(TraceOptions, EachArgumentListGivesItsOptionsOrItsWholeMessage) {
       {{"--text", "ab", "--decode", "-", "--decode", "01"}, "output decode by --decode; text 'ab'; bits 01"},
       {{"--text", "ab", "--decode", "01", "--decode", "@b"}, "output decode by --decode; text 'ab'; bits from 'b'"},
       {{"--file", "-", "--decode", "@b"}, "output decode by --decode; file '-'; bits from 'b'"},
-      {{"--file", "-", "--decode", "-"},
-       refused + "standard input cannot hold both the text ('--file -') and the bits ('--decode -')"},
-      {{"--decode", "@-", "--file", "-"},
-       refused + "standard input cannot hold both the text ('--file -') and the bits ('--decode -')"},
+      {{"--file", "-", "--decode", "-"}, refused + "'--decode -' and '--file -' cannot both read standard input"},
+      {{"--decode", "@-", "--file", "-"}, refused + "'--decode -' and '--file -' cannot both read standard input"},
       {{"--text", "ab", "--decode", "@"}, refused + "option '--decode' needs a path after '@'"},
       {{"--text"}, refused + "option '--text' needs a value"},
       {{"--text", "ab", "--decode"}, refused + "option '--decode' needs a value"},
