@@ -206,12 +206,12 @@ const sentenceCases = {
     ],
     zh: [
       '载入 3 个权值，调整为最小堆。',
-      '取出堆顶的最小结点 2；末尾结点移到堆顶，下沉经过槽位 0 → 1。',
-      '取出堆顶的最小结点 5；末尾结点移到堆顶，留在原处。',
-      '在槽位 1 插入父结点 7 = 2 + 5，上浮经过槽位 1 → 0。',
-      '取出堆顶的最小结点 7；末尾结点移到堆顶，留在原处。',
-      '取出最后一个结点 7，堆已空。',
-      '在槽位 0 插入父结点 14 = 7 + 7，它留在原处。树已建成。',
+      '取出堆顶的最小节点 2；末尾节点移到堆顶，下沉经过槽位 0 → 1。',
+      '取出堆顶的最小节点 5；末尾节点移到堆顶，留在原处。',
+      '在槽位 1 插入父节点 7 = 2 + 5，上浮经过槽位 1 → 0。',
+      '取出堆顶的最小节点 7；末尾节点移到堆顶，留在原处。',
+      '取出最后一个节点 7，堆已空。',
+      '在槽位 0 插入父节点 14 = 7 + 7，它留在原处。树已建成。',
     ],
   },
   'the text <&<>"': {
@@ -230,15 +230,15 @@ const sentenceCases = {
     ],
     zh: [
       '载入 4 个权值，调整为最小堆。',
-      '取出堆顶的最小结点 1 (")；末尾结点移到堆顶，留在原处。',
-      '取出堆顶的最小结点 1 (>)；末尾结点移到堆顶，下沉经过槽位 0 → 1。',
-      '在槽位 2 插入父结点 2 = 1 (") + 1 (>)，它留在原处。',
-      '取出堆顶的最小结点 1 (&)；末尾结点移到堆顶，留在原处。',
-      '取出堆顶的最小结点 2；末尾结点移到堆顶，留在原处。',
-      '在槽位 1 插入父结点 3 = 1 (&) + 2，它留在原处。',
-      '取出堆顶的最小结点 2 (<)；末尾结点移到堆顶，留在原处。',
-      '取出最后一个结点 3，堆已空。',
-      '在槽位 0 插入父结点 5 = 2 (<) + 3，它留在原处。树已建成。',
+      '取出堆顶的最小节点 1 (")；末尾节点移到堆顶，留在原处。',
+      '取出堆顶的最小节点 1 (>)；末尾节点移到堆顶，下沉经过槽位 0 → 1。',
+      '在槽位 2 插入父节点 2 = 1 (") + 1 (>)，它留在原处。',
+      '取出堆顶的最小节点 1 (&)；末尾节点移到堆顶，留在原处。',
+      '取出堆顶的最小节点 2；末尾节点移到堆顶，留在原处。',
+      '在槽位 1 插入父节点 3 = 1 (&) + 2，它留在原处。',
+      '取出堆顶的最小节点 2 (<)；末尾节点移到堆顶，留在原处。',
+      '取出最后一个节点 3，堆已空。',
+      '在槽位 0 插入父节点 5 = 2 (<) + 3，它留在原处。树已建成。',
     ],
   },
 };
@@ -265,11 +265,16 @@ for (const [name, { url, en, zh }] of Object.entries(sentenceCases)) {
       await page.emulateMedia({ media: 'screen' });
       return printed;
     };
+    // The print heads each step as the counter names it: the start (the
+    // load), then steps 1 to n-1 of n-1.
+    const steps = en.length - 1;
+    const enHead = (k) => (k === 0 ? `Start (the load), ${steps} steps to go` : `Step ${k} of ${steps}`);
+    const zhHead = (k) => (k === 0 ? `开始（载入），共 ${steps} 步` : `第 ${k} 步，共 ${steps} 步`);
     assert.deepEqual(await onScreen(), en);
-    assert.deepEqual(await inPrint((k) => `Step ${k}`), en.map((said, k) => [`Step ${k}`, said]));
+    assert.deepEqual(await inPrint(enHead), en.map((said, k) => [enHead(k), said]));
     await page.click('#lang'); // the print follows the language it is switched to
     assert.deepEqual(await onScreen(), zh);
-    assert.deepEqual(await inPrint((k) => `第 ${k} 步`), zh.map((said, k) => [`第 ${k} 步`, said]));
+    assert.deepEqual(await inPrint(zhHead), zh.map((said, k) => [zhHead(k), said]));
     assert.deepEqual(seen.errors, []);
     await context.close();
   });
@@ -310,7 +315,7 @@ test('language, the live region, saving the drawing', async () => {
   const { page, context } = await watchedPage(browser, { locale: 'zh-CN' });
   await page.goto(`${stepperPage([5, 2])}#step=1`);
   assert.equal(await page.getAttribute('html', 'lang'), 'zh-CN', 'the browser language chooses Chinese');
-  assert.match(await page.textContent('#sentence'), /取出堆顶的最小结点 2/);
+  assert.match(await page.textContent('#sentence'), /取出堆顶的最小节点 2/);
   assert.equal(await page.getAttribute('#sentence', 'aria-live'), 'polite');
   await page.click('#lang');
   assert.equal(await page.getAttribute('html', 'lang'), 'en');

@@ -1,7 +1,21 @@
 // web/stepper/codes_view.js - The finished tree's code table and weighted path length.
 //
 // Shown under the drawings after the last step: each leaf's symbol (for a
-// text), weight, input position and code, and the WPL.
+// text), weight, input position and code, the WPL, and the tree in
+// breadth-first order as the program's last line writes it.
+
+/// The finished tree's weights in breadth-first order, each followed by a
+/// space, as the program's last line. O(nodes).
+function levelOrderLine() {
+  const data = state.data;
+  if (data.tree.root === null) return '';
+  const queue = [data.tree.root];
+  for (let i = 0; i < queue.length; i++) {
+    const node = nodeOf(queue[i]);
+    if (node.position === undefined) queue.push(node.left, node.right);
+  }
+  return queue.map((id) => `${nodeOf(id).weight} `).join('');
+}
 
 function showCodes() {
   const data = state.data;
@@ -13,4 +27,5 @@ function showCodes() {
   const head = (data.symbols ? `<th>${text.symbol}</th>` : '') + `<th>${text.weight}</th><th>${text.position}</th><th>${text.code}</th>`;
   $('codes').innerHTML = `<thead><tr>${head}</tr></thead><tbody>${rows.join('')}</tbody>`;
   $('wpl').textContent = text.wpl(data.wpl);
+  $('listing').innerHTML = `${escapeXml(text.listing)} <code>${levelOrderLine()}</code>`;
 }

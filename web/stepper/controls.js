@@ -44,7 +44,9 @@ function onKey(event) {
   const tag = event.target.tagName;
   const typing = tag === 'INPUT' || tag === 'TEXTAREA' || tag === 'SELECT';
   if (typing && event.target.type !== 'range') return;
-  if (typing && /^Arrow|^Home$|^End$|^Page/.test(event.key)) return; // the slider moves itself
+  // The slider moves itself by one step for the arrows, Home and End;
+  // PageUp and PageDown move a whole merge there as everywhere else.
+  if (typing && /^Arrow|^Home$|^End$/.test(event.key)) return;
   const actions = {
     ArrowLeft: () => go(state.step - 1),
     ArrowRight: () => go(state.step + 1),
@@ -60,6 +62,13 @@ function onKey(event) {
     if (event.key !== ' ') stop();
     action();
   }
+}
+
+/// The controls that step, play and save: enabled only while there is a
+/// build to show, so that none can act on nothing.
+const STEP_CONTROLS = ['first', 'prev', 'play', 'next', 'last', 'speed', 'save', 'slider'];
+function enableControls(enabled) {
+  for (const id of STEP_CONTROLS) $(id).disabled = !enabled;
 }
 
 let wired = false;

@@ -4,6 +4,10 @@
 // tree, array and forest, with its own style), save() downloads it, and
 // renderPrint() lays every step one after the other for printing.
 
+/// A colour of the page's style (stepper.css), so that the saved drawing
+/// has the colours the page shows.
+const colour = (name) => getComputedStyle(document.documentElement).getPropertyValue(name).trim();
+
 /// The current drawing as one SVG document: heap tree, array and forest.
 function drawingSvg() {
   const step = state.data.steps[state.step];
@@ -16,10 +20,10 @@ function drawingSvg() {
   const cells = step.heap.map((weight, i) => {
     const x = (i % perRow) * cell;
     const y = Math.floor(i / perRow) * cell;
-    const fillColour = order.has(i) ? '#ffd166' : '#fff';
+    const fillColour = order.has(i) ? colour('--visited') : '#fff';
     return (
       `<rect x="${x}" y="${y}" width="${cell - 2}" height="${cell - 2}" fill="${fillColour}" stroke="#1d232b"/>` +
-      `<text x="${x + cell / 2}" y="${y + cell / 2}">${weight}</text><text class="small" x="${x + 8}" y="${y + 8}">${i}</text>`
+      `<text x="${x + cell / 2}" y="${y + cell / 2}"${order.has(i) ? ` fill="${colour('--on-visited')}"` : ''}>${weight}</text><text class="small" x="${x + 8}" y="${y + 8}">${i}</text>`
     );
   });
   const arrayHeight = Math.max(1, Math.ceil(step.heap.length / perRow)) * cell;
@@ -27,9 +31,11 @@ function drawingSvg() {
   const forestScale = Math.min(1, width / forest.width);
   const heapHeight = heap.height * heapScale;
   const style =
-    'text{font:13px sans-serif;text-anchor:middle;dominant-baseline:central}.small{font-size:10px;fill:#5b6675}' +
-    'circle{fill:#fff;stroke:#1d232b}rect{stroke:#1d232b}.leaf rect{fill:#e8f1fb}.combined circle{fill:#eaf7ee}' +
-    '.visited circle{fill:#ffd166}.moved circle,.moved rect{stroke:#ef476f;stroke-width:3}line{stroke:#5b6675}' +
+    `text{font:13px sans-serif;text-anchor:middle;dominant-baseline:central}.small{font-size:10px;fill:${colour('--muted')}}` +
+    `circle{fill:#fff;stroke:${colour('--ink')}}rect{stroke:${colour('--ink')}}.leaf rect{fill:${colour('--leaf')}}` +
+    `.combined circle{fill:${colour('--combined')}}.visited circle{fill:${colour('--visited')}}` +
+    `.visited text:not(.small){fill:${colour('--on-visited')}}` +
+    `.moved circle,.moved rect{stroke:${colour('--moved')};stroke-width:3}line{stroke:${colour('--muted')}}` +
     '.held circle,.held rect{stroke-dasharray:4 3}.bit{fill:#3a0ca3;font-weight:bold}';
   const line = escapeXml(step.line || '');
   const total = 30 + heapHeight + 10 + arrayHeight + 10 + forest.height * forestScale;
@@ -43,6 +49,7 @@ function drawingSvg() {
 }
 
 function save() {
+  if (!state.data || !state.data.steps.length) return;
   const blob = new Blob([drawingSvg()], { type: 'image/svg+xml' });
   const link = document.createElement('a');
   link.href = URL.createObjectURL(blob);
@@ -53,17 +60,71 @@ function save() {
   setTimeout(() => URL.revokeObjectURL(link.href), 0);
 }
 
-/// Every step one after the other, for printing.
+/// Drawings on paper only while they stay readable: the heap of a build of
+/// at most this many weights at every step, the finished tree of at most
+/// this many leaves (above, its code table and listing say what it is).
+const PRINT_HEAP_WEIGHTS = 10;
+const PRINT_TREE_LEAVES = 24;
+
+/// The markup of \p step's console line for paper: the label, then each
+/// weight, those on the sift's path marked visited and an insertion's
+/// resting slot marked moved, so that its text stays the line itself.
+function printLine(step, line = step.line || '') {
+  const weights = step.heap.map((weight) => `${weight} `).join('');
+  if (!line.endsWith(weights)) return escapeXml(line);
+  const order = visits(step);
+  const rest = step.kind === 'insertion' && step.path.length ? step.path[step.path.length - 1] : -1;
+  const cells = step.heap.map((weight, i) => {
+    const marks = [order.has(i) ? 'visited' : '', i === rest ? 'moved' : ''].join(' ').trim();
+    return marks ? `<span class="${marks}">${weight}</span> ` : `${weight} `;
+  });
+  return escapeXml(line.slice(0, line.length - weights.length)) + cells.join('');
+}
+
+/// The code table for paper: in blocks of rows side by side.
+function printCodes(text) {
+  const data = state.data;
+  const head = (data.symbols ? `<th>${text.symbol}</th>` : '') + `<th>${text.weight}</th><th>${text.position}</th><th>${text.code}</th>`;
+  const rows = data.codes.map((leaf) => {
+    const symbol = data.symbols ? `<td>${escapeXml(data.symbols[leaf.position])}</td>` : '';
+    return `<tr>${symbol}<td>${leaf.weight}</td><td>${leaf.position}</td><td>${leaf.code}</td></tr>`;
+  });
+  const blocks = [];
+  for (let i = 0; i < rows.length; i += 34) {
+    blocks.push(`<table><thead><tr>${head}</tr></thead><tbody>${rows.slice(i, i + 34).join('')}</tbody></table>`);
+  }
+  return `<div class="print-codes">${blocks.join('')}</div>`;
+}
+
+/// The whole build for printing: a title, the input, every step as its
+/// console line (the path in bold) and sentence, small drawings for small
+/// builds, then the finished tree, its codes, the WPL and the listing.
 function renderPrint() {
   if (!state.data || state.printed === state.data) return;
+  const data = state.data;
   const text = t();
-  const sections = state.data.steps.map((step, k) => {
+  const count = data.steps.length;
+  const input = data.symbols
+    ? `${text.printText}: ${data.symbols.map((symbol, i) => `${symbol} ×${data.weights[i]}`).join(', ')}`
+    : `${text.printWeights(data.weights.length)}: ${data.weights.join(' ')}`;
+  const drawHeap = data.weights.length <= PRINT_HEAP_WEIGHTS;
+  const sections = data.steps.map((step, k) => {
+    const load = step.kind === 'load' ? `<p class="print-array">${printLine(step, step.heap.map((weight) => `${weight} `).join(''))}</p>` : '';
     return (
-      `<section class="print-step" data-print-step="${k}"><h3>${escapeXml(text.step(k))}</h3>` +
-      `<p class="trace"><code>${escapeXml(step.line || '')}</code></p><p>${escapeXml(sentence(k))}</p>` +
-      `${svgMarkup(heapDrawing(step), 'drawing')}<ol class="array">${arrayMarkup(step)}</ol></section>`
+      `<section class="print-step" data-print-step="${k}"><h3>${escapeXml(text.counter(k, count))}</h3>` +
+      `<p>${escapeXml(sentence(k))}</p><p class="trace"><code>${printLine(step)}</code></p>${load}` +
+      `${drawHeap ? svgMarkup(heapDrawing(step), 'drawing') : ''}</section>`
     );
   });
-  $('print-steps').innerHTML = sections.join('');
-  state.printed = state.data;
+  const finished = count > 1 && data.tree.root !== null;
+  const tree = finished
+    ? `<section class="print-tree"><h2>${escapeXml(text.printTree)}</h2>` +
+      (data.codes.length <= PRINT_TREE_LEAVES ? svgMarkup(forestDrawing(count - 1), 'drawing') : '') +
+      `${printCodes(text)}<p>${escapeXml(text.wpl(data.wpl))}</p>` +
+      `<p class="listing">${escapeXml(text.listing)} <code>${levelOrderLine()}</code></p></section>`
+    : '';
+  $('print-steps').innerHTML =
+    `<h1>${escapeXml(text.title)}</h1><p class="print-input">${escapeXml(text.printInput(input))}</p>` +
+    `<p>${escapeXml(text.printKey)}</p><h2>${escapeXml(text.printSteps)}</h2>${sections.join('')}${tree}`;
+  state.printed = data;
 }

@@ -35,12 +35,15 @@ function forestDrawing(k) {
     if (held) classes.push('held');
     if (id === marked && depth === 0) classes.push('moved');
     const label = `<text x="${x}" y="${y}">${node.weight}</text>`;
+    const marks = classes.filter((name) => name === 'moved' || name === 'held');
+    if (finished && node.position !== undefined) marks.push(['code', leafCode(id)]);
+    const said = ` role="img" aria-label="${escapeXml(nodeLabel(id, null, marks))}"`;
     if (node.position === undefined) {
-      parts.push(`<g class="${classes.join(' ')}" data-node="${id}"><circle cx="${x}" cy="${y}" r="${RADIUS}"/>${label}</g>`);
+      parts.push(`<g class="${classes.join(' ')}" data-node="${id}"${said}><circle cx="${x}" cy="${y}" r="${RADIUS}"/>${label}</g>`);
     } else {
       const name = data.symbols ? data.symbols[node.position] : `#${node.position}`;
       parts.push(
-        `<g class="${classes.join(' ')}" data-node="${id}"><rect x="${x - RADIUS}" y="${y - RADIUS}" width="${2 * RADIUS}" height="${2 * RADIUS}" rx="3"/>${label}` +
+        `<g class="${classes.join(' ')}" data-node="${id}"${said}><rect x="${x - RADIUS}" y="${y - RADIUS}" width="${2 * RADIUS}" height="${2 * RADIUS}" rx="3"/>${label}` +
           (data.symbols || data.weights.length <= SMALL_HEAP
             ? `<text class="small" x="${x}" y="${y + RADIUS + 8}">${escapeXml(name)}</text>`
             : '') +
@@ -57,7 +60,7 @@ function forestDrawing(k) {
     const y1 = from[1] * LEVEL_GAP + LEVEL_GAP / 2;
     const y2 = to[1] * LEVEL_GAP + LEVEL_GAP / 2;
     const label = finished
-      ? `<text class="bit" x="${(from[0] + to[0]) / 2 + (bit === '0' ? -8 : 8)}" y="${(y1 + y2) / 2}">${bit}</text>`
+      ? `<text class="bit" aria-hidden="true" x="${(from[0] + to[0]) / 2 + (bit === '0' ? -8 : 8)}" y="${(y1 + y2) / 2}">${bit}</text>`
       : '';
     return `<line x1="${from[0]}" y1="${y1}" x2="${to[0]}" y2="${y2}"/>${label}`;
   });

@@ -31,8 +31,11 @@ function heapDrawing(step) {
     const visit = order.has(i) ? ` data-visit="${order.get(i)}"` : '';
     if (order.has(i)) classes.push('visited');
     if (step.kind === 'insertion' && i === rest) classes.push('moved');
+    const marks = classes.filter((name) => name === 'visited' || name === 'moved');
+    const said = escapeXml(nodeLabel(step.nodes[i], i, marks));
     parts.push(
-      `<g class="${classes.join(' ')}" data-slot="${i}"${visit}><circle cx="${x}" cy="${y}" r="${RADIUS}"/>` +
+      `<g class="${classes.join(' ')}" data-slot="${i}"${visit} role="img" aria-label="${said}">` +
+        `<circle cx="${x}" cy="${y}" r="${RADIUS}"/>` +
         `<text x="${x}" y="${y}">${step.heap[i]}</text>` +
         (size <= SMALL_HEAP ? `<text class="small" x="${x + RADIUS + 2}" y="${y - RADIUS}">${i}</text>` : '') +
         '</g>'
@@ -42,7 +45,7 @@ function heapDrawing(step) {
     const x = RADIUS + 4;
     const y = LEVEL_GAP / 2;
     parts.push(
-      `<g class="taken moved held"><circle cx="${x}" cy="${y}" r="${RADIUS}"/>` +
+      `<g class="taken moved held" role="img" aria-label="${escapeXml(t().takenNode(nodeOf(step.node).weight))}"><circle cx="${x}" cy="${y}" r="${RADIUS}"/>` +
         `<text x="${x}" y="${y}">${nodeOf(step.node).weight}</text>` +
         `<text class="small" x="${x + RADIUS + 14}" y="${y}">${escapeXml(t().taken)}</text></g>`
     );
@@ -59,7 +62,8 @@ function arrayMarkup(step) {
       if (order.has(i)) classes.push('visited');
       if (step.kind === 'insertion' && i === rest) classes.push('moved');
       const visit = order.has(i) ? ` data-visit="${order.get(i)}"` : '';
-      return `<li data-slot="${i}"${visit} class="${classes.join(' ')}"><small>${i}</small>${weight}</li>`;
+      const said = escapeXml(nodeLabel(step.nodes[i], i, classes));
+      return `<li data-slot="${i}"${visit} class="${classes.join(' ')}" aria-label="${said}"><small>${i}</small>${weight}</li>`;
     })
     .join('');
 }

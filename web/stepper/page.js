@@ -21,6 +21,7 @@ function go(k) {
   slider.max = String(count - 1);
   slider.value = String(state.step);
   $('counter').textContent = t().counter(state.step, count);
+  slider.setAttribute('aria-valuetext', $('counter').textContent);
   const finished = state.step === count - 1 && data.tree.root !== null;
   $('result').hidden = !finished;
   if (finished) showCodes();
@@ -31,6 +32,7 @@ function go(k) {
 function applyLanguage() {
   const text = t();
   document.documentElement.lang = state.lang === 'zh' ? 'zh-CN' : 'en';
+  document.title = text.pageTitle;
   for (const element of document.querySelectorAll('[data-i18n]')) element.textContent = text[element.dataset.i18n];
   for (const element of document.querySelectorAll('[data-i18n-label]')) {
     element.setAttribute('aria-label', text[element.dataset.i18nLabel]);
@@ -51,6 +53,7 @@ function show(data) {
   $('stepper').classList.toggle('large', data.weights.length > 24);
   document.documentElement.dataset.steps = String(data.steps.length);
   state.step = stepFromFragment();
+  enableControls(data.steps.length > 0);
   applyLanguage();
   if (!data.steps.length) $('sentence').textContent = t().empty;
 }
@@ -67,11 +70,13 @@ function clear() {
   $('counter').textContent = '';
   $('slider').max = '0';
   $('result').hidden = true;
+  enableControls(false);
 }
 
 window.HuffmanStepper = { show, clear, go, renderPrint, drawingSvg };
 
 wire();
+enableControls(false);
 applyLanguage();
 const embedded = document.getElementById('huffman-data');
 if (embedded && embedded.textContent.trim()) show(JSON.parse(embedded.textContent));
