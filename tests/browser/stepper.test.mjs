@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import {
   launch, watchedPage, stepperPage, textPage, trace, traceLines, json, shown, drawnCodes, policyRefusals, hundred, pageLists,
+  accessibilityProblems, contrast, pdfPages,
 } from './support.mjs';
 
 let browser;
@@ -394,5 +395,197 @@ test('the page script runs strict and leaves no name behind but window.HuffmanSt
     assert.equal(await page.evaluate(global), true, name);
   }
   assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('the marks of the drawings and the array stand 3:1 apart from the page and from one another', async () => {
+  const { page, context } = await watchedPage(browser);
+  const weights = [0, 1, 2, 3, 4, 5, 6];
+  const record = json(weights);
+  // An insertion whose heap holds, off its path, a combined node and a leaf.
+  const offPath = (step, leaf) =>
+    step.nodes.some((id, slot) => !step.path.includes(slot) && (record.tree.nodes[id].position === undefined) !== leaf);
+  const k = record.steps.findIndex((step) => step.kind === 'insertion' && offPath(step, true) && offPath(step, false));
+  assert.ok(k > 0);
+  await page.goto(`${stepperPage(weights)}#step=${k}`);
+  const colours = await page.evaluate(() => {
+    const style = (selector) => {
+      const element = document.querySelector(selector);
+      if (!element) throw new Error(`nothing matches ${selector}`);
+      return getComputedStyle(element);
+    };
+    return {
+      paper: style('html').backgroundColor,
+      visited: style('#heap-svg .slot.visited circle').fill,
+      visitedText: style('#heap-svg .slot.visited text').fill,
+      combined: style('#heap-svg .slot.combined:not(.visited) circle').fill,
+      combinedText: style('#heap-svg .slot.combined:not(.visited) text').fill,
+      leaf: style('#heap-svg .slot.leaf:not(.visited) circle').fill,
+      forestCombined: style('#forest-svg .combined circle').fill,
+      forestLeaf: style('#forest-svg .leaf rect').fill,
+      moved: style('#heap-svg .slot.moved circle').stroke,
+      edge: style('#heap-svg line').stroke,
+      cellVisited: style('#heap-array li.visited').backgroundColor,
+      cellVisitedText: style('#heap-array li.visited').color,
+      cellBorder: style('#heap-array li').borderTopColor,
+      buttonBorder: style('#next').borderTopColor,
+    };
+  });
+  const pairs = [
+    ['visited', 'paper', 3], ['combined', 'paper', 3], ['visited', 'combined', 3], ['visited', 'leaf', 3],
+    ['forestCombined', 'paper', 3], ['forestCombined', 'forestLeaf', 3], ['moved', 'paper', 3], ['edge', 'paper', 3],
+    ['cellVisited', 'paper', 3], ['cellBorder', 'paper', 3], ['buttonBorder', 'paper', 3],
+    ['visitedText', 'visited', 4.5], ['combinedText', 'combined', 4.5], ['cellVisitedText', 'cellVisited', 4.5],
+  ];
+  for (const [a, b, least] of pairs) {
+    const ratio = contrast(colours[a], colours[b]);
+    assert.ok(ratio >= least, `${a} (${colours[a]}) on ${b} (${colours[b]}): ${ratio.toFixed(2)}:1, below ${least}:1`);
+  }
+  await context.close();
+});
+
+test('a screen reader hears each node as slot, weight and symbol, and the drawings by name', async () => {
+  const { page, context } = await watchedPage(browser, { locale: 'en-US' });
+  await page.goto(`${textPage('abracadabra')}#step=3`);
+  const said = await page.evaluate(() => ({
+    heap: document.getElementById('heap-svg').getAttribute('aria-label'),
+    forest: document.getElementById('forest-svg').getAttribute('aria-label'),
+    slots: [...document.querySelectorAll('#heap-svg [data-slot]')].map((g) => [g.getAttribute('role'), g.getAttribute('aria-label')]),
+    cells: [...document.querySelectorAll('#heap-array [data-slot]')].map((li) => li.getAttribute('aria-label')),
+    taken: document.querySelector('#heap-svg .taken')?.getAttribute('aria-label') ?? null,
+  }));
+  const record = JSON.parse(trace(['--json', '--text=abracadabra']));
+  const step = record.steps[3];
+  const name = (id, slot) => {
+    const node = record.tree.nodes[id];
+    const what = node.position === undefined ? 'combined node' : `symbol ${record.symbols[node.position]}`;
+    const marks = [step.path.includes(slot) ? ', on the path' : '', step.path.at(-1) === slot ? ', moved' : ''].join('');
+    return `slot ${slot}: weight ${node.weight}, ${what}${marks}`;
+  };
+  assert.equal(said.heap, 'The heap as a binary tree');
+  assert.equal(said.forest, 'The forest of subtrees');
+  assert.deepEqual(said.slots, step.nodes.map((id, slot) => ['img', name(id, slot)]));
+  assert.deepEqual(said.cells, step.nodes.map((id, slot) => name(id, slot)));
+  assert.equal(said.taken, null, 'an insertion takes nothing out');
+  await page.goto(`${stepperPage([5, 2, 7])}#step=1`);
+  assert.equal(await page.getAttribute('#heap-svg .taken', 'aria-label'), 'taken out: weight 2');
+  assert.equal(await page.getAttribute('#heap-svg [data-slot="0"]', 'aria-label'), 'slot 0: weight 5, leaf #0, on the path');
+  await page.goto(`${stepperPage([5, 2, 7])}#step=6`);
+  const leaves = await page.$$eval('#forest-svg .leaf', (groups) => groups.map((g) => g.getAttribute('aria-label')));
+  assert.deepEqual(leaves, json([5, 2, 7]).codes.map((leaf) => `leaf #${leaf.position}, weight ${leaf.weight}, code ${leaf.code}`));
+  assert.equal(await page.locator('#forest-svg .bit[aria-hidden="true"]').count(), 4, 'the bits are said in the codes, not one by one');
+  await page.click('#lang');
+  assert.equal(await page.getAttribute('#forest-svg .leaf >> nth=0', 'aria-label'), '叶子 #1，权值 2，编码 00');
+  assert.equal(await page.getAttribute('#heap-svg [data-slot="0"]', 'aria-label'), '槽位 0：权值 14，父节点，在路径上，刚移动');
+  await context.close();
+});
+
+test('axe-core finds nothing serious on the page, in either language, for weights and for a text', async () => {
+  for (const url of [`${stepperPage([0, 1, 2, 3, 4, 5, 6])}#step=3`, `${stepperPage([5, 2, 7])}#step=6`, `${textPage('abracadabra 哈夫曼')}#step=4`]) {
+    for (const locale of ['en-US', 'zh-CN']) {
+      const { page, context } = await watchedPage(browser, { locale });
+      await page.goto(url);
+      assert.deepEqual(await accessibilityProblems(page), [], `${url} in ${locale}`);
+      await context.close();
+    }
+  }
+});
+
+test('play and next look different; PageUp and PageDown step a merge on the slider too', async () => {
+  const { page, context, seen } = await watchedPage(browser);
+  await page.goto(stepperPage([0, 1, 2, 3, 4, 5, 6]));
+  const [play, next] = [await page.locator('#play').screenshot(), await page.locator('#next').screenshot()];
+  assert.notDeepEqual(play, next);
+  const looks = await page.evaluate(() =>
+    ['play', 'next'].map((id) => {
+      const button = document.getElementById(id);
+      return { background: getComputedStyle(button).backgroundColor, icon: button.querySelector('path').getAttribute('d') };
+    })
+  );
+  assert.notEqual(looks[0].background, looks[1].background, 'play has a colour of its own');
+  assert.notEqual(looks[0].icon, looks[1].icon);
+  await page.focus('#slider');
+  for (const [key, expected] of [['PageDown', 3], ['PageDown', 6], ['PageUp', 3], ['ArrowRight', 4], ['PageUp', 3], ['End', 18], ['PageUp', 15], ['Home', 0]]) {
+    await page.keyboard.press(key);
+    assert.equal((await shown(page)).step, expected, `${key} on the slider`);
+  }
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('the counter, the slider and the print count the same states; the end shows the program\'s last line', async () => {
+  const weights = [0, 1, 2, 3, 4, 5, 6];
+  const { page, context } = await watchedPage(browser, { locale: 'en-US' });
+  await page.goto(stepperPage(weights));
+  const counted = [];
+  for (let k = 0; k < 19; k++) {
+    if (k > 0) await page.keyboard.press('ArrowRight');
+    counted.push(await page.evaluate(() => [document.getElementById('counter').textContent, document.getElementById('slider').getAttribute('aria-valuetext')]));
+  }
+  const expected = ['Start (the load), 18 steps to go', ...Array.from({ length: 18 }, (_, i) => `Step ${i + 1} of 18`)];
+  assert.deepEqual(counted, expected.map((said) => [said, said]));
+  assert.equal(await page.getAttribute('#slider', 'max'), '18');
+  await page.emulateMedia({ media: 'print' });
+  await page.waitForFunction(() => document.querySelectorAll('.print-step').length === 19);
+  assert.deepEqual(await page.$$eval('.print-step h3', (heads) => heads.map((head) => head.textContent)), expected);
+  await page.emulateMedia({ media: 'screen' });
+  const last = trace(['--encoding=utf-8', '--', ...weights.map(String)]).split('\n')[18];
+  assert.equal(last, '21 9 12 4 5 6 6 3 3 1 2 0 1 ');
+  assert.equal(await page.textContent('#listing code'), last);
+  assert.equal(await page.textContent('#print-steps .listing code'), last);
+  for (const list of [[5, 2], [1, 1, 1, 1, 2], hundred]) {
+    await page.goto(`${stepperPage(list)}#step=${3 * (list.length - 1)}`);
+    const listing = trace(['--encoding=utf-8', '--', ...list.map(String)]).split('\n')[3 * (list.length - 1)];
+    assert.equal(await page.textContent('#listing code'), listing, `${list.length} weights`);
+  }
+  await context.close();
+});
+
+test('on paper: title, input, every step, the finished tree, codes and WPL, in a few pages', async () => {
+  // Pages at most, by weights: the 100-weight build fits every step's line
+  // on about ten pages, not a drawing a step.
+  const cases = [
+    { weights: [0, 1, 2, 3, 4, 5, 6], pages: 4, drawings: 20 },
+    { weights: Array.from({ length: 20 }, (_, i) => (i * 37) % 50), pages: 3, drawings: 1 },
+    { weights: hundred, pages: 12, drawings: 0 },
+  ];
+  const { page, context } = await watchedPage(browser, { locale: 'en-US' });
+  for (const { weights, pages, drawings } of cases) {
+    await page.goto(stepperPage(weights));
+    await page.emulateMedia({ media: 'print' });
+    const steps = 3 * (weights.length - 1) + 1;
+    await page.waitForFunction((n) => document.querySelectorAll('.print-step').length === n, steps);
+    const printed = await page.evaluate(() => {
+      const root = document.getElementById('print-steps');
+      const visited = root.querySelector('.print-step .trace .visited');
+      const moved = root.querySelector('.print-step .trace .moved');
+      return {
+        title: root.querySelector('h1').textContent,
+        input: root.querySelector('.print-input').textContent,
+        drawings: root.querySelectorAll('svg').length,
+        codes: root.querySelectorAll('.print-codes tbody tr').length,
+        text: root.textContent,
+        visited: { weight: getComputedStyle(visited).fontWeight, line: getComputedStyle(visited).textDecorationLine },
+        moved: getComputedStyle(moved).outlineStyle,
+        lines: [...root.querySelectorAll('.print-step .trace code')].map((code) => code.textContent),
+        load: root.querySelector('.print-step .print-array code').textContent,
+      };
+    });
+    assert.equal(printed.title, 'Huffman tree, built by a min-heap');
+    assert.equal(printed.input, `Input: ${weights.length} weights: ${weights.join(' ')}`);
+    assert.equal(printed.drawings, drawings, `${weights.length} weights: drawings only where they stay readable`);
+    assert.equal(printed.codes, weights.length);
+    assert.match(printed.text, new RegExp(`Weighted path length \\(WPL\\): ${json(weights).wpl}`));
+    assert.ok(Number(printed.visited.weight) >= 700 && printed.visited.line === 'underline', 'the path is bold and underlined');
+    assert.equal(printed.moved, 'solid', 'the resting slot is boxed');
+    const lines = traceLines(weights);
+    assert.deepEqual(printed.lines, lines, 'every step\'s line, as the program prints it');
+    assert.equal(printed.lines[0], '', 'the load has no console line');
+    assert.equal(printed.load, json(weights).steps[0].heap.map((w) => `${w} `).join(''), 'the load\'s heap');
+    const pdf = await page.pdf({ format: 'A4' });
+    const count = pdfPages(pdf);
+    assert.ok(count >= 1 && count <= pages, `${weights.length} weights: ${count} pages, more than ${pages}`);
+    await page.emulateMedia({ media: 'screen' });
+  }
   await context.close();
 });

@@ -1,7 +1,8 @@
 // Shared by the browser tests: the system's chromium through playwright-core,
 // runs of the native huffman-trace, and pages written to a scratch folder.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, writeFileSync, rmSync, readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
@@ -176,4 +177,36 @@ export async function policyRefusals(page) {
     form.remove();
     return { violated: violated.sort(), baseURI };
   });
+}
+
+/// The serious and critical findings of axe-core on \p page, as
+/// "rule: target" strings. The checker's script is put into the page by
+/// evaluating its text, which the page's policy does not govern.
+export async function accessibilityProblems(page) {
+  const source = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+  await page.evaluate(source);
+  const violations = await page.evaluate(async () => (await window.axe.run(document)).violations);
+  return violations
+    .filter((violation) => violation.impact === 'serious' || violation.impact === 'critical')
+    .flatMap((violation) => violation.nodes.map((node) => `${violation.id}: ${node.target.join(' ')}`));
+}
+
+/// The WCAG contrast ratio of two CSS colours (rgb() or rgba() as the
+/// browser computes them, drawn on white when translucent).
+export function contrast(a, b) {
+  const luminance = (colour) => {
+    const [r, g, b2, alpha = 1] = colour.match(/[\d.]+/g).map(Number);
+    const channel = (c) => {
+      const v = (alpha * c + (1 - alpha) * 255) / 255;
+      return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    };
+    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b2);
+  };
+  const [high, low] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (high + 0.05) / (low + 0.05);
+}
+
+/// The number of pages of the PDF \p bytes.
+export function pdfPages(bytes) {
+  return (bytes.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
 }

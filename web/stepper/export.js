@@ -90,8 +90,8 @@ function printCodes(text) {
     return `<tr>${symbol}<td>${leaf.weight}</td><td>${leaf.position}</td><td>${leaf.code}</td></tr>`;
   });
   const blocks = [];
-  for (let i = 0; i < rows.length; i += 34) {
-    blocks.push(`<table><thead><tr>${head}</tr></thead><tbody>${rows.slice(i, i + 34).join('')}</tbody></table>`);
+  for (let i = 0; i < rows.length; i += 25) {
+    blocks.push(`<table><thead><tr>${head}</tr></thead><tbody>${rows.slice(i, i + 25).join('')}</tbody></table>`);
   }
   return `<div class="print-codes">${blocks.join('')}</div>`;
 }
@@ -107,13 +107,24 @@ function renderPrint() {
   const input = data.symbols
     ? `${text.printText}: ${data.symbols.map((symbol, i) => `${symbol} ×${data.weights[i]}`).join(', ')}`
     : `${text.printWeights(data.weights.length)}: ${data.weights.join(' ')}`;
-  const drawHeap = data.weights.length <= PRINT_HEAP_WEIGHTS;
+  // A small build gets each step's sentence and heap drawing; a large one a
+  // row a step: the line, and for an insertion the merge it made.
+  const small = data.weights.length <= PRINT_HEAP_WEIGHTS;
   const sections = data.steps.map((step, k) => {
-    const load = step.kind === 'load' ? `<p class="print-array">${printLine(step, step.heap.map((weight) => `${weight} `).join(''))}</p>` : '';
+    const head = `<h3>${escapeXml(text.counter(k, count))}</h3>`;
+    const loaded = step.heap.map((weight) => `${weight} `).join('');
+    // The load has no console line: its heap is shown beside the empty one.
+    const line =
+      `<p class="trace"><code>${printLine(step)}</code></p>` +
+      (step.kind === 'load' ? `<p class="print-array"><code>${printLine(step, loaded)}</code></p>` : '');
+    if (!small) {
+      const node = step.kind === 'insertion' ? nodeOf(step.node) : null;
+      const merge = node ? `<p class="merge">${node.weight} = ${nodeOf(node.left).weight} + ${nodeOf(node.right).weight}</p>` : '';
+      return `<section class="print-step compact" data-print-step="${k}">${head}${merge}${line}</section>`;
+    }
     return (
-      `<section class="print-step" data-print-step="${k}"><h3>${escapeXml(text.counter(k, count))}</h3>` +
-      `<p>${escapeXml(sentence(k))}</p><p class="trace"><code>${printLine(step)}</code></p>${load}` +
-      `${drawHeap ? svgMarkup(heapDrawing(step), 'drawing') : ''}</section>`
+      `<section class="print-step" data-print-step="${k}">${svgMarkup(heapDrawing(step), 'drawing')}${head}` +
+      `<p>${escapeXml(sentence(k))}</p>${line}</section>`
     );
   });
   const finished = count > 1 && data.tree.root !== null;
