@@ -5,7 +5,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { launch, watchedPage, traceBin, trace, json, shown, policyRefusals, pageLists } from './support.mjs';
+import { launch, watchedPage, traceBin, trace, json, shown, policyRefusals, pageLists, accessibilityProblems } from './support.mjs';
 
 const pagePath = process.env.HUFFMAN_WEB_PAGE;
 const skip = pagePath ? false : 'HUFFMAN_WEB_PAGE names no web page (build the web preset)';
@@ -80,7 +80,7 @@ test('typed lists show what the program prints', { skip }, async () => {
   await context.close();
 });
 
-test('bad input shows the command line\'s message and draws nothing', { skip }, async () => {
+test('bad input shows the command line\'s message, tied to its field, and keeps the last good build', { skip }, async () => {
   const cases = ['1 abc', '1.5 2', '0x10 2', '+5 2', '2147483648 1', '-2147483649 1', '5', '', '2147483647 1',
     '-2147483648 -1', '--help', Array.from({ length: 101 }, (_, i) => i).join(' ')];
   const { page, context, seen } = await open();
@@ -96,12 +96,23 @@ test('bad input shows the command line\'s message and draws nothing', { skip }, 
     assert.notEqual(message, '', `the program refuses '${input}'`);
     await typeWeights(page, input);
     assert.equal(await page.textContent('#input-error'), message, input);
-    assert.equal(await page.getAttribute('html', 'data-steps'), '0');
-    assert.equal(await page.locator('#heap-array [data-slot], #forest-svg *').count(), 0, `nothing drawn for '${input}'`);
+    assert.equal(await page.getAttribute('#weights', 'aria-invalid'), 'true', input);
+    assert.equal(await page.getAttribute('#weights', 'aria-describedby'), 'input-error', input);
+    assert.equal(await page.getAttribute('#text', 'aria-invalid'), null, input);
+    assert.equal(await page.getAttribute('html', 'data-steps'), '19', `the fixed weights stay drawn after '${input}'`);
+    assert.equal(await page.locator('#heap-array [data-slot]').count(), 7);
+    assert.equal(await page.textContent('#input-shown'), 'Shown: the build of the weights 0 1 2 3 4 5 6');
   }
-  await typeWeights(page, '5 2');  // and a good list draws again, with no message left
+  await typeWeights(page, '5 2');  // and a good list draws, with no message left
   assert.equal(await page.getAttribute('html', 'data-steps'), '4');
   assert.equal(await page.textContent('#input-error'), '');
+  assert.equal(await page.getAttribute('#weights', 'aria-invalid'), null);
+  assert.equal(await page.textContent('#input-shown'), 'Shown: the build of the weights 5 2');
+  await page.fill('#text', '');
+  await page.click('#build-text');
+  assert.equal(await page.getAttribute('#text', 'aria-invalid'), 'true', 'the text field is the one refused');
+  assert.equal(await page.getAttribute('#weights', 'aria-invalid'), null);
+  assert.equal(await page.textContent('#input-shown'), 'Shown: the build of the weights 5 2', 'says which field built the drawing');
   assert.deepEqual(seen.errors, []);
   await context.close();
 });
@@ -135,7 +146,7 @@ test('a text that reads like an option is a text', { skip }, async () => {
   await context.close();
 });
 
-test('a run whose output is no build record is said, and nothing is drawn', { skip }, async () => {
+test('a run whose output is no build record is said, and the last good build stays', { skip }, async () => {
   const cases = [
     { run: { status: 0, out: 'Usage: huffman-trace [OPTION]... WEIGHT...\nBuild a tree\n', err: '' },
       message: 'huffman-trace wrote no build record: "Usage: huffman-trace [OPTION]... WEIGHT..."' },
@@ -153,8 +164,8 @@ test('a run whose output is no build record is said, and nothing is drawn', { sk
     }, run);
     await typeWeights(page, '5 2 7');
     assert.equal(await page.textContent('#input-error'), message);
-    assert.equal(await page.getAttribute('html', 'data-steps'), '0');
-    assert.equal(await page.locator('#heap-array [data-slot], #forest-svg *').count(), 0, `nothing drawn for ${run.out}`);
+    assert.equal(await page.getAttribute('html', 'data-steps'), '4', `5 2 stays drawn after ${run.out}`);
+    assert.equal(await page.locator('#heap-array [data-slot]').count(), 2);
     await page.evaluate(() => {
       window.fakeRun = undefined;
     });
@@ -185,7 +196,7 @@ test('a malformed escape in the address is said, and the page stays usable', { s
   }
 });
 
-test('a lone surrogate in a field is said, and the old drawing goes', { skip }, async () => {
+test('a lone surrogate in a field is said, and the old drawing stays', { skip }, async () => {
   const cases = [
     { field: '#text', value: 'a\uD83Db', message: 'the text holds a lone surrogate U+D83D, half of a character: paste the whole character' },
     { field: '#text', value: '\uDE00', message: 'the text holds a lone surrogate U+DE00, half of a character: paste the whole character' },
@@ -193,7 +204,7 @@ test('a lone surrogate in a field is said, and the old drawing goes', { skip }, 
     { field: '#text', value: 'a\uD83D\uDE00b', message: '', steps: '7' },  // a whole pair is a character
   ];
   const { page, context, seen } = await open();
-  for (const { field, value, message, steps = '0' } of cases) {
+  for (const { field, value, message, steps = '4' } of cases) {
     await typeWeights(page, '5 2');
     await page.evaluate(([id, text]) => {
       document.querySelector(id).value = text;
@@ -251,13 +262,15 @@ test('a link gives back exactly what was typed, and what it showed', { skip }, a
     assert.match(built.hash, /&step=0$/, typed);
     const link = await open(built.hash);
     assert.equal(await link.page.inputValue(field), back, `the field of the link of ${JSON.stringify(typed)}`);
+    // A refused input keeps the build before it on the page; its link, with
+    // no build before it, shows the same message and draws nothing.
     assert.deepEqual(
       {
         hash: (await shown(link.page)).hash,
         message: await link.page.textContent('#input-error'),
         steps: await link.page.getAttribute('html', 'data-steps'),
       },
-      built,
+      { ...built, steps: built.message ? '0' : built.steps },
       `the link of ${JSON.stringify(typed)} shows the same`
     );
     assert.deepEqual(link.seen.errors, []);
@@ -273,7 +286,8 @@ test('a link gives back exactly what was typed, and what it showed', { skip }, a
     location.hash = '#t=%';
   });
   await page.waitForFunction(() => document.getElementById('input-error').textContent !== '');
-  assert.equal(await page.getAttribute('html', 'data-steps'), '0');
+  assert.equal(await page.textContent('#input-error'), 'the address holds a malformed %-escape: "%"');
+  assert.equal(await page.getAttribute('html', 'data-steps'), '7', 'the build of 3 4 5 stays');
   assert.deepEqual(seen.errors, []);
   await context.close();
 });
@@ -294,10 +308,11 @@ test('the labels and the page\'s own messages follow the language', { skip }, as
   await page.click('#lang');
   assert.deepEqual(await said(page), english);
   assert.equal(await page.textContent('#input-error'), 'the address holds a malformed %-escape: "%"', 'the message is said again');
-  await typeWeights(page, '5 x');  // the program's own words stay as it wrote them
+  await typeWeights(page, '5 x');  // the program's own words, in the page's language
+  assert.equal(await page.textContent('#input-error'), "weight 'x' is not a decimal integer");
   await page.click('#lang');
   assert.deepEqual(await said(page), chinese);
-  assert.equal(await page.textContent('#input-error'), "weight 'x' is not a decimal integer");
+  assert.equal(await page.textContent('#input-error'), "权值 'x' 不是十进制整数");
   await page.evaluate(() => {
     document.getElementById('text').value = '\uD800';
   });
@@ -332,4 +347,150 @@ test('the module carries no second copy of the page, so --html is refused', { sk
   });
   assert.deepEqual(run, { status: 2, out: '', err: "huffman-trace: '--html' is not available in the page\n" });
   await context.close();
+});
+
+/// Every kind of refusal the page can meet, the program's and its own, in
+/// English and in Chinese: typed weights, a text, an address, and runs
+/// that give no record or a message the page does not know (kept as
+/// written).
+const refusals = [
+  { weights: '1 abc', en: "weight 'abc' is not a decimal integer", zh: "权值 'abc' 不是十进制整数" },
+  { weights: '2147483648 1', en: "weight '2147483648' is outside the 32-bit range", zh: "权值 '2147483648' 超出 32 位范围" },
+  { weights: '2147483647 1', en: 'merging these weights makes 2147483648, outside the 32-bit range', zh: '合并这些权值会得到 2147483648，超出 32 位范围' },
+  { weights: '5', en: '1 weight given; 2 to 100 are needed', zh: '给出了 1 个权值；需要 2 到 100 个' },
+  { weights: '', en: '0 weights given; 2 to 100 are needed', zh: '给出了 0 个权值；需要 2 到 100 个' },
+  { weights: Array.from({ length: 101 }, (_, i) => i).join(' '), en: '101 weights given; 2 to 100 are needed', zh: '给出了 101 个权值；需要 2 到 100 个' },
+  { text: '', en: 'empty text', zh: '文本为空' },
+  {
+    text: Array.from({ length: 101 }, (_, i) => String.fromCodePoint(0x4e00 + i)).join(''),
+    en: "the text has 101 distinct symbols; at most 100 can be coded (the heap's capacity)",
+    zh: '文本有 101 个不同的符号；最多只能编码 100 个（堆的容量）',
+  },
+  { text: 'a\uD800', en: 'the text holds a lone surrogate U+D800, half of a character: paste the whole character', zh: '文本含有孤立的代理项 U+D800，只是半个字符：请粘贴完整的字符' },
+  { hash: '#w=%ZZ', en: 'the address holds a malformed %-escape: "%ZZ"', zh: '地址中的 %-转义有误："%ZZ"' },
+  { run: { status: 0, out: 'null', err: '' }, en: 'huffman-trace wrote no build record: "null"', zh: 'huffman-trace 没有输出构造记录："null"' },
+  { run: { status: 3, out: '', err: '' }, en: 'huffman-trace ended with status 3 and no message', zh: 'huffman-trace 以状态 3 结束，没有消息' },
+  { run: { status: 2, out: '', err: 'huffman-trace: something new\n' }, en: 'something new', zh: 'something new' },
+];
+
+test('every kind of refusal is said in the page\'s language', { skip }, async () => {
+  for (const locale of ['en-US', 'zh-CN']) {
+    const { page, context, seen } = await open('', { locale, fakeRun: true });
+    const language = locale === 'zh-CN' ? 'zh' : 'en';
+    for (const refusal of refusals) {
+      const name = `${JSON.stringify(refusal).slice(0, 60)} in ${language}`;
+      if (refusal.hash) {
+        await page.evaluate((hash) => {
+          location.hash = hash;
+        }, refusal.hash);
+        await page.waitForFunction(() => document.getElementById('input-error').textContent !== '');
+      } else if (refusal.text !== undefined) {
+        await page.evaluate((text) => {
+          document.getElementById('text').value = text;
+        }, refusal.text);
+        await page.click('#build-text');
+      } else {
+        await page.evaluate((fake) => {
+          window.fakeRun = fake;
+        }, refusal.run ?? null);
+        await typeWeights(page, refusal.weights ?? '5 2');
+        await page.evaluate(() => {
+          window.fakeRun = undefined;
+        });
+      }
+      assert.equal(await page.textContent('#input-error'), refusal[language], name);
+      await typeWeights(page, '5 2');
+      assert.equal(await page.textContent('#input-error'), '', `a good list clears ${name}`);
+    }
+    assert.equal(await page.title(), language === 'zh' ? '哈夫曼树的逐步构造' : 'Huffman build, step by step');
+    assert.deepEqual(seen.errors, []);
+    await context.close();
+  }
+});
+
+test('full-width separators part the weights like spaces and commas', { skip }, async () => {
+  const { page, context, seen } = await open('', { locale: 'zh-CN' });
+  for (const typed of ['5，2；7、1\u30003', '5,2;7 1\t3', '\u30005 ，，2、；7 1 3\u3000']) {
+    await typeWeights(page, typed);
+    assert.equal(await page.textContent('#input-error'), '', typed);
+    assert.equal((await shown(page)).hash, '#w=5,2,7,1,3&step=0', typed);
+  }
+  await expectSameSteps(page, json([5, 2, 7, 1, 3]));
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('each build is a history entry: Back and Forward give the inputs before and after', { skip }, async () => {
+  const { page, context, seen } = await open();
+  const now = async () => ({
+    weights: await page.inputValue('#weights'),
+    steps: await page.getAttribute('html', 'data-steps'),
+    shown: await page.textContent('#input-shown'),
+    message: await page.textContent('#input-error'),
+  });
+  const length = () => page.evaluate(() => history.length);
+  const opened = await length();
+  await typeWeights(page, '5 2');
+  await typeWeights(page, '5 2');  // the same input again is no new entry
+  await page.evaluate(() => document.activeElement.blur());
+  await page.keyboard.press('ArrowRight');  // nor is a step
+  await page.keyboard.press('ArrowRight');
+  await typeWeights(page, '4 2 9');
+  await page.fill('#text', 'aab');
+  await page.click('#build-text');
+  await typeWeights(page, '1 x');  // a refused input is named in the address too
+  assert.equal(await length(), opened + 4);
+  const back = async (expected) => {
+    await page.evaluate(() => history.back());
+    await page.waitForFunction((hash) => location.hash.startsWith(hash), expected);
+  };
+  await back('#t=aab');
+  assert.deepEqual(await now(), { weights: '1 x', steps: '4', shown: 'Shown: the build of the text “aab”', message: '' });
+  await back('#w=4,2,9');
+  assert.deepEqual(await now(), { weights: '4 2 9', steps: '7', shown: 'Shown: the build of the weights 4 2 9', message: '' });
+  await back('#w=5,2');
+  assert.deepEqual(await now(), { weights: '5 2', steps: '4', shown: 'Shown: the build of the weights 5 2', message: '' });
+  assert.equal((await shown(page)).step, 2, 'Back keeps the step the input was left at');
+  await page.evaluate(() => history.forward());
+  await page.waitForFunction(() => location.hash.startsWith('#w=4,2,9'));
+  assert.equal(await page.getAttribute('html', 'data-steps'), '7');
+  // Editing the address by hand rebuilds.
+  await page.evaluate(() => {
+    location.hash = '#w=3,3,3&step=1';
+  });
+  await page.waitForFunction(() => document.getElementById('weights').value === '3 3 3');
+  assert.equal((await shown(page)).line, json([3, 3, 3]).steps[1].line);
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('with no build to show, the step controls are disabled and nothing throws', { skip }, async () => {
+  const { page, context, seen } = await open('#w=1,abc');
+  assert.equal(await page.getAttribute('html', 'data-steps'), '0');
+  const disabled = await page.evaluate(() =>
+    ['first', 'prev', 'play', 'next', 'last', 'speed', 'save', 'slider'].map((id) => document.getElementById(id).disabled)
+  );
+  assert.deepEqual(disabled, Array(8).fill(true));
+  await page.evaluate(() => {
+    for (const id of ['first', 'prev', 'play', 'next', 'last', 'save']) document.getElementById(id).click();
+    window.HuffmanStepper.drawingSvg.length;
+  });
+  await page.evaluate(() => document.activeElement.blur());
+  for (const key of ['ArrowRight', 'End', 'PageDown', ' ']) await page.keyboard.press(key);
+  await page.emulateMedia({ media: 'print' });
+  await page.emulateMedia({ media: 'screen' });
+  await typeWeights(page, '5 2');
+  assert.equal(await page.isDisabled('#next'), false, 'a build enables them');
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('axe-core finds nothing serious on the WebAssembly page, in either language', { skip }, async () => {
+  for (const locale of ['en-US', 'zh-CN']) {
+    for (const hash of ['#w=0,1,2,3,4,5,6&step=3', '#w=1,abc', '#t=abracadabra&step=30']) {
+      const { page, context } = await open(hash, { locale });
+      assert.deepEqual(await accessibilityProblems(page), [], `${hash} in ${locale}`);
+      await context.close();
+    }
+  }
 });
