@@ -569,6 +569,10 @@ test('on paper: title, input, every step, the finished tree, codes and WPL, in a
         moved: getComputedStyle(moved).outlineStyle,
         lines: [...root.querySelectorAll('.print-step .trace code')].map((code) => code.textContent),
         load: root.querySelector('.print-step .print-array code').textContent,
+        marked: [...root.querySelectorAll('.print-step')].map((section) => {
+          const slots = (selector) => [...section.querySelectorAll(`.trace ${selector}`)].map((span) => Number(span.dataset.slot));
+          return { visited: slots('.visited'), moved: slots('.moved') };
+        }),
       };
     });
     assert.equal(printed.title, 'Huffman tree, built by a min-heap');
@@ -581,6 +585,15 @@ test('on paper: title, input, every step, the finished tree, codes and WPL, in a
     const lines = traceLines(weights);
     assert.deepEqual(printed.lines, lines, 'every step\'s line, as the program prints it');
     assert.equal(printed.lines[0], '', 'the load has no console line');
+    const record = json(weights);
+    assert.deepEqual(
+      printed.marked.slice(1),
+      record.steps.slice(1).map((step) => ({
+        visited: [...step.path].sort((a, b) => a - b),
+        moved: step.kind === 'insertion' ? [step.path.at(-1)] : [],
+      })),
+      'each line marks its step\'s path and resting slot'
+    );
     assert.equal(printed.load, json(weights).steps[0].heap.map((w) => `${w} `).join(''), 'the load\'s heap');
     const pdf = await page.pdf({ format: 'A4' });
     const count = pdfPages(pdf);

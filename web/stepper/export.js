@@ -76,7 +76,7 @@ function printLine(step, line = step.line || '') {
   const rest = step.kind === 'insertion' && step.path.length ? step.path[step.path.length - 1] : -1;
   const cells = step.heap.map((weight, i) => {
     const marks = [order.has(i) ? 'visited' : '', i === rest ? 'moved' : ''].join(' ').trim();
-    return marks ? `<span class="${marks}">${weight}</span> ` : `${weight} `;
+    return marks ? `<span class="${marks}" data-slot="${i}">${weight}</span> ` : `${weight} `;
   });
   return escapeXml(line.slice(0, line.length - weights.length)) + cells.join('');
 }
