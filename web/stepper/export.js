@@ -49,7 +49,6 @@ function drawingSvg() {
 }
 
 function save() {
-  if (!state.data || !state.data.steps.length) return;
   const blob = new Blob([drawingSvg()], { type: 'image/svg+xml' });
   const link = document.createElement('a');
   link.href = URL.createObjectURL(blob);
