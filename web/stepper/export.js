@@ -126,7 +126,7 @@ function renderPrint() {
       `<p>${escapeXml(sentence(k))}</p>${line}</section>`
     );
   });
-  const finished = count > 1 && data.tree.root !== null;
+  const finished = data.tree.root !== null;
   const tree = finished
     ? `<section class="print-tree"><h2>${escapeXml(text.printTree)}</h2>` +
       (data.codes.length <= PRINT_TREE_LEAVES ? svgMarkup(forestDrawing(count - 1), 'drawing') : '') +
