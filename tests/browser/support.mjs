@@ -175,5 +175,94 @@ export async function policyRefusals(page) {
     base.remove();
     form.remove();
     return { violated: violated.sort(), baseURI };
+
+/// What the page shows of the micro-step now: the data-* state of the root,
+/// the slots lit and the moving node in the tree and the array, the
+/// pseudocode lines marked current, the sentence, the console line and the
+/// weights slot by slot in both views (a tree node stands on the slot whose
+/// drawing has the same position).
+export async function shownMicro(page) {
+  return page.evaluate(() => {
+    const root = document.documentElement.dataset;
+    const slotsOf = (selector) => [...document.querySelectorAll(selector)].map((e) => Number(e.dataset.slot));
+    const treeSlots = [...document.querySelectorAll('#heap-svg [data-slot]')];
+    const treeNodes = [...document.querySelectorAll('#heap-svg [data-node]')];
+    const slotOfNode = (node) =>
+      treeSlots.findIndex((slot) => slot.getAttribute('transform') === node.getAttribute('transform'));
+    const treeMoving = document.querySelector('#heap-svg [data-moving]');
+    const arrayMoving = document.querySelector('#heap-array [data-moving]');
+    return {
+      step: Number(root.step),
+      substep: Number(root.substep),
+      substeps: Number(root.substeps),
+      compares: Number(root.compares),
+      treeLit: slotsOf('#heap-svg [data-slot].lit'),
+      arrayLit: slotsOf('#heap-array [data-slot].lit'),
+      treeMoving: treeMoving ? { node: Number(treeMoving.dataset.node), slot: slotOfNode(treeMoving) } : null,
+      arrayMoving: arrayMoving
+        ? { node: Number(arrayMoving.dataset.node), slot: Number(arrayMoving.closest('[data-slot]').dataset.slot) }
+        : null,
+      current: [...document.querySelectorAll('[data-pseudocode] [aria-current="step"]')].map((e) => e.dataset.line),
+      sentence: document.getElementById('sentence').textContent,
+      line: document.querySelector('[data-trace-line]').textContent,
+      arrayWeights: [...document.querySelectorAll('#heap-array [data-slot]')].map((e) => Number(e.lastChild.textContent)),
+      treeWeights: treeSlots.map((slot, i) => {
+        const node = treeNodes.find((n) => slotOfNode(n) === i);
+        return node ? Number(node.querySelector('text').textContent) : null;
+      }),
+      animations: document.getAnimations().length,
+    };
+  });
+}
+
+/// What each micro-step of \p record should show, worked out from the record
+/// as docs/json.md reads it: per step, a list of { lit, compares, hole,
+/// movingSlotBefore, line, rule } for every comparison after the step's first
+/// action. rule: 'left', 'stop' or 'pass' when the pair's weights are equal.
+export function expectedMicroSteps(record) {
+  const weightOf = (id) => record.tree.nodes[id].weight;
+  let total = 0;
+  return record.steps.map((step, k) => {
+    const before = k > 0 ? record.steps[k - 1].nodes : [];
+    let slots;
+    if (step.kind === 'load') slots = record.weights.map((_, i) => i);
+    else if (step.kind === 'removal') {
+      slots = before.slice(0, -1);
+      if (slots.length) slots[0] = before[before.length - 1];
+    } else slots = [...before, step.node];
+    const first = { compares: total, lit: [], hole: step.kind === 'insertion' ? slots.length - 1 : slots.length ? 0 : -1 };
+    first.line = step.kind === 'load' ? 'input' : step.kind === 'removal' ? 'take' : 'arrive';
+    first.moving = step.kind === 'load' || first.hole < 0 ? null : slots[first.hole];
+    if (step.kind === 'load') first.hole = -1;
+    const list = [first];
+    const runs = step.kind === 'load' ? step.sifts : [{ path: step.path, compares: step.compares }];
+    for (const run of runs) {
+      let at = 0;
+      for (const [a, b] of run.compares) {
+        total++;
+        const hole = run.path[at];
+        const moving = slots[hole];
+        const equal = weightOf(slots[a]) === weightOf(slots[b]);
+        const children = step.kind !== 'insertion' && a % 2 === 1 && b === a + 1;
+        let line;
+        let rule = null;
+        if (children) {
+          line = 'children';
+          if (equal) rule = 'left';
+        } else {
+          const other = step.kind === 'insertion' ? a : b;
+          const moved = run.path[at + 1] === other;
+          if (moved) {
+            slots[hole] = slots[other];
+            slots[other] = moving;
+            at++;
+          }
+          line = (step.kind === 'insertion' ? 'up' : 'down') + (moved ? 'Move' : 'Stop');
+          if (equal) rule = step.kind === 'insertion' ? 'pass' : 'stop';
+        }
+        list.push({ compares: total, lit: [a, b], hole: run.path[at], moving, line, rule });
+      }
+    }
+    return list;
   });
 }

@@ -1,6 +1,6 @@
 // web/stepper/pseudocode.js - The build, removal and insertion as pseudocode, one line lit.
 //
-// The lines are strings.js's code table, in the language shown: the build
+// The lines are strings.js's lines table, in the language shown: the build
 // loop, removeMin with siftDown, insert with its climb. Each <li> carries
 // data-line, the name micro-steps (micro.js) give the line they carry out;
 // the line of the micro-step shown has aria-current="step", and only it.
@@ -9,7 +9,7 @@
 function writePseudocode() {
   const list = document.querySelector('[data-pseudocode]');
   list.textContent = '';
-  for (const [line, indent, words] of t().code) {
+  for (const [line, indent, words] of t().lines) {
     const item = document.createElement('li');
     item.dataset.line = line;
     item.className = `indent-${indent}`;

@@ -3,7 +3,7 @@
 // One table: a key for each label, title and sentence, in both languages. A
 // string that takes values is a function of them. The page picks the table of
 // state.lang through t(); markup names its keys in data-i18n (text) and
-// data-i18n-label (aria-label and title). code holds the pseudocode's lines:
+// data-i18n-label (aria-label and title). lines holds the pseudocode:
 // [line, indent, text], the line named as micro-steps name it (micro.js).
 
 /// "1 move", "2 moves": an English count and its noun.
@@ -71,11 +71,12 @@ const TEXT = {
     ruleLeft: 'Of two equal children the left is taken',
     ruleStop: 'A child of equal weight stops the descent',
     rulePass: 'A parent of equal weight is passed on the way up',
-    code: [
+    lines: [
       ['build', 0, 'build(w₀ … wₙ₋₁):'],
       ['input', 1, 'put the weights into slots 0 … n−1, in input order'],
       ['heapify', 1, 'for i ← ⌊(n−2)/2⌋ down to 0: siftDown(i)'],
-      ['loop', 1, 'repeat n−1 times: a ← removeMin(); b ← removeMin(); insert(a + b)'],
+      ['loop', 1, 'repeat n−1 times:'],
+      ['merge', 2, 'a ← removeMin(); b ← removeMin(); insert(a + b)'],
       ['removeMin', 0, 'removeMin():'],
       ['take', 1, "take the root out; move the last slot's node x into slot 0"],
       ['callDown', 1, 'siftDown(0); return the root taken out'],
@@ -148,11 +149,12 @@ const TEXT = {
     ruleLeft: '两个孩子相等时取左孩子',
     ruleStop: '相等的孩子使下沉停止',
     rulePass: '上浮时越过相等的父结点',
-    code: [
+    lines: [
       ['build', 0, '构造(w₀ … wₙ₋₁)：'],
       ['input', 1, '按输入顺序把权值放入槽位 0 … n−1'],
       ['heapify', 1, '对 i ← ⌊(n−2)/2⌋ 递减到 0：siftDown(i)'],
-      ['loop', 1, '重复 n−1 次：a ← removeMin()；b ← removeMin()；insert(a + b)'],
+      ['loop', 1, '重复 n−1 次：'],
+      ['merge', 2, 'a ← removeMin()；b ← removeMin()；insert(a + b)'],
       ['removeMin', 0, 'removeMin()：'],
       ['take', 1, '取出堆顶；把末尾槽位的结点 x 移到槽位 0'],
       ['callDown', 1, 'siftDown(0)；返回取出的堆顶'],
