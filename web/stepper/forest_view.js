@@ -96,12 +96,17 @@ const forestView = { svg: null, nodes: new Map() };
 function drawForest(k, glide) {
   const svg = $('forest-svg');
   const view = forestView;
-  if (view.svg !== svg || !svg.firstChild) {
+  if (view.svg !== svg) {
     svg.textContent = '';
     view.svg = svg;
     view.nodes = new Map();
   }
   const layout = forestLayout(k);
+  // As wide as the widest forest of the build (the load's, every leaf a
+  // root), the forest centred in it: a drawing that keeps its width keeps
+  // its scale on the page, so a step changes no text's size.
+  const width = Math.max(layout.width, (1.5 * state.data.weights.length + 0.5) * (SLOT_GAP + 6));
+  const shift = (width - layout.width) / 2;
   const present = new Set();
   for (const item of layout.items) {
     present.add(item.id);
@@ -118,13 +123,14 @@ function drawForest(k, glide) {
     }
     const classes = forestClasses(item);
     if (group.getAttribute('class') !== classes) group.setAttribute('class', classes);
-    const at = `translate(${item.x} ${item.y})`;
+    const x = item.x + shift;
+    const at = `translate(${x} ${item.y})`;
     const was = group.getAttribute('transform');
     if (was !== at) {
       group.setAttribute('transform', at);
       if (glide && was) {
         const from = was.replace(/translate\(([^ ]+) ([^)]+)\)/, 'translate($1px, $2px)');
-        group.animate([{ transform: from }, { transform: `translate(${item.x}px, ${item.y}px)` }], {
+        group.animate([{ transform: from }, { transform: `translate(${x}px, ${item.y}px)` }], {
           duration: glide,
           easing: 'ease-in-out',
         });
@@ -141,9 +147,9 @@ function drawForest(k, glide) {
       view.nodes.delete(id);
     }
   }
-  if (svg.getAttribute('width') !== String(layout.width) || svg.getAttribute('height') !== String(layout.height)) {
-    svg.setAttribute('viewBox', `0 0 ${layout.width} ${layout.height}`);
-    svg.setAttribute('width', layout.width);
+  if (svg.getAttribute('width') !== String(width) || svg.getAttribute('height') !== String(layout.height)) {
+    svg.setAttribute('viewBox', `0 0 ${width} ${layout.height}`);
+    svg.setAttribute('width', width);
     svg.setAttribute('height', layout.height);
   }
 }

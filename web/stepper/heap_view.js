@@ -87,6 +87,8 @@ const heapView = { svg: null, width: 0, slots: [], edges: [], nodes: new Map(), 
 
 /// Forgets the drawings (after the page was cleared or a new record shown).
 function resetHeapView() {
+  $('heap-svg').textContent = '';
+  $('heap-array').textContent = '';
   heapView.svg = null;
   heapView.slots = [];
   heapView.edges = [];
