@@ -165,6 +165,9 @@ function treeNode(id) {
 function drawHeap(micro, glide) {
   const view = heapView;
   const size = micro.nodes.length;
+  // Where the array's items stand, read before anything is changed (the
+  // page is laid out then, so reading costs nothing).
+  const places = glide ? view.items.map((item) => [item.offsetLeft, item.offsetTop]) : [];
   const before = new Map();
   if (glide) for (const [id, group] of view.nodes) before.set(id, group.dataset.at);
   sizeTree(size);
@@ -205,7 +208,7 @@ function drawHeap(micro, glide) {
     element.removeAttribute('data-moving');
   }
   view.marked = [];
-  drawArray(micro, glide);
+  drawArray(micro, glide, places);
   const mark = (element, name) => {
     element.classList.add(name);
     view.marked.push(element);
@@ -229,28 +232,15 @@ function drawHeap(micro, glide) {
 }
 
 /// The array: an item per slot, its index and the node in it (data-node).
-function drawArray(micro, glide) {
+/// With \p glide, a node that changed slot glides from the item it stood in
+/// to its new one, both where \p places says the items stood before the
+/// change: no layout is forced to find where they stand after it.
+function drawArray(micro, glide, places) {
   const view = heapView;
   const list = $('heap-array');
-  if (view.items.length && view.items[0].parentNode !== list) view.items = [];
   const size = micro.nodes.length;
-  const moved = [];
-  micro.nodes.forEach((id, i) => {
-    const item = view.items[i];
-    if (item && item.lastChild.dataset.node !== String(id)) moved.push({ id, to: i });
-  });
-  // Where the nodes that move stood: the item that shows each of them now.
-  const origin = new Map();
-  if (glide && moved.length) {
-    const home = list.getBoundingClientRect();
-    view.items.forEach((item) => {
-      const id = Number(item.lastChild.dataset.node);
-      if (moved.some((move) => move.id === id)) {
-        const box = item.getBoundingClientRect();
-        origin.set(id, [box.left - home.left, box.top - home.top]);
-      }
-    });
-  }
+  const from = new Map();
+  if (glide) view.items.forEach((item, i) => from.set(item.lastChild.dataset.node, places[i]));
   while (view.items.length > size) view.items.pop().remove();
   while (view.items.length < size) {
     const i = view.items.length;
@@ -262,22 +252,16 @@ function drawArray(micro, glide) {
   }
   micro.nodes.forEach((id, i) => {
     const span = view.items[i].lastChild;
-    if (span.dataset.node !== String(id)) {
-      span.dataset.node = String(id);
-      span.textContent = String(nodeOf(id).weight);
-    }
-  });
-  if (!origin.size) return;
-  const home = list.getBoundingClientRect();
-  for (const { id, to } of moved) {
-    if (!origin.has(id)) continue;
-    const box = view.items[to].getBoundingClientRect();
-    const [x, y] = origin.get(id);
-    const dx = x - (box.left - home.left);
-    const dy = y - (box.top - home.top);
-    view.items[to].lastChild.animate([{ transform: `translate(${dx}px, ${dy}px)` }, { transform: 'none' }], {
+    const key = String(id);
+    if (span.dataset.node === key) return;
+    span.dataset.node = key;
+    span.textContent = String(nodeOf(id).weight);
+    if (!glide || !from.has(key) || !places[i]) return;
+    const [x, y] = from.get(key);
+    const [dx, dy] = [x - places[i][0], y - places[i][1]];
+    span.animate([{ transform: `translate(${dx}px, ${dy}px)` }, { transform: 'none' }], {
       duration: glide,
       easing: 'ease-in-out',
     });
-  }
+  });
 }
