@@ -416,6 +416,7 @@ function checkMicro(now, expected, record, k, j, lang) {
     assert.equal(now.line, step.line ?? '', `${where}: the step's line at its end`);
   } else {
     assert.equal(now.line, k > 0 ? record.steps[k - 1].line ?? '' : '', `${where}: the line before, until the end`);
+    if (k === 0) assert.equal(now.stepSentence, '', `${where}: no step told before the load`);
   }
 }
 
@@ -432,8 +433,7 @@ for (const [name, { weights, rule }] of Object.entries(tieLists)) {
       const expected = expectedMicroSteps(record);
       assert.ok(expected.flat().some((micro) => micro.rule === rule), `the list has a tie of the rule ${rule}`);
       const { page, context, seen } = await watchedPage(browser, { locale: lang === 'zh' ? 'zh-CN' : 'en-US' });
-      await page.goto(stepperPage(weights));
-      await page.keyboard.press('Home');
+      await page.goto(`${stepperPage(weights)}#step=0&sub=0`);
       for (let k = 0; k < record.steps.length; k++) {
         for (let j = 0; j < expected[k].length; j++) {
           if (k > 0 || j > 0) await page.keyboard.press('ArrowDown');
@@ -514,7 +514,7 @@ test('the buttons step by micro-step; play runs micro-step by micro-step', async
   assert.deepEqual((await at())[0], 2, 'a whole step from inside one ends the next');
   assert.match(await page.textContent('.keys'), /↑ ↓/);
   await page.selectOption('#speed', '150');
-  await page.click('#first');
+  await page.click('#last');
   const seenSteps = new Set();
   await page.click('#play');
   for (let i = 0; i < 12; i++) {

@@ -122,29 +122,45 @@ export async function shown(page) {
 /// right) and sit on that side of it.
 export async function drawnCodes(page) {
   return page.evaluate(() => {
+    for (const glide of document.getAnimations()) glide.finish(); // where the nodes come to rest
     const svg = document.getElementById('forest-svg');
+    // A point of an element's own coordinates in the drawing's coordinates,
+    // whatever groups and transforms it stands in.
+    const inDrawing = (element, x, y) => {
+      const matrix = svg.getScreenCTM().inverse().multiply(element.getScreenCTM());
+      const point = new DOMPoint(x, y).matrixTransform(matrix);
+      return { x: point.x, y: point.y };
+    };
+    const number = (element, name) => Number(element.getAttribute(name) || 0);
     const centre = (group) => {
       const circle = group.querySelector('circle');
-      if (circle) return { x: Number(circle.getAttribute('cx')), y: Number(circle.getAttribute('cy')) };
+      if (circle) return inDrawing(circle, number(circle, 'cx'), number(circle, 'cy'));
       const rect = group.querySelector('rect');
-      const half = Number(rect.getAttribute('width')) / 2;
-      return { x: Number(rect.getAttribute('x')) + half, y: Number(rect.getAttribute('y')) + half };
+      const half = number(rect, 'width') / 2;
+      return inDrawing(rect, number(rect, 'x') + half, number(rect, 'y') + half);
     };
     const nodes = [...svg.querySelectorAll('[data-node]')].map((group) => ({
       id: Number(group.dataset.node),
       leaf: group.classList.contains('leaf'),
       ...centre(group),
     }));
-    const at = (x, y) => nodes.find((node) => Math.abs(node.x - x) < 0.01 && Math.abs(node.y - y) < 0.01);
+    // An edge ends at a node's centre or on its rim.
+    const at = ({ x, y }) => nodes.find((node) => Math.hypot(node.x - x, node.y - y) <= 17.5);
     const up = new Map(); // child id -> { parent id, bit }
     const wrong = [];
     for (const line of svg.querySelectorAll('line')) {
-      const [x1, y1, x2, y2] = ['x1', 'y1', 'x2', 'y2'].map((name) => Number(line.getAttribute(name)));
-      const label = line.nextElementSibling;
-      const bit = label && label.classList.contains('bit') ? label.textContent : '?';
-      const side = label ? Number(label.getAttribute('x')) - (x1 + x2) / 2 : 0;
-      if (bit !== (x2 < x1 ? '0' : '1') || (bit === '0' ? side >= 0 : side <= 0)) wrong.push(`${x1},${y1}->${x2},${y2}: ${bit}`);
-      up.set(at(x2, y2).id, { parent: at(x1, y1).id, bit });
+      let a = inDrawing(line, number(line, 'x1'), number(line, 'y1'));
+      let b = inDrawing(line, number(line, 'x2'), number(line, 'y2'));
+      if (a.y > b.y) [a, b] = [b, a]; // from the parent, above, to the child
+      const next = line.nextElementSibling;
+      const label = next && next.classList.contains('bit') ? next : line.parentNode.querySelector('.bit');
+      const bit = label ? label.textContent : '?';
+      const side = label ? inDrawing(label, number(label, 'x'), number(label, 'y')).x - (a.x + b.x) / 2 : 0;
+      const where = `${a.x},${a.y}->${b.x},${b.y}: ${bit}`;
+      if (bit !== (b.x < a.x ? '0' : '1') || (bit === '0' ? side >= 0 : side <= 0)) wrong.push(where);
+      const [parent, child] = [at(a), at(b)];
+      if (!parent || !child) wrong.push(`${where} joins no two nodes`);
+      else up.set(child.id, { parent: parent.id, bit });
     }
     const codes = {};
     for (const leaf of nodes.filter((node) => node.leaf)) {
@@ -175,10 +191,12 @@ export async function policyRefusals(page) {
     base.remove();
     form.remove();
     return { violated: violated.sort(), baseURI };
+  });
+}
 
 /// What the page shows of the micro-step now: the data-* state of the root,
 /// the slots lit and the moving node in the tree and the array, the
-/// pseudocode lines marked current, the sentence, the console line and the
+/// pseudocode lines marked current, the action's sentence and the step's, the console line and the
 /// weights slot by slot in both views (a tree node stands on the slot whose
 /// drawing has the same position).
 export async function shownMicro(page) {
@@ -203,7 +221,8 @@ export async function shownMicro(page) {
         ? { node: Number(arrayMoving.dataset.node), slot: Number(arrayMoving.closest('[data-slot]').dataset.slot) }
         : null,
       current: [...document.querySelectorAll('[data-pseudocode] [aria-current="step"]')].map((e) => e.dataset.line),
-      sentence: document.getElementById('sentence').textContent,
+      sentence: document.querySelector('[data-action]').textContent,
+      stepSentence: document.getElementById('sentence').textContent,
       line: document.querySelector('[data-trace-line]').textContent,
       arrayWeights: [...document.querySelectorAll('#heap-array [data-slot]')].map((e) => Number(e.lastChild.textContent)),
       treeWeights: treeSlots.map((slot, i) => {

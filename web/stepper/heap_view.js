@@ -203,7 +203,7 @@ function drawHeap(micro, glide) {
   }
   view.label.style.display = micro.taken === null ? 'none' : '';
   for (const element of view.marked) {
-    element.classList.remove('visited', 'lit');
+    element.classList.remove('visited', 'lit', 'moved');
     element.removeAttribute('data-visit');
     element.removeAttribute('data-moving');
   }
@@ -219,6 +219,13 @@ function drawHeap(micro, glide) {
       element.dataset.visit = String(order);
     }
   });
+  // The slot an insertion's node came to rest in, once the step is complete.
+  if (micro.action !== 'input' && state.data.steps[micro.step].kind === 'insertion') {
+    if (micro.index === state.micro[micro.step].length - 1) {
+      mark(view.slots[micro.hole], 'moved');
+      mark(view.items[micro.hole], 'moved');
+    }
+  }
   for (const slot of micro.lit) {
     mark(view.slots[slot], 'lit');
     mark(view.items[slot], 'lit');

@@ -33,13 +33,15 @@ function go(k, j = Infinity, glide = false) {
   root.substep = String(state.sub);
   root.substeps = String(list.length);
   root.compares = String(micro.totalCompares);
-  // Until the step is complete the console shows the line of the step before.
-  const line = complete ? step.line : state.step > 0 ? data.steps[state.step - 1].line : '';
-  $('trace-line').textContent = line || '';
+  // The console line and the step's sentence tell of the last step complete:
+  // until its last micro-step, of the step before. The action line tells of
+  // the micro-step.
+  const told = complete ? state.step : state.step - 1;
+  $('trace-line').textContent = told >= 0 ? data.steps[told].line || '' : '';
   $('trace-line').parentNode.classList.toggle('pending', !complete);
-  const done = complete && state.step === count - 1 && count > 1 ? t().done : '';
-  $('sentence').textContent = microSentence(micro) + done;
-  $('summary').textContent = complete && list.length > 1 ? sentence(state.step) : '';
+  $('sentence').textContent = told >= 0 ? sentence(told) : '';
+  $('sentence').classList.toggle('pending', !complete);
+  $('action').textContent = microSentence(micro);
   const n = data.weights.length;
   const scale = (n * Math.log2(Math.max(1, n))).toFixed(1);
   $('tally').textContent = t().tally(micro.compares, micro.moves, micro.totalCompares, micro.totalMoves, n, scale);
@@ -121,7 +123,7 @@ function clear() {
   root.steps = '0';
   for (const name of ['step', 'substep', 'substeps', 'compares']) delete root[name];
   for (const id of ['heap-svg', 'forest-svg', 'heap-array', 'print-steps']) $(id).innerHTML = '';
-  for (const id of ['trace-line', 'sentence', 'summary', 'tally', 'counter']) $(id).textContent = '';
+  for (const id of ['trace-line', 'sentence', 'action', 'tally', 'counter']) $(id).textContent = '';
   markLine(null);
   $('slider').max = '0';
   $('result').hidden = true;
