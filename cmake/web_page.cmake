@@ -10,6 +10,15 @@ foreach(piece policy:web_policy.html css:stepper.css markup:stepper.html input:i
   list(GET piece 0 name)
   list(GET piece 1 file)
   file(READ ${SOURCE}/${file} text)
+  # Indentation, blank lines and comments are left out of the page (it has a
+  # size budget): whole-line // comments of the script, /* */ of the style.
+  string(REGEX REPLACE "\n[ \t]+" "\n" text "\n${text}")
+  if(file MATCHES "[.]js$")
+    string(REGEX REPLACE "\n//[^\n]*" "" text "${text}")
+  elseif(file MATCHES "[.]css$")
+    string(REGEX REPLACE "/[*][^*]*[*]/" "" text "${text}")
+  endif()
+  string(REGEX REPLACE "\n\n+" "\n" text "${text}")
   string(REPLACE "@${name}@" "${text}" page "${page}")
 endforeach()
 file(READ ${STEPPER_JS} stepper)
