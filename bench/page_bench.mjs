@@ -1,7 +1,8 @@
 // Measures the step-by-step page of huffman-trace --html in headless chromium,
 // at 7 and at 100 weights: its size, the time from opening it to the first
 // step drawn, and the mean time per step when stepping through every step
-// (each step drawn and laid out). A benchmark: it prints figures and the
+// (each step drawn and laid out), and the longest task of the page's main
+// thread while micro-steps glide. A benchmark: it prints figures and the
 // goals beside them, and asserts nothing.
 //
 // With the web preset built, it measures the WebAssembly page
@@ -22,6 +23,7 @@ const lists = {
   '100 weights': Array.from({ length: 100 }, (_, i) => (i * 7919) % 1000),
 };
 const rounds = 5;
+const motion = [];
 const scratch = mkdtempSync(path.join(tmpdir(), 'huffman-bench-'));
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM_BIN || '/usr/bin/chromium',
@@ -58,8 +60,33 @@ try {
       `${name.padEnd(20)} ${`${kb} KB`.padEnd(8)} ${`${median(firstStep).toFixed(1)} ms`.padEnd(17)} ` +
         `${median(perStep).toFixed(2)} ms`
     );
+    motion.push([name, file]);
   }
-  console.log('goals: at most 200 KB at 100 weights, at most 16 ms per step (one frame at 60 Hz)');
+  console.log('goals: at most 200 KB at 100 weights, at most 4 ms per step');
+  // Motion: micro-steps one after the other, each gliding for its 320 ms,
+  // traced; the longest task of the page's main thread (its script, style,
+  // layout and paint of one frame, or the micro-step's own work) is what a
+  // frame costs at worst.
+  console.log('\npage                 micro-steps   longest main-thread task while gliding');
+  for (const [name, file] of motion) {
+    const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
+    await page.goto(`file://${file}#step=${Math.min(30, 3 * (name.startsWith('7') ? 6 : 99))}`);
+    const count = 24;
+    await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+    for (let i = 0; i < count; i++) {
+      await page.evaluate(() => window.HuffmanStepper.substep(1));
+      await page.waitForTimeout(340);
+    }
+    const events = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
+    const main = events.find((event) => event.name === 'thread_name' && event.args.name === 'CrRendererMain');
+    const tasks = events.filter(
+      (event) => event.ph === 'X' && event.tid === main?.tid && event.pid === main?.pid && /RunTask$/.test(event.name)
+    );
+    const longest = Math.max(...tasks.map((event) => (event.dur || 0) / 1000));
+    console.log(`${name.padEnd(20)} ${String(count).padEnd(13)} ${longest.toFixed(2)} ms`);
+    await page.close();
+  }
+  console.log('goal: at most 8 ms');
   if (existsSync(webPage)) {
     const kb = (readFileSync(webPage).length / 1024).toFixed(1);
     console.log(`\nWebAssembly page ${webPage}: ${kb} KB`);

@@ -8,7 +8,9 @@ set(HUFFMAN_STEPPER_SCRIPTS
   strings.js      # every word the page shows, in both languages
   base.js         # element lookup and markup escaping
   model.js        # the record, the page's state, what steps derive from it
-  sentences.js    # the sentence on what a step did
+  micro.js        # every step unfolded into its micro-steps
+  sentences.js    # the sentence on what a step or a micro-step did
+  pseudocode.js   # the pseudocode and its lit line
   drawing.js      # the sizes and SVG plumbing the drawings share
   heap_view.js    # the heap as a tree and as an array
   forest_view.js  # the forest, and the finished tree with its bits

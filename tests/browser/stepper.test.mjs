@@ -4,8 +4,8 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import {
-  launch, watchedPage, stepperPage, textPage, trace, traceLines, json, shown, drawnCodes, policyRefusals, hundred, pageLists,
-  accessibilityProblems, contrast, pdfPages,
+  launch, watchedPage, stepperPage, textPage, trace, traceLines, json, shown, shownMicro, expectedMicroSteps, drawnCodes,
+  policyRefusals, hundred, pageLists, accessibilityProblems, contrast, pdfPages,
 } from './support.mjs';
 
 let browser;
@@ -416,14 +416,16 @@ test('the marks of the drawings and the array stand 3:1 apart from the page and 
     };
     return {
       paper: style('html').backgroundColor,
-      visited: style('#heap-svg .slot.visited circle').fill,
-      visitedText: style('#heap-svg .slot.visited text').fill,
-      combined: style('#heap-svg .slot.combined:not(.visited) circle').fill,
-      combinedText: style('#heap-svg .slot.combined:not(.visited) text').fill,
-      leaf: style('#heap-svg .slot.leaf:not(.visited) circle').fill,
+      // A visited slot is a ring drawn round the node that stands in it.
+      visited: style('#heap-svg .slot.visited .halo').fill,
+      combined: style('#heap-svg .node.combined circle').fill,
+      combinedText: style('#heap-svg .node.combined text').fill,
+      leaf: style('#heap-svg .node.leaf circle').fill,
+      leafText: style('#heap-svg .node.leaf text').fill,
+      lit: style('#heap-svg .slot.lit .halo').stroke,
       forestCombined: style('#forest-svg .combined circle').fill,
       forestLeaf: style('#forest-svg .leaf rect').fill,
-      moved: style('#heap-svg .slot.moved circle').stroke,
+      moved: style('#heap-svg .slot.moved .halo').stroke,
       edge: style('#heap-svg line').stroke,
       cellVisited: style('#heap-array li.visited').backgroundColor,
       cellVisitedText: style('#heap-array li.visited').color,
@@ -435,7 +437,8 @@ test('the marks of the drawings and the array stand 3:1 apart from the page and 
     ['visited', 'paper', 3], ['combined', 'paper', 3], ['visited', 'combined', 3], ['visited', 'leaf', 3],
     ['forestCombined', 'paper', 3], ['forestCombined', 'forestLeaf', 3], ['moved', 'paper', 3], ['edge', 'paper', 3],
     ['cellVisited', 'paper', 3], ['cellBorder', 'paper', 3], ['buttonBorder', 'paper', 3],
-    ['visitedText', 'visited', 4.5], ['combinedText', 'combined', 4.5], ['cellVisitedText', 'cellVisited', 4.5],
+    ['lit', 'paper', 3], ['lit', 'visited', 3],
+    ['leafText', 'leaf', 4.5], ['combinedText', 'combined', 4.5], ['cellVisitedText', 'cellVisited', 4.5],
   ];
   for (const [a, b, least] of pairs) {
     const ratio = contrast(colours[a], colours[b]);
@@ -509,6 +512,86 @@ test('play and next look different; PageUp and PageDown step a merge on the slid
     await page.keyboard.press(key);
     assert.equal((await shown(page)).step, expected, `${key} on the slider`);
   }
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+/// The rule each tie names in the sentence, in English and Chinese.
+const rules = {
+  en: { left: 'Of two equal children the left is taken', stop: 'A child of equal weight stops the descent',
+    pass: 'A parent of equal weight is passed on the way up' },
+  zh: { left: '两个孩子相等时取左孩子', stop: '相等的孩子使下沉停止', pass: '上浮时越过相等的父节点' },
+};
+
+/// Checks micro-step j of step k as shown against what the record says.
+function checkMicro(now, expected, record, k, j, lang) {
+  const where = `step ${k}, micro-step ${j}`;
+  const step = record.steps[k];
+  assert.equal(now.step, k, where);
+  assert.equal(now.substep, j, where);
+  assert.equal(now.substeps, expected.length, `${where}: one micro-step per comparison, and the first action`);
+  assert.equal(now.compares, expected[j].compares, `${where}: comparisons so far`);
+  assert.deepEqual(now.treeLit, expected[j].lit, `${where}: slots lit in the tree`);
+  assert.deepEqual(now.arrayLit, expected[j].lit, `${where}: slots lit in the array`);
+  const moving = expected[j].moving === null ? null : { node: expected[j].moving, slot: expected[j].hole };
+  assert.deepEqual(now.arrayMoving, moving, `${where}: the moving node in the array`);
+  assert.deepEqual(now.treeMoving, moving, `${where}: the moving node in the tree`);
+  assert.deepEqual(now.current, [expected[j].line], `${where}: the one pseudocode line lit`);
+  assert.deepEqual(now.treeWeights, now.arrayWeights, `${where}: the tree and the array hold the same`);
+  const named = Object.entries(rules[lang]).filter(([, words]) => now.sentence.includes(words)).map(([rule]) => rule);
+  assert.deepEqual(named, expected[j].rule ? [expected[j].rule] : [], `${where}: the rule named in "${now.sentence}"`);
+  if (j === expected.length - 1) {
+    assert.deepEqual(now.arrayWeights, step.heap, `${where}: the step's heap at its end`);
+    assert.equal(now.line, step.line ?? '', `${where}: the step's line at its end`);
+  } else {
+    assert.equal(now.line, k > 0 ? record.steps[k - 1].line ?? '' : '', `${where}: the line before, until the end`);
+    if (k === 0) assert.equal(now.stepSentence, '', `${where}: no step told before the load`);
+  }
+}
+
+const tieLists = {
+  'left child on equal children': { weights: [0, 0, 0, 1], rule: 'left' },
+  'descent stops at an equal child': { weights: [1, 1, 1, 2], rule: 'stop' },
+  'climb passes an equal parent': { weights: [1, 1, 1, 1, 2], rule: 'pass' },
+};
+
+for (const [name, { weights, rule }] of Object.entries(tieLists)) {
+  test(`micro-steps against the record, key by key: ${name}`, async () => {
+    for (const lang of ['en', 'zh']) {
+      const record = json(weights);
+      const expected = expectedMicroSteps(record);
+      assert.ok(expected.flat().some((micro) => micro.rule === rule), `the list has a tie of the rule ${rule}`);
+      const { page, context, seen } = await watchedPage(browser, { locale: lang === 'zh' ? 'zh-CN' : 'en-US' });
+      await page.goto(`${stepperPage(weights)}#step=0&sub=0`);
+      for (let k = 0; k < record.steps.length; k++) {
+        for (let j = 0; j < expected[k].length; j++) {
+          if (k > 0 || j > 0) await page.keyboard.press('ArrowDown');
+          checkMicro(await shownMicro(page), expected[k], record, k, j, lang);
+        }
+      }
+      await page.keyboard.press('ArrowDown'); // past the end: stays
+      assert.equal((await shownMicro(page)).step, record.steps.length - 1);
+      assert.deepEqual(seen.errors, []);
+      await context.close();
+    }
+  });
+}
+
+test('micro-steps of a long build against the record, and its long sifts', async () => {
+  const record = json(hundred);
+  const expected = expectedMicroSteps(record);
+  assert.ok(record.steps.some((step) => step.path.length >= 7), 'a sift that passes 7 slots');
+  assert.ok(record.steps[0].sifts.some((sift) => sift.path.length >= 5), 'a sift of the load that passes 5 slots');
+  const { page, context, seen } = await watchedPage(browser);
+  await page.goto(stepperPage(hundred));
+  for (let k = 0; k < record.steps.length; k++) {
+    for (let j = 0; j < expected[k].length; j++) {
+      await page.evaluate(([step, sub]) => window.HuffmanStepper.go(step, sub), [k, j]);
+      checkMicro(await shownMicro(page), expected[k], record, k, j, 'en');
+    }
+  }
+  const total = record.steps.reduce((sum, step) => sum + step.compares.length, 0);
+  assert.equal(Number(await page.getAttribute('html', 'data-compares')), total);
   assert.deepEqual(seen.errors, []);
   await context.close();
 });
@@ -601,4 +684,90 @@ test('on paper: title, input, every step, the finished tree, codes and WPL, in a
     await page.emulateMedia({ media: 'screen' });
   }
   await context.close();
+});
+
+test('#step=K is the last micro-step of K, reached from K-1 and back again', async () => {
+  const weights = [1, 1, 1, 1, 2];
+  const url = stepperPage(weights);
+  const record = json(weights);
+  const { page, context } = await watchedPage(browser);
+  for (let k = 1; k < record.steps.length; k++) {
+    await page.goto(`${url}#step=${k}`);
+    const direct = await shownMicro(page);
+    assert.equal(direct.substep, direct.substeps - 1, `#step=${k} is its last micro-step`);
+    await page.goto(`${url}#step=${k - 1}`);
+    await page.reload();
+    const start = await shownMicro(page);
+    for (let j = 0; j < direct.substeps; j++) await page.keyboard.press('ArrowDown');
+    const walked = await shownMicro(page);
+    assert.deepEqual({ ...walked, animations: 0 }, { ...direct, animations: 0 }, `stepping through step ${k}`);
+    assert.equal((await shown(page)).hash, `#step=${k}`);
+    for (let j = 0; j < direct.substeps; j++) await page.keyboard.press('ArrowUp');
+    assert.deepEqual({ ...(await shownMicro(page)), animations: 0 }, { ...start, animations: 0 }, `back to step ${k - 1}`);
+  }
+  // A micro-step before the end is in the address too, and opens again.
+  await page.goto(`${url}#step=2`);
+  await page.keyboard.press('ArrowUp');
+  const inside = await shownMicro(page);
+  assert.equal((await shown(page)).hash, `#step=2&sub=${inside.substep}`);
+  await page.reload();
+  assert.deepEqual({ ...(await shownMicro(page)), animations: 0 }, { ...inside, animations: 0 });
+  await context.close();
+});
+
+test('the buttons step by micro-step; play runs micro-step by micro-step', async () => {
+  const { page, context, seen } = await watchedPage(browser);
+  await page.goto(`${stepperPage([0, 1, 2, 3, 4, 5, 6])}#step=1`);
+  const at = async () => {
+    const now = await shownMicro(page);
+    return [now.step, now.substep];
+  };
+  const substeps = (await shownMicro(page)).substeps;
+  await page.click('[data-substep-next]');
+  assert.deepEqual(await at(), [2, 0]);
+  await page.click('[data-substep-prev]');
+  assert.deepEqual(await at(), [1, substeps - 1]);
+  await page.click('[data-substep-prev]');
+  assert.deepEqual(await at(), [1, substeps - 2]);
+  await page.click('#next');
+  assert.deepEqual((await at())[0], 2, 'a whole step from inside one ends the next');
+  assert.match(await page.textContent('.keys'), /↑ ↓/);
+  await page.selectOption('#speed', '150');
+  await page.click('#last');
+  const seenSteps = new Set();
+  await page.click('#play');
+  for (let i = 0; i < 12; i++) {
+    const [step, sub] = await at();
+    seenSteps.add(`${step}.${sub}`);
+    await page.waitForTimeout(60);
+  }
+  await page.click('#play');
+  const inside = [...seenSteps].filter((key) => key.startsWith('0.') && key !== '0.0');
+  assert.ok(inside.length >= 2, `play shows the load's micro-steps one by one: ${[...seenSteps]}`);
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('nodes glide at 1×, and stand still with reduced motion', async () => {
+  const url = stepperPage([0, 1, 2, 3, 4, 5, 6]);
+  for (const reducedMotion of ['no-preference', 'reduce']) {
+    const { page, context } = await watchedPage(browser, { reducedMotion });
+    await page.goto(`${url}#step=0`);
+    await page.keyboard.press('ArrowDown'); // the root leaves, the last node takes its place
+    const durations = await page.evaluate(() => document.getAnimations().map((a) => a.effect.getTiming().duration));
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowRight'); // the insertion joins two nodes in the forest
+    const forest = await page.evaluate(
+      () => document.getAnimations().filter((a) => a.effect.target.closest('#forest-svg')).length
+    );
+    if (reducedMotion === 'reduce') {
+      assert.deepEqual(durations, [], 'nothing moves');
+      assert.equal(forest, 0);
+    } else {
+      assert.ok(durations.length >= 2, 'the node glides in the tree and in the array');
+      for (const duration of durations) assert.ok(duration >= 250 && duration <= 400, `${duration} ms`);
+      assert.ok(forest >= 2, 'the joined nodes glide in the forest');
+    }
+    await context.close();
+  }
 });

@@ -123,29 +123,45 @@ export async function shown(page) {
 /// right) and sit on that side of it.
 export async function drawnCodes(page) {
   return page.evaluate(() => {
+    for (const glide of document.getAnimations()) glide.finish(); // where the nodes come to rest
     const svg = document.getElementById('forest-svg');
+    // A point of an element's own coordinates in the drawing's coordinates,
+    // whatever groups and transforms it stands in.
+    const inDrawing = (element, x, y) => {
+      const matrix = svg.getScreenCTM().inverse().multiply(element.getScreenCTM());
+      const point = new DOMPoint(x, y).matrixTransform(matrix);
+      return { x: point.x, y: point.y };
+    };
+    const number = (element, name) => Number(element.getAttribute(name) || 0);
     const centre = (group) => {
       const circle = group.querySelector('circle');
-      if (circle) return { x: Number(circle.getAttribute('cx')), y: Number(circle.getAttribute('cy')) };
+      if (circle) return inDrawing(circle, number(circle, 'cx'), number(circle, 'cy'));
       const rect = group.querySelector('rect');
-      const half = Number(rect.getAttribute('width')) / 2;
-      return { x: Number(rect.getAttribute('x')) + half, y: Number(rect.getAttribute('y')) + half };
+      const half = number(rect, 'width') / 2;
+      return inDrawing(rect, number(rect, 'x') + half, number(rect, 'y') + half);
     };
     const nodes = [...svg.querySelectorAll('[data-node]')].map((group) => ({
       id: Number(group.dataset.node),
       leaf: group.classList.contains('leaf'),
       ...centre(group),
     }));
-    const at = (x, y) => nodes.find((node) => Math.abs(node.x - x) < 0.01 && Math.abs(node.y - y) < 0.01);
+    // An edge ends at a node's centre or on its rim.
+    const at = ({ x, y }) => nodes.find((node) => Math.hypot(node.x - x, node.y - y) <= 17.5);
     const up = new Map(); // child id -> { parent id, bit }
     const wrong = [];
     for (const line of svg.querySelectorAll('line')) {
-      const [x1, y1, x2, y2] = ['x1', 'y1', 'x2', 'y2'].map((name) => Number(line.getAttribute(name)));
-      const label = line.nextElementSibling;
-      const bit = label && label.classList.contains('bit') ? label.textContent : '?';
-      const side = label ? Number(label.getAttribute('x')) - (x1 + x2) / 2 : 0;
-      if (bit !== (x2 < x1 ? '0' : '1') || (bit === '0' ? side >= 0 : side <= 0)) wrong.push(`${x1},${y1}->${x2},${y2}: ${bit}`);
-      up.set(at(x2, y2).id, { parent: at(x1, y1).id, bit });
+      let a = inDrawing(line, number(line, 'x1'), number(line, 'y1'));
+      let b = inDrawing(line, number(line, 'x2'), number(line, 'y2'));
+      if (a.y > b.y) [a, b] = [b, a]; // from the parent, above, to the child
+      const next = line.nextElementSibling;
+      const label = next && next.classList.contains('bit') ? next : line.parentNode.querySelector('.bit');
+      const bit = label ? label.textContent : '?';
+      const side = label ? inDrawing(label, number(label, 'x'), number(label, 'y')).x - (a.x + b.x) / 2 : 0;
+      const where = `${a.x},${a.y}->${b.x},${b.y}: ${bit}`;
+      if (bit !== (b.x < a.x ? '0' : '1') || (bit === '0' ? side >= 0 : side <= 0)) wrong.push(where);
+      const [parent, child] = [at(a), at(b)];
+      if (!parent || !child) wrong.push(`${where} joins no two nodes`);
+      else up.set(child.id, { parent: parent.id, bit });
     }
     const codes = {};
     for (const leaf of nodes.filter((node) => node.leaf)) {
@@ -209,4 +225,96 @@ export function contrast(a, b) {
 /// The number of pages of the PDF \p bytes.
 export function pdfPages(bytes) {
   return (bytes.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
+}
+
+/// What the page shows of the micro-step now: the data-* state of the root,
+/// the slots lit and the moving node in the tree and the array, the
+/// pseudocode lines marked current, the action's sentence and the step's, the console line and the
+/// weights slot by slot in both views (a tree node stands on the slot whose
+/// drawing has the same position).
+export async function shownMicro(page) {
+  return page.evaluate(() => {
+    const root = document.documentElement.dataset;
+    const slotsOf = (selector) => [...document.querySelectorAll(selector)].map((e) => Number(e.dataset.slot));
+    const treeSlots = [...document.querySelectorAll('#heap-svg [data-slot]')];
+    const treeNodes = [...document.querySelectorAll('#heap-svg [data-node]')];
+    const slotOfNode = (node) =>
+      treeSlots.findIndex((slot) => slot.getAttribute('transform') === node.getAttribute('transform'));
+    const treeMoving = document.querySelector('#heap-svg [data-moving]');
+    const arrayMoving = document.querySelector('#heap-array [data-moving]');
+    return {
+      step: Number(root.step),
+      substep: Number(root.substep),
+      substeps: Number(root.substeps),
+      compares: Number(root.compares),
+      treeLit: slotsOf('#heap-svg [data-slot].lit'),
+      arrayLit: slotsOf('#heap-array [data-slot].lit'),
+      treeMoving: treeMoving ? { node: Number(treeMoving.dataset.node), slot: slotOfNode(treeMoving) } : null,
+      arrayMoving: arrayMoving
+        ? { node: Number(arrayMoving.dataset.node), slot: Number(arrayMoving.closest('[data-slot]').dataset.slot) }
+        : null,
+      current: [...document.querySelectorAll('[data-pseudocode] [aria-current="step"]')].map((e) => e.dataset.line),
+      sentence: document.querySelector('[data-action]').textContent,
+      stepSentence: document.getElementById('sentence').textContent,
+      line: document.querySelector('[data-trace-line]').textContent,
+      arrayWeights: [...document.querySelectorAll('#heap-array [data-slot]')].map((e) => Number(e.lastChild.textContent)),
+      treeWeights: treeSlots.map((slot, i) => {
+        const node = treeNodes.find((n) => slotOfNode(n) === i);
+        return node ? Number(node.querySelector('text').textContent) : null;
+      }),
+      animations: document.getAnimations().length,
+    };
+  });
+}
+
+/// What each micro-step of \p record should show, worked out from the record
+/// as docs/json.md reads it: per step, a list of { lit, compares, hole,
+/// movingSlotBefore, line, rule } for every comparison after the step's first
+/// action. rule: 'left', 'stop' or 'pass' when the pair's weights are equal.
+export function expectedMicroSteps(record) {
+  const weightOf = (id) => record.tree.nodes[id].weight;
+  let total = 0;
+  return record.steps.map((step, k) => {
+    const before = k > 0 ? record.steps[k - 1].nodes : [];
+    let slots;
+    if (step.kind === 'load') slots = record.weights.map((_, i) => i);
+    else if (step.kind === 'removal') {
+      slots = before.slice(0, -1);
+      if (slots.length) slots[0] = before[before.length - 1];
+    } else slots = [...before, step.node];
+    const first = { compares: total, lit: [], hole: step.kind === 'insertion' ? slots.length - 1 : slots.length ? 0 : -1 };
+    first.line = step.kind === 'load' ? 'input' : step.kind === 'removal' ? 'take' : 'arrive';
+    first.moving = step.kind === 'load' || first.hole < 0 ? null : slots[first.hole];
+    if (step.kind === 'load') first.hole = -1;
+    const list = [first];
+    const runs = step.kind === 'load' ? step.sifts : [{ path: step.path, compares: step.compares }];
+    for (const run of runs) {
+      let at = 0;
+      for (const [a, b] of run.compares) {
+        total++;
+        const hole = run.path[at];
+        const moving = slots[hole];
+        const equal = weightOf(slots[a]) === weightOf(slots[b]);
+        const children = step.kind !== 'insertion' && a % 2 === 1 && b === a + 1;
+        let line;
+        let rule = null;
+        if (children) {
+          line = 'children';
+          if (equal) rule = 'left';
+        } else {
+          const other = step.kind === 'insertion' ? a : b;
+          const moved = run.path[at + 1] === other;
+          if (moved) {
+            slots[hole] = slots[other];
+            slots[other] = moving;
+            at++;
+          }
+          line = (step.kind === 'insertion' ? 'up' : 'down') + (moved ? 'Move' : 'Stop');
+          if (equal) rule = step.kind === 'insertion' ? 'pass' : 'stop';
+        }
+        list.push({ compares: total, lit: [a, b], hole: run.path[at], moving, line, rule });
+      }
+    }
+    return list;
+  });
 }

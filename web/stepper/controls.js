@@ -1,15 +1,19 @@
 // web/stepper/controls.js - How the reader moves through the steps.
 //
 // The buttons, the keys, the slider, the speed and play, the language button,
-// and the step in the address's fragment (#step=k, replaced in the history,
-// not added to it). Every control works from the keyboard.
+// and the step in the address's fragment (#step=K, and &sub=J for a
+// micro-step before the step's end; replaced in the history, not added to
+// it). Whole steps and micro-steps each have buttons and keys; every control
+// works from the keyboard.
 
 function writeFragment() {
   const rest = location.hash
     .slice(1)
     .split('&')
-    .filter((part) => part && !part.startsWith('step='));
+    .filter((part) => part && !part.startsWith('step=') && !part.startsWith('sub='));
   rest.push(`step=${state.step}`);
+  // A micro-step before the step's end is kept too; the end is the step.
+  if (state.sub < state.micro[state.step].length - 1) rest.push(`sub=${state.sub}`);
   history.replaceState(null, '', `#${rest.join('&')}`);
 }
 
@@ -19,13 +23,16 @@ function stop() {
   $('play').setAttribute('aria-pressed', 'false');
 }
 
+/// Plays micro-step by micro-step, one each tick of the speed chosen, from
+/// the start again when at the end.
 function play() {
   if (!state.data) return;
-  if (state.step >= state.data.steps.length - 1) go(0);
+  const last = state.data.steps.length - 1;
+  if (state.step >= last && state.sub >= state.micro[last].length - 1) go(0, 0);
   $('play').setAttribute('aria-pressed', 'true');
   state.timer = setInterval(() => {
-    if (state.step >= state.data.steps.length - 1) stop();
-    else go(state.step + 1);
+    if (!substep(1)) stop();
+    else if (state.step === last && state.sub === state.micro[last].length - 1) stop();
   }, Number($('speed').value));
 }
 
@@ -34,9 +41,13 @@ const toggle = () => (state.timer === null ? play() : stop());
 const nextMerge = () => go((Math.floor(state.step / 3) + 1) * 3);
 const previousMerge = () => go((Math.ceil(state.step / 3) - 1) * 3);
 
+/// The step and micro-step the fragment names: [K, J], J the step's last
+/// micro-step (Infinity) unless sub=J says otherwise.
 function stepFromFragment() {
-  const match = /(?:^|&)step=(-?\d+)/.exec(location.hash.slice(1));
-  return match ? Number(match[1]) : 0;
+  const fragment = location.hash.slice(1);
+  const step = /(?:^|&)step=(-?\d+)/.exec(fragment);
+  const sub = /(?:^|&)sub=(\d+)/.exec(fragment);
+  return [step ? Number(step[1]) : 0, sub ? Number(sub[1]) : Infinity];
 }
 
 function onKey(event) {
@@ -48,8 +59,10 @@ function onKey(event) {
   // PageUp and PageDown move a whole merge there as everywhere else.
   if (typing && /^Arrow|^Home$|^End$/.test(event.key)) return;
   const actions = {
-    ArrowLeft: () => go(state.step - 1),
-    ArrowRight: () => go(state.step + 1),
+    ArrowLeft: () => stepBy(-1),
+    ArrowRight: () => stepBy(1),
+    ArrowUp: () => substep(-1),
+    ArrowDown: () => substep(1),
     Home: () => go(0),
     End: () => go(Infinity),
     PageDown: nextMerge,
@@ -80,8 +93,10 @@ function wire() {
     action();
   };
   $('first').addEventListener('click', stepping(() => go(0)));
-  $('prev').addEventListener('click', stepping(() => go(state.step - 1)));
-  $('next').addEventListener('click', stepping(() => go(state.step + 1)));
+  $('prev').addEventListener('click', stepping(() => stepBy(-1)));
+  $('subprev').addEventListener('click', stepping(() => substep(-1)));
+  $('subnext').addEventListener('click', stepping(() => substep(1)));
+  $('next').addEventListener('click', stepping(() => stepBy(1)));
   $('last').addEventListener('click', stepping(() => go(Infinity)));
   $('play').addEventListener('click', toggle);
   $('speed').addEventListener('change', () => {
@@ -101,7 +116,10 @@ function wire() {
   });
   document.addEventListener('keydown', onKey);
   window.addEventListener('hashchange', () => {
-    if (state.data && stepFromFragment() !== state.step) go(stepFromFragment());
+    if (!state.data) return;
+    const [step, sub] = stepFromFragment();
+    const last = state.micro[Math.max(0, Math.min(state.micro.length - 1, step))].length - 1;
+    if (step !== state.step || Math.min(sub, last) !== state.sub) go(step, sub);
   });
   window.addEventListener('beforeprint', renderPrint);
   window.matchMedia('print').addEventListener('change', (query) => {

@@ -1,8 +1,8 @@
 // web/stepper/drawing.js - What the drawings share: sizes and SVG plumbing.
 //
 // The spacing of slots and levels and the node radius every drawing lays out
-// with, and the two ways a drawing ({ body, width, height }) reaches the page:
-// filled into an <svg> on it, or written as a standalone <svg> element.
+// with, making an SVG element, and writing a drawing ({ body, width, height })
+// as a standalone <svg> element (the printout).
 
 const SLOT_GAP = 40;
 const LEVEL_GAP = 56;
@@ -13,11 +13,11 @@ const RADIUS = 16;
 const SMALL_HEAP = 31;
 const SVG_NS = 'http://www.w3.org/2000/svg';
 
-function fill(svg, drawing) {
-  svg.setAttribute('viewBox', `0 0 ${drawing.width} ${drawing.height}`);
-  svg.setAttribute('width', drawing.width);
-  svg.setAttribute('height', drawing.height);
-  svg.innerHTML = drawing.body;
+/// A new SVG element \p name with \p attributes.
+function svgElement(name, attributes = {}) {
+  const element = document.createElementNS(SVG_NS, name);
+  for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, value);
+  return element;
 }
 
 function svgMarkup(drawing, className) {

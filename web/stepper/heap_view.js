@@ -1,31 +1,49 @@
-// web/stepper/heap_view.js - The heap of a step: as a binary tree and as an array.
+// web/stepper/heap_view.js - The heap of a micro-step: as a binary tree and as an array.
 //
-// Both mark the slots the step's sift visited (data-visit is the order of the
-// visit) and the slot where an inserted node came to rest; after a removal the
-// tree also shows the node taken out, beside the root.
+// Slots and nodes are drawn apart: a slot (data-slot) stays where it is and
+// shows whether the sift visited it (class visited, data-visit the order of
+// the visit) and whether it is one of the two compared (class lit); a node
+// (data-node, its weight) stands on its slot and glides to another when it
+// moves, the node being sifted marked with data-moving. After a removal the
+// node taken out stands beside the root. The drawings on the page are kept
+// and changed where a micro-step changed them (drawHeap); heapDrawing() and
+// arrayMarkup() write a whole step as markup, for the printout and the SVG.
 
-/// The heap as a binary tree: the markup of an <svg> and its size.
+function treeLevels(size) {
+  return Math.max(1, Math.floor(Math.log2(Math.max(1, size))) + 1);
+}
+
+/// The width of the tree drawing of \p size slots: room for the widest
+/// level, and for the node taken out beside the root.
+function treeWidth(size) {
+  return Math.max(4, 2 ** (treeLevels(size) - 1)) * SLOT_GAP;
+}
+
+/// The centre of slot \p i in a tree drawing \p width wide.
+function slotAt(i, width) {
+  const level = Math.floor(Math.log2(i + 1));
+  const index = i + 1 - 2 ** level;
+  return [((index + 0.5) * width) / 2 ** level, level * LEVEL_GAP + LEVEL_GAP / 2];
+}
+
+/// Where the node a removal took out stands: left of the root.
+const takenAt = (width) => [width / 2 - 1.5 * SLOT_GAP, LEVEL_GAP / 2];
+
+/// The whole heap after \p step as a binary tree: the markup of an <svg>
+/// and its size (for the printout and the saved SVG).
 function heapDrawing(step) {
   const size = step.heap.length;
-  const levels = Math.max(1, Math.floor(Math.log2(Math.max(1, size))) + 1);
-  const width = Math.max(2, 2 ** (levels - 1)) * SLOT_GAP;
-  const height = levels * LEVEL_GAP + (step.kind === 'removal' ? LEVEL_GAP : 0);
-  const top = step.kind === 'removal' ? LEVEL_GAP : 0;
+  const width = treeWidth(size);
   const order = visits(step);
   const rest = step.path.length ? step.path[step.path.length - 1] : -1;
-  const at = (i) => {
-    const level = Math.floor(Math.log2(i + 1));
-    const index = i + 1 - 2 ** level;
-    return [((index + 0.5) * width) / 2 ** level, top + level * LEVEL_GAP + LEVEL_GAP / 2];
-  };
   const parts = [];
   for (let i = 1; i < size; i++) {
-    const [x1, y1] = at(Math.floor((i - 1) / 2));
-    const [x2, y2] = at(i);
+    const [x1, y1] = slotAt(Math.floor((i - 1) / 2), width);
+    const [x2, y2] = slotAt(i, width);
     parts.push(`<line x1="${x1}" y1="${y1}" x2="${x2}" y2="${y2}"/>`);
   }
   for (let i = 0; i < size; i++) {
-    const [x, y] = at(i);
+    const [x, y] = slotAt(i, width);
     const node = nodeOf(step.nodes[i]);
     const classes = ['slot', node.position === undefined ? 'combined' : 'leaf'];
     const visit = order.has(i) ? ` data-visit="${order.get(i)}"` : '';
@@ -42,15 +60,14 @@ function heapDrawing(step) {
     );
   }
   if (step.kind === 'removal') {
-    const x = RADIUS + 4;
-    const y = LEVEL_GAP / 2;
+    const [x, y] = takenAt(width);
     parts.push(
       `<g class="taken moved held" role="img" aria-label="${escapeXml(t().takenNode(nodeOf(step.node).weight))}"><circle cx="${x}" cy="${y}" r="${RADIUS}"/>` +
         `<text x="${x}" y="${y}">${nodeOf(step.node).weight}</text>` +
-        `<text class="small" x="${x + RADIUS + 14}" y="${y}">${escapeXml(t().taken)}</text></g>`
+        `<text class="small" x="${x}" y="${y + RADIUS + 9}">${escapeXml(t().taken)}</text></g>`
     );
   }
-  return { body: parts.join(''), width, height };
+  return { body: parts.join(''), width, height: treeLevels(size) * LEVEL_GAP };
 }
 
 function arrayMarkup(step) {
@@ -66,4 +83,222 @@ function arrayMarkup(step) {
       return `<li data-slot="${i}"${visit} class="${classes.join(' ')}" aria-label="${said}"><small>${i}</small>${weight}</li>`;
     })
     .join('');
+}
+
+/// The drawings on the page, kept between micro-steps: the tree's layers,
+/// slots, edges and node groups by id; the array's items; what is marked.
+const heapView = { svg: null, width: 0, slots: [], edges: [], nodes: new Map(), items: [], marked: [] };
+
+/// Forgets the drawings (after the page was cleared or a new record shown).
+function resetHeapView() {
+  $('heap-svg').textContent = '';
+  $('heap-array').textContent = '';
+  heapView.svg = null;
+  heapView.slots = [];
+  heapView.edges = [];
+  heapView.nodes = new Map();
+  heapView.items = [];
+  heapView.marked = [];
+  heapView.width = 0;
+}
+
+/// Makes the tree drawing hold \p size slots and edges, \p width wide.
+function sizeTree(size) {
+  const view = heapView;
+  const svg = $('heap-svg');
+  if (view.svg !== svg || !svg.firstChild) {
+    svg.textContent = '';
+    view.layers = ['edges', 'slots', 'nodes'].map((name) => svg.appendChild(svgElement('g', { class: name })));
+    view.label = svg.appendChild(svgElement('text', { class: 'small taken-label' }));
+    view.svg = svg;
+  }
+  const width = treeWidth(size);
+  const placeSlot = (i) => {
+    const [x, y] = slotAt(i, width);
+    view.slots[i].setAttribute('transform', `translate(${x} ${y})`);
+    if (i > 0) {
+      const [x1, y1] = slotAt(Math.floor((i - 1) / 2), width);
+      const line = view.edges[i - 1];
+      line.setAttribute('x1', x1);
+      line.setAttribute('y1', y1);
+      line.setAttribute('x2', x);
+      line.setAttribute('y2', y);
+    }
+  };
+  while (view.slots.length > size) view.slots.pop().remove();
+  while (view.edges.length > Math.max(0, size - 1)) view.edges.pop().remove();
+  const widthChanged = width !== view.width;
+  view.width = width;
+  while (view.slots.length < size) {
+    const i = view.slots.length;
+    const slot = svgElement('g', { class: 'slot', 'data-slot': i, role: 'img' });
+    slot.appendChild(svgElement('circle', { class: 'halo', r: RADIUS + 5 }));
+    if (state.data.weights.length <= SMALL_HEAP) {
+      const number = slot.appendChild(svgElement('text', { class: 'small', x: RADIUS + 6, y: -RADIUS }));
+      number.textContent = String(i);
+    }
+    view.slots.push(view.layers[1].appendChild(slot));
+    if (i > 0) view.edges.push(view.layers[0].appendChild(svgElement('line')));
+    if (!widthChanged) placeSlot(i);
+  }
+  if (widthChanged) {
+    for (let i = 0; i < size; i++) placeSlot(i);
+    const height = treeLevels(size) * LEVEL_GAP;
+    svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
+    svg.setAttribute('width', width);
+    svg.setAttribute('height', height);
+  }
+}
+
+/// The tree's drawing of node \p id, made the first time it is shown.
+function treeNode(id) {
+  let group = heapView.nodes.get(id);
+  if (!group) {
+    const node = nodeOf(id);
+    const kind = node.position === undefined ? 'combined' : 'leaf';
+    group = svgElement('g', { class: `node ${kind}`, 'data-node': id, 'aria-hidden': 'true' });
+    group.appendChild(svgElement('circle', { r: RADIUS }));
+    group.appendChild(svgElement('text')).textContent = String(node.weight);
+    heapView.layers[2].appendChild(group);
+    heapView.nodes.set(id, group);
+  }
+  return group;
+}
+
+/// Shows micro-step \p micro in the tree and the array; with \p glide the
+/// nodes that changed slot glide there in \p glide ms.
+function drawHeap(micro, glide) {
+  const view = heapView;
+  const size = micro.nodes.length;
+  // Where the array's items stand, read before anything is changed (the
+  // page is laid out then, so reading costs nothing).
+  const places = glide ? view.items.map((item) => [item.offsetLeft, item.offsetTop]) : [];
+  const before = new Map();
+  if (glide) for (const [id, group] of view.nodes) before.set(id, group.dataset.at);
+  sizeTree(size);
+  const width = view.width;
+  const shown = new Set(micro.nodes);
+  if (micro.taken !== null) shown.add(micro.taken);
+  for (const [id, group] of view.nodes) {
+    if (!shown.has(id)) {
+      group.remove();
+      view.nodes.delete(id);
+    }
+  }
+  const put = (id, at, [x, y]) => {
+    const group = treeNode(id);
+    if (group.dataset.at === at) return;
+    const was = group.getAttribute('transform');
+    group.dataset.at = at;
+    if (!at.startsWith('out') && group.classList.contains('taken')) {
+      group.classList.remove('taken', 'held');
+      group.removeAttribute('role');
+      group.removeAttribute('aria-label');
+      group.setAttribute('aria-hidden', 'true');
+    }
+    group.setAttribute('transform', `translate(${x} ${y})`);
+    if (glide && before.has(id) && was) {
+      const from = was.replace(/translate\(([^ ]+) ([^)]+)\)/, 'translate($1px, $2px)');
+      group.animate([{ transform: from }, { transform: `translate(${x}px, ${y}px)` }], { duration: glide, easing: 'ease-in-out' });
+    }
+  };
+  micro.nodes.forEach((id, i) => put(id, `${i}/${width}`, slotAt(i, width)));
+  if (micro.taken !== null) {
+    put(micro.taken, `out/${width}`, takenAt(width));
+    const taken = view.nodes.get(micro.taken);
+    taken.classList.add('taken', 'held');
+    taken.removeAttribute('aria-hidden');
+    taken.setAttribute('role', 'img');
+    taken.setAttribute('aria-label', t().takenNode(nodeOf(micro.taken).weight));
+    const [x, y] = takenAt(width);
+    view.label.setAttribute('x', x);
+    view.label.setAttribute('y', y + RADIUS + 9);
+    view.label.textContent = t().taken;
+  }
+  view.label.style.display = micro.taken === null ? 'none' : '';
+  for (const element of view.marked) {
+    element.classList.remove('visited', 'lit', 'moved');
+    element.removeAttribute('data-visit');
+    element.removeAttribute('data-moving');
+  }
+  view.marked = [];
+  drawArray(micro, glide, places);
+  const mark = (element, name) => {
+    element.classList.add(name);
+    view.marked.push(element);
+  };
+  micro.visited.forEach((slot, order) => {
+    for (const element of [view.slots[slot], view.items[slot]]) {
+      mark(element, 'visited');
+      element.dataset.visit = String(order);
+    }
+  });
+  // The slot an insertion's node came to rest in, once the step is complete.
+  if (micro.action !== 'input' && state.data.steps[micro.step].kind === 'insertion') {
+    if (micro.index === state.micro[micro.step].length - 1) {
+      mark(view.slots[micro.hole], 'moved');
+      mark(view.items[micro.hole], 'moved');
+    }
+  }
+  for (const slot of micro.lit) {
+    mark(view.slots[slot], 'lit');
+    mark(view.items[slot], 'lit');
+  }
+  if (micro.moving !== null) {
+    for (const element of [view.nodes.get(micro.moving), view.items[micro.hole].lastChild]) {
+      element.dataset.moving = '';
+      view.marked.push(element);
+    }
+  }
+  labelSlots(micro);
+}
+
+/// Names every slot of the tree and the array for a screen reader: its slot,
+/// weight, symbol and marks (the node drawings themselves are left unread;
+/// the action line says what is being compared and moved).
+function labelSlots(micro) {
+  const view = heapView;
+  micro.nodes.forEach((id, i) => {
+    const slot = view.slots[i];
+    const marks = ['visited', 'moved'].filter((name) => slot.classList.contains(name));
+    const label = nodeLabel(id, i, marks);
+    for (const element of [slot, view.items[i]]) {
+      if (element.getAttribute('aria-label') !== label) element.setAttribute('aria-label', label);
+    }
+  });
+}
+
+/// The array: an item per slot, its index and the node in it (data-node).
+/// With \p glide, a node that changed slot glides from the item it stood in
+/// to its new one, both where \p places says the items stood before the
+/// change: no layout is forced to find where they stand after it.
+function drawArray(micro, glide, places) {
+  const view = heapView;
+  const list = $('heap-array');
+  const size = micro.nodes.length;
+  const from = new Map();
+  if (glide) view.items.forEach((item, i) => from.set(item.lastChild.dataset.node, places[i]));
+  while (view.items.length > size) view.items.pop().remove();
+  while (view.items.length < size) {
+    const i = view.items.length;
+    const item = document.createElement('li');
+    item.dataset.slot = String(i);
+    item.appendChild(document.createElement('small')).textContent = String(i);
+    item.appendChild(document.createElement('span'));
+    view.items.push(list.appendChild(item));
+  }
+  micro.nodes.forEach((id, i) => {
+    const span = view.items[i].lastChild;
+    const key = String(id);
+    if (span.dataset.node === key) return;
+    span.dataset.node = key;
+    span.textContent = String(nodeOf(id).weight);
+    if (!glide || !from.has(key) || !places[i]) return;
+    const [x, y] = from.get(key);
+    const [dx, dy] = [x - places[i][0], y - places[i][1]];
+    span.animate([{ transform: `translate(${dx}px, ${dy}px)` }, { transform: 'none' }], {
+      duration: glide,
+      easing: 'ease-in-out',
+    });
+  });
 }

@@ -6,10 +6,15 @@
 // the completion of a compact record, and what a step's drawings and sentence
 // derive from it (the slots visited, the roots of the forest, a node's name).
 
-/// What the page is showing: the record, the step and the language.
+/// What the page is showing: the record, its micro-steps (micro.js), the
+/// step and micro-step shown, and the language.
 const state = {
   data: null,
+  micro: [],
   step: 0,
+  sub: 0,
+  shownStep: null,
+  codeLine: null,
   lang: /^zh/i.test(navigator.language || '') ? 'zh' : 'en',
   timer: null,
   printed: null,

@@ -44,3 +44,47 @@ function leafCode(id) {
   const position = nodeOf(id).position;
   return state.data.codes.find((leaf) => leaf.position === position).code;
 }
+
+/// The sentence on one micro-step (micro.js): the weights compared, the
+/// outcome the record gives, and the tie rule when equal weights decided it.
+function microSentence(micro) {
+  const data = state.data;
+  const text = t();
+  const name = (slot) => describe(micro.nodes[slot]);
+  const [a, b] = micro.lit;
+  switch (micro.action) {
+    case 'input':
+      return text.input(data.weights.length);
+    case 'take': {
+      if (micro.moving === null) return text.emptied(describe(micro.taken));
+      const said = text.take(describe(micro.taken), describe(micro.moving));
+      return micro.nodes.length === 1 ? said + text.noChild : said;
+    }
+    case 'arrive': {
+      const node = nodeOf(micro.moving);
+      const said = text.arrive(describe(micro.moving), describe(node.left), describe(node.right), micro.hole);
+      return micro.hole === 0 ? said + text.atRoot : said;
+    }
+    case 'children': {
+      const from = micro.sift && micro.compares === micro.sift.first ? text.siftFrom(micro.sift.start) : '';
+      const hole = (a - 1) / 2;
+      if (micro.tie) return from + text.childrenTie(hole, name(a), a, b);
+      return from + text.children(hole, name(a), a, name(b), b, micro.chosen);
+    }
+    case 'down': {
+      const from = micro.sift && micro.compares === micro.sift.first ? text.siftFrom(micro.sift.start) : '';
+      // Before a move the node sifted stood at a, the child at b; after it
+      // they have changed places.
+      const [x, c] = micro.moved ? [name(b), name(a)] : [name(a), name(b)];
+      const said = text.against(x, a, c, b);
+      if (micro.moved) return from + said + text.downMove(x, a, c, b);
+      return from + said + (micro.tie ? text.downTie(x, a) : text.downStop(x, a));
+    }
+    default: {
+      const [x, p] = micro.moved ? [name(a), name(b)] : [name(b), name(a)];
+      const said = text.parent(x, b, p, a);
+      if (!micro.moved) return said + text.upStop(x, b);
+      return said + (micro.tie ? text.upTie(x, b, p, a) : text.upMove(x, b, p, a));
+    }
+  }
+}
