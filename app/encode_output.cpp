@@ -1,7 +1,8 @@
 //===- app/encode_output.cpp - huffman-trace --encode ---------------------===//
 ///
 /// \file
-/// The second pass over a text, through a TextEncoder, one block at a time.
+/// The second pass over a text, whose bits ReadAgain's TextEncoder writes, one
+/// block at a time.
 ///
 //===----------------------------------------------------------------------===//
 #include "app/encode_output.h"
@@ -10,13 +11,9 @@
 
 std::string WriteEncodedText(std::ostream& out, TextSource& source, const LoadedText& text,
                              const std::vector<std::string>& codes) {
-  TextEncoder encoder(text.unit, text.symbols, codes);
-  std::string bits;
-  std::string error = ReadAgain(source, text, [&](std::string_view block) {
-    bits.clear();
-    const bool known = encoder.Add(block, bits);  // false at a symbol the first reading did not see
+  std::string error = ReadAgain(source, text, codes, [&out](std::string_view, std::string_view bits) {
     WriteText(out, bits);
-    return known;
+    return true;
   });
   out.put('\n');
   return error;

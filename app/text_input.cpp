@@ -162,20 +162,29 @@ std::string LoadText(TextSource& source, SymbolUnit unit, bool readAgain, std::s
   return "";
 }
 
-std::string ReadAgain(TextSource& source, const LoadedText& text, const std::function<bool(std::string_view)>& sink) {
-  SymbolCounter counter(text.unit);
+std::string ReadAgain(TextSource& source, const LoadedText& text, const std::vector<std::string>& codes,
+                      const std::function<bool(std::string_view block, std::string_view bits)>& sink) {
+  TextEncoder encoder(text.unit, text.symbols, codes);
+  std::string bits;
   bool same = true;
   std::string error = source.Pass(
       [&](std::string_view block) {
-        same = counter.Add(block) && counter.Bytes() <= text.bytes && sink(block);
+        bits.clear();
+        const bool known = encoder.Add(block, bits);  // false at what the first reading did not see
+        same = encoder.Bytes() <= text.bytes && sink(block, bits) && known;
         return same;
       },
       false);
   if (!error.empty()) {
     return error;
   }
-  if (!same || !counter.Finish() || counter.Bytes() != text.bytes || !SameCounts(counter.Counts(), text.symbols)) {
+  if (!same || !encoder.Finish() || encoder.Bytes() != text.bytes || !SameCounts(encoder.Counts(), text.symbols)) {
     return source.Name() + " changed while it was read";
   }
   return "";
+}
+
+std::string ReadAgain(TextSource& source, const LoadedText& text, const std::function<bool(std::string_view)>& sink) {
+  const std::vector<std::string> noCodes(text.symbols.size());  // every symbol counted, no bits written
+  return ReadAgain(source, text, noCodes, [&sink](std::string_view block, std::string_view) { return sink(block); });
 }

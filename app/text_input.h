@@ -74,11 +74,19 @@ std::string LoadText(TextSource& source, SymbolUnit unit, bool readAgain, std::s
                      std::uint64_t maxCount = MaxSymbolCount);
 
 /// Reads \p source, which LoadText counted into \p text with readAgain, a
-/// second time and hands its blocks to \p sink; sink returns false to stop at
-/// a block that holds what the first reading did not. Returns a read error;
-/// "NAME changed while it was read" when sink stopped, or when the second
-/// reading's bytes, symbol counts or well-formedness differ from the first
-/// (it stops once it holds more bytes than the first); or an empty string.
+/// second time through a TextEncoder with \p codes (codes[i] for
+/// text.symbols[i]), which decodes each block once to encode it and to count
+/// its symbols; hands each block with its bits to \p sink, which returns false
+/// to stop. Returns a read error; "NAME changed while it was read" when sink
+/// stopped, or when the second reading's bytes, symbol counts or
+/// well-formedness differ from the first (reading stops after a block with a
+/// symbol that has no code or an ill-formed sequence, and before sink gets a
+/// block that takes it past the first reading's bytes); or an empty string.
+/// O(size + bits).
+std::string ReadAgain(TextSource& source, const LoadedText& text, const std::vector<std::string>& codes,
+                      const std::function<bool(std::string_view block, std::string_view bits)>& sink);
+
+/// ReadAgain without bits: the same check, with each block handed to \p sink.
 /// O(size).
 std::string ReadAgain(TextSource& source, const LoadedText& text, const std::function<bool(std::string_view)>& sink);
 

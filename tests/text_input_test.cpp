@@ -142,6 +142,27 @@ TEST(ReadAgain, StopsWhenTheSinkFindsWhatTheFirstReadingDidNot) {
   EXPECT_EQ(read, "abc");
 }
 
+TEST(ReadAgain, StopsAfterTheBlockThatHoldsWhatTheFirstReadingDidNot) {
+  // 200 KB of one letter, read back in blocks of at most 64 KiB: a symbol
+  // the first reading did not see, or an ill-formed byte, near the start ends
+  // the second reading with the block that holds it.
+  const std::string first(200000, 'a');
+  const std::string seconds[] = {"b", "\xFF"};
+  for (const std::string& what : seconds) {
+    SCOPED_TRACE(what);
+    ScratchFile file(first);
+    TextSource source = TextSource::File(file.path);
+    LoadedText text;
+    ASSERT_EQ(LoadText(source, SymbolUnit::CodePoint, true, 100, text), "");
+    std::string second = first;
+    second.replace(10, what.size(), what);
+    std::ofstream(file.path, std::ios::binary | std::ios::trunc) << second;
+    std::string read;
+    EXPECT_EQ(Again(source, text, read), "'" + file.path + "' changed while it was read");
+    EXPECT_LE(read.size(), std::size_t{64} * 1024);
+  }
+}
+
 #ifndef _WIN32
 TEST(ReadAgain, ReadsTheFileItOpenedNotThePathAgain) {
   // A file removed or replaced by name between the readings is still the one

@@ -3,9 +3,9 @@
 /// \file
 /// Random texts (ASCII, Chinese, every length of sequence and the edges of
 /// each range, ill-formed bytes anywhere, cut into blocks anywhere) counted,
-/// read and encoded by the library, against a decoder in this file that takes
-/// one code point at a time; and the SSE2 window check against the portable
-/// one.
+/// read, and encoded and counted by the encoder, against a decoder in this
+/// file that takes one code point at a time; and the SSE2 window check against
+/// the portable one.
 ///
 //===----------------------------------------------------------------------===//
 #include "text/symbol_reader.h"
@@ -260,14 +260,26 @@ TEST(TextWindows, CountReadAndEncodeAsAPlainReadingDoes) {
     encoded = encoded && encoder.Finish();
     EXPECT_EQ(encoded, expected.ok && !dropOne);
     EXPECT_EQ(bits, expectedBits);
+    // It counted what it encoded: every symbol before the first fault, the
+    // one left without a code aside.
+    const std::vector<SymbolCount> encodedCounts = encoder.Counts();
+    ASSERT_EQ(encodedCounts.size(), symbols.size());
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+      EXPECT_EQ(encodedCounts[i].symbol, symbols[i].symbol);
+      EXPECT_EQ(encodedCounts[i].count, counts[symbols[i].symbol]) << symbols[i].symbol;
+    }
+    if (expected.ok) {
+      EXPECT_EQ(encoder.Bytes(), text.size());
+    }
   }
   EXPECT_GT(refused, 200);  // the ill-formed texts are there
 }
 
 TEST(TextWindows, CountsAndEncodesLongBlocks) {
   // 300 KB of text, counted in blocks of 64 KiB (long enough for the pair
-  // table), and encoded in one block at 20 bits a symbol: megabytes of bits
-  // from one Add, many times the encoder's buffer.
+  // table) and by the encoder in one block, and encoded in one block at 20
+  // bits a symbol: megabytes of bits from one Add, many times the encoder's
+  // buffer.
   std::mt19937 rng(11);
   std::string text;
   while (text.size() < 300000) {
@@ -297,6 +309,20 @@ TEST(TextWindows, CountsAndEncodesLongBlocks) {
       got[symbol.symbol] = symbol.count;
     }
     EXPECT_TRUE(got == expected) << (unit == SymbolUnit::Byte ? "bytes" : "code points");
+    // The encoder counts the same in one block, through its own table of pairs.
+    std::vector<SymbolCount> coded;
+    for (const auto& [symbol, count] : expected) {
+      coded.push_back({symbol, count});
+    }
+    TextEncoder encoder(unit, coded, std::vector<std::string>(coded.size(), "1"));
+    std::string bits;
+    ASSERT_TRUE(encoder.Add(text, bits) && encoder.Finish());
+    std::map<std::uint32_t, std::uint64_t> encodedCounts;
+    for (const SymbolCount& symbol : encoder.Counts()) {
+      encodedCounts[symbol.symbol] = symbol.count;
+    }
+    EXPECT_TRUE(encodedCounts == expected) << (unit == SymbolUnit::Byte ? "bytes" : "code points");
+    EXPECT_EQ(bits.size(), unit == SymbolUnit::Byte ? text.size() : reading.symbols.size());
   }
   std::map<std::uint32_t, std::string> codeOf;
   for (const std::uint32_t symbol : reading.symbols) {
@@ -317,6 +343,16 @@ TEST(TextWindows, CountsAndEncodesLongBlocks) {
   EXPECT_TRUE(encoder.Add(text, bits) && encoder.Finish());
   EXPECT_EQ(bits.size(), expectedBits.size());
   EXPECT_TRUE(bits == expectedBits);
+  std::map<std::uint32_t, std::uint64_t> expectedCounts;
+  for (const std::uint32_t symbol : reading.symbols) {
+    ++expectedCounts[symbol];
+  }
+  std::map<std::uint32_t, std::uint64_t> encodedCounts;
+  for (const SymbolCount& symbol : encoder.Counts()) {
+    encodedCounts[symbol.symbol] = symbol.count;
+  }
+  EXPECT_TRUE(encodedCounts == expectedCounts);
+  EXPECT_EQ(encoder.Bytes(), text.size());
 }
 
 #if defined(HUFFMAN_TEXT_SSE2)

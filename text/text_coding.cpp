@@ -27,9 +27,20 @@ std::uint64_t* ZeroedCounts(std::size_t size) {
   return table;
 }
 
-/// Counts the \p size bytes at \p at: pairs of them in \p pairs, an odd last
-/// one in \p ones.
-void CountPairs(std::uint64_t* pairs, std::uint64_t (&ones)[256], const unsigned char* at, std::size_t size) {
+}  // namespace
+
+void ByteCounts::Add(const unsigned char* at, std::size_t size) {
+  constexpr std::uint64_t PairsFrom = 4096;
+  if (!pairs) {
+    counted += size;
+    if (counted < PairsFrom) {
+      for (std::size_t i = 0; i < size; ++i) {
+        ++ones[at[i]];
+      }
+      return;
+    }
+    pairs.reset(ZeroedCounts(std::size_t{1} << 16U));
+  }
   std::size_t i = 0;
   for (; i + 8 <= size; i += 8) {
     const std::uint64_t word = LoadWord(at + i);
@@ -46,29 +57,19 @@ void CountPairs(std::uint64_t* pairs, std::uint64_t (&ones)[256], const unsigned
   }
 }
 
-}  // namespace
-
-SymbolCounter::SymbolCounter(SymbolUnit symbolUnit) : reader(symbolUnit), unit(symbolUnit) {}
-
-void SymbolCounter::CountBytes(const unsigned char* at, std::size_t size) {
-  // A short text is counted a byte at a time: the pair table costs more to
-  // make and read back than it saves there.
-  constexpr std::size_t PairsFrom = 4096;
-  if (!pairs && size >= PairsFrom) {
-    pairs.reset(ZeroedCounts(std::size_t{1} << 16U));
-  }
-  if (pairs) {
-    CountPairs(pairs.get(), ones, at, size);
-    return;
-  }
-  for (std::size_t i = 0; i < size; ++i) {
-    ++ones[at[i]];
+void ByteCounts::Totals(std::uint64_t (&totals)[256]) const {
+  std::copy(std::begin(ones), std::end(ones), std::begin(totals));
+  for (std::uint32_t pair = 0; pairs && pair < (1U << 16U); ++pair) {
+    totals[pair & 0xFFU] += pairs[pair];
+    totals[pair >> 8U] += pairs[pair];
   }
 }
 
+SymbolCounter::SymbolCounter(SymbolUnit symbolUnit) : reader(symbolUnit), unit(symbolUnit) {}
+
 void SymbolCounter::CountCodePoint(std::uint32_t codePoint) {
   if (codePoint < 0x80) {
-    ++ones[codePoint];
+    bytes.Add(static_cast<unsigned char>(codePoint));
     return;
   }
   if (!others) {
@@ -81,7 +82,7 @@ void SymbolCounter::CountCodePoint(std::uint32_t codePoint) {
 bool SymbolCounter::Add(std::string_view block) {
   const auto* at = reinterpret_cast<const unsigned char*>(block.data());
   if (unit == SymbolUnit::Byte) {
-    CountBytes(at, block.size());
+    bytes.Add(at, block.size());
     symbols += block.size();
     return reader.Add(block, [](std::uint32_t) {});
   }
@@ -94,7 +95,7 @@ bool SymbolCounter::Add(std::string_view block) {
       block,
       [&](const unsigned char* window, const Utf8Window& found) {
         if (window != runEnd) {
-          CountBytes(run, static_cast<std::size_t>(runEnd - run));
+          bytes.Add(run, static_cast<std::size_t>(runEnd - run));
           run = window;
         }
         runEnd = window + found.size;
@@ -115,20 +116,17 @@ bool SymbolCounter::Add(std::string_view block) {
         CountCodePoint(codePoint);
         ++symbols;
       });
-  CountBytes(run, static_cast<std::size_t>(runEnd - run));
+  bytes.Add(run, static_cast<std::size_t>(runEnd - run));
   return wellFormed;
 }
 
 std::vector<SymbolCount> SymbolCounter::Counts() const {
   std::vector<SymbolCount> counts;
-  std::uint64_t bytes[256] = {};
-  for (std::uint32_t pair = 0; pairs && pair < (1U << 16U); ++pair) {
-    bytes[pair & 0xFFU] += pairs[pair];
-    bytes[pair >> 8U] += pairs[pair];
-  }
+  std::uint64_t totals[256];
+  bytes.Totals(totals);
   const std::uint32_t ownBytes = unit == SymbolUnit::Byte ? 256 : 0x80;
   for (std::uint32_t symbol = 0; symbol < ownBytes; ++symbol) {
-    if (const std::uint64_t count = bytes[symbol] + ones[symbol]; count != 0) {
+    if (const std::uint64_t count = totals[symbol]; count != 0) {
       counts.push_back({symbol, count});
     }
   }
@@ -218,12 +216,12 @@ TextEncoder::TextEncoder(SymbolUnit symbolUnit, const std::vector<SymbolCount>& 
     const std::string& bits = codes[i];  // its bytes stay where they are: codes no longer changes
     Code code;
     std::memcpy(code.head, bits.data(), std::min(bits.size(), Head));
-    code.size = static_cast<std::uint32_t>(bits.size());
-    code.missing = 0;
+    code.sizeAndMissing = bits.size();
     code.whole = bits.data();
     table.push_back(code);
     longest = std::max(longest, bits.size());
     const std::uint32_t symbol = counts[i].symbol;
+    symbols.push_back(symbol);
     if (symbol < 256) {
       byByte[symbol] = code;
     }
@@ -239,6 +237,7 @@ TextEncoder::TextEncoder(SymbolUnit symbolUnit, const std::vector<SymbolCount>& 
       }
     }
   }
+  entryCounts.assign(table.size() * Lanes, 0);
   allShort = longest <= Head;
   buffer.reset(new char[Fill + WindowBytes * std::max(longest, Head) + Head]);
 }
@@ -251,61 +250,78 @@ bool TextEncoder::Add(std::string_view block, std::string& bits) {
   return allShort ? Encode<true>(block, bits) : Encode<false>(block, bits);
 }
 
-const TextEncoder::Code& TextEncoder::CodeOf(std::uint32_t codePoint) const {
-  // No branch on the kind of symbol: texts mix them unpredictably.
-  return table[pages[pageOf[codePoint >> 8U] * 256 + (codePoint & 0xFFU)]];
+std::vector<SymbolCount> TextEncoder::Counts() const {
+  std::uint64_t bytes[256];
+  byteCounts.Totals(bytes);
+  std::vector<SymbolCount> counts;
+  for (std::size_t i = 0; i < symbols.size(); ++i) {
+    const std::uint32_t symbol = symbols[i];
+    std::uint64_t count = symbol < 256 ? bytes[symbol] : 0;
+    for (std::size_t lane = 0; lane < Lanes; ++lane) {
+      count += entryCounts[(i + 1) * Lanes + lane];
+    }
+    counts.push_back({symbol, count});
+  }
+  return counts;
 }
 
-template <bool Short> char* TextEncoder::Put(const Code& code, char* out) {
-  if (Short || code.size <= Head) {
+std::uint32_t TextEncoder::EntryOf(std::uint32_t codePoint) const {
+  // No branch on the kind of symbol: texts mix them unpredictably.
+  return pages[pageOf[codePoint >> 8U] * 256 + (codePoint & 0xFFU)];
+}
+
+// The loops keep out and missing in locals, and Put reads a code's size
+// before it stores the code: a store through a char pointer may change
+// anything in memory as far as the compiler knows.
+template <bool Short> char* TextEncoder::Put(const Code& code, char* out, std::uint64_t& missing) {
+  const std::uint64_t sizeAndMissing = code.sizeAndMissing;
+  missing |= sizeAndMissing;
+  const auto size = static_cast<std::uint32_t>(sizeAndMissing);
+  if (Short || size <= Head) {
     std::memcpy(out, code.head, Head);  // whole; the bytes past the code are overwritten later
   } else {
-    std::memcpy(out, code.whole, code.size);
+    std::memcpy(out, code.whole, size);
   }
-  return out + code.size;
+  return out + size;
 }
 
-// The loops keep out and missing in locals: a store through a char pointer
-// may change anything in memory as far as the compiler knows.
 template <bool Short>
-char* TextEncoder::PutBytes(const Code* byByte, const unsigned char* at, std::size_t size, char* out,
-                            std::uint32_t& missing) {
-  std::uint32_t none = 0;
+char* TextEncoder::PutBytes(const Code* byByte, ByteCounts& counts, const unsigned char* at, std::size_t size,
+                            char* out, std::uint64_t& missing) {
+  counts.Add(at, size);
+  std::uint64_t none = 0;
   std::size_t i = 0;
   for (; i + 8 <= size; i += 8) {
     const std::uint64_t word = LoadWord(at + i);
     for (unsigned byte = 0; byte < 8; ++byte) {
-      const Code& code = byByte[(word >> (8 * byte)) & 0xFFU];
-      none |= code.missing;
-      out = Put<Short>(code, out);
+      out = Put<Short>(byByte[(word >> (8 * byte)) & 0xFFU], out, none);
     }
   }
   for (; i < size; ++i) {
-    const Code& code = byByte[at[i]];
-    none |= code.missing;
-    out = Put<Short>(code, out);
+    out = Put<Short>(byByte[at[i]], out, none);
   }
   missing |= none;
   return out;
 }
 
 template <bool Short>
-char* TextEncoder::PutCodePoints(const unsigned char* at, std::uint64_t starts, char* out,
-                                 std::uint32_t& missing) const {
+char* TextEncoder::PutCodePoints(const unsigned char* at, std::uint64_t starts, char* out, std::uint64_t& missing) {
   const Code* const entries = table.data();
   const std::uint32_t* const pageStarts = pageOf.data();
   const std::uint32_t* const pageEntries = pages.data();
   const std::uint32_t* const first = plane0.get();
-  std::uint32_t none = 0;
+  std::uint64_t* const counts = entryCounts.data();
+  std::uint64_t none = 0;
+  std::size_t lane = 0;
   for (; starts != 0; starts &= starts - 1) {
     const std::uint32_t codePoint = DecodeAt(at + LowestBit(starts));
     // One look-up below U+10000, where nearly every text stays (so the branch
     // is seldom wrong), with no branch between ASCII and the rest.
-    const Code& code =
-        entries[codePoint < 0x10000 ? first[codePoint]
-                                    : pageEntries[pageStarts[codePoint >> 8U] * 256 + (codePoint & 0xFFU)]];
-    none |= code.missing;
-    out = Put<Short>(code, out);
+    const std::uint32_t entry =
+        codePoint < 0x10000 ? first[codePoint] : pageEntries[pageStarts[codePoint >> 8U] * 256 + (codePoint & 0xFFU)];
+    ++counts[entry * Lanes + lane];
+    lane = (lane + 1) % Lanes;
+    out = Put<Short>(entries[entry], out, none);
   }
   missing |= none;
   return out;
@@ -314,7 +330,7 @@ char* TextEncoder::PutCodePoints(const unsigned char* at, std::uint64_t starts, 
 template <bool Short> bool TextEncoder::Encode(std::string_view block, std::string& bits) {
   char* out = buffer.get();
   char* const full = out + Fill;
-  std::uint32_t missing = 0;
+  std::uint64_t missing = 0;
   auto makeRoom = [&] {
     if (out >= full) {
       Flush(out, bits);
@@ -326,7 +342,8 @@ template <bool Short> bool TextEncoder::Encode(std::string_view block, std::stri
     const auto* at = reinterpret_cast<const unsigned char*>(block.data());
     for (std::size_t done = 0; done < block.size(); done += WindowBytes) {
       makeRoom();
-      out = PutBytes<Short>(byByte.data(), at + done, std::min(WindowBytes, block.size() - done), out, missing);
+      out = PutBytes<Short>(byByte.data(), byteCounts, at + done, std::min(WindowBytes, block.size() - done), out,
+                            missing);
     }
     reader.Add(block, [](std::uint32_t) {});
   } else {
@@ -334,18 +351,18 @@ template <bool Short> bool TextEncoder::Encode(std::string_view block, std::stri
         block,
         [&](const unsigned char* at, const Utf8Window& window) {
           makeRoom();
-          out = window.multibyte == 0 ? PutBytes<Short>(byByte.data(), at, window.size, out, missing)
+          out = window.multibyte == 0 ? PutBytes<Short>(byByte.data(), byteCounts, at, window.size, out, missing)
                                       : PutCodePoints<Short>(at, window.starts, out, missing);
         },
         [&](std::uint32_t symbol) {
           makeRoom();
-          const Code& code = CodeOf(symbol);
-          missing |= code.missing;
-          out = Put<Short>(code, out);
+          const std::uint32_t entry = EntryOf(symbol);
+          ++entryCounts[entry * Lanes];
+          out = Put<Short>(table[entry], out, missing);
         });
   }
   Flush(out, bits);
-  return wellFormed && missing == 0;
+  return wellFormed && (missing & NoCode) == 0;
 }
 
 BitDecoder::BitDecoder(const HuffmanNode* treeRoot, const std::vector<SymbolCount>& symbols, SymbolUnit unit)

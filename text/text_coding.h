@@ -31,13 +31,35 @@ struct FreeTable {
   void operator()(void* table) const { std::free(table); }
 };
 
+/// Counts bytes: two at a time in a table of byte pairs once there are enough
+/// of them, so that repeated bytes, such as spaces, fall on many counts and
+/// no count waits for the one before it.
+class ByteCounts {
+public:
+  /// Counts the \p size bytes at \p at. O(size); makes the table of pairs
+  /// (512 KiB, of which the system backs only the pages a text touches) once
+  /// 4 KiB have been counted: for fewer, it costs more than it saves.
+  void Add(const unsigned char* at, std::size_t size);
+  /// Counts \p byte. O(1).
+  void Add(unsigned char byte) { ++ones[byte]; }
+  /// Puts how often each byte was counted into \p totals. O(1) before the
+  /// table of pairs is made, O(65,536) after.
+  void Totals(std::uint64_t (&totals)[256]) const;
+
+private:
+  std::unique_ptr<std::uint64_t[], FreeTable> pairs;  // by the first byte plus 256 times the second
+  std::uint64_t ones[256] = {};
+  std::uint64_t counted = 0;  // bytes counted, up to the making of pairs
+};
+
 /// Counts the symbols of a text given block by block.
 class SymbolCounter {
 public:
   /// A counter of code points of UTF-8 text, or of bytes. O(1); allocates a
-  /// table of byte pairs (512 KiB) only for a text given in blocks of some
-  /// length, and a table of all code points (8.5 MiB) only when a text has one
-  /// from U+0080; the system backs only the pages of them that a text touches.
+  /// table of byte pairs (512 KiB) only for a text of some length (see
+  /// ByteCounts), and a table of all code points (8.5 MiB) only when a text
+  /// has one from U+0080; the system backs only the pages of them that a text
+  /// touches.
   explicit SymbolCounter(SymbolUnit unit);
 
   /// Counts the symbols of \p block; false at the first ill-formed sequence,
@@ -59,19 +81,14 @@ public:
 
 private:
   void CountCodePoint(std::uint32_t codePoint);
-  /// Adds the \p size bytes at \p at to pairs (made when a run is long enough) or ones.
-  void CountBytes(const unsigned char* at, std::size_t size);
 
   SymbolReader reader;
   SymbolUnit unit;
   std::uint64_t symbols = 0;  // counted
-  // Every byte in byte mode, ASCII in code point mode (whose other bytes are
-  // counted here too, and ignored): bytes two at a time in pairs, indexed by
-  // the first plus 256 times the second, which spreads a text's repeated
-  // bytes over many counts that do not wait for each other; the rest, and
-  // short texts, in ones.
-  std::unique_ptr<std::uint64_t[], FreeTable> pairs;
-  std::uint64_t ones[256] = {};
+  // Every byte in byte mode; in code point mode the bytes of runs of whole
+  // windows, of which only the ASCII ones are read back, and the ASCII code
+  // points read one at a time.
+  ByteCounts bytes;
   std::unique_ptr<std::uint64_t[], FreeTable> others;  // code points from U+0080, made when first needed
   static constexpr std::uint32_t ChunkBits = 12;       // others is read back only in chunks a text touched
   bool touched[(MaxCodePoint >> ChunkBits) + 1] = {};
@@ -91,46 +108,73 @@ std::string SymbolText(std::uint32_t symbol, SymbolUnit unit);
 std::vector<std::string> CodesByPosition(const HuffmanNode* root, std::size_t n);
 
 /// Turns a text into bits block by block: each symbol's code, looked up by the
-/// symbol's index among the ascending symbols.
+/// symbol's index among the ascending symbols. Counts the symbols it encodes,
+/// so that a text read again for its bits can be compared with its first
+/// count without being decoded twice.
 class TextEncoder {
 public:
   /// An encoder for text in \p unit, whose symbol counts[i] has the code
-  /// symbolCodes[i]. O(symbols + longest code).
+  /// symbolCodes[i] (an empty code counts the symbol and writes nothing).
+  /// O(symbols + longest code).
   TextEncoder(SymbolUnit unit, const std::vector<SymbolCount>& counts, std::vector<std::string> symbolCodes);
-  /// Appends the codes of the symbols of \p block to \p bits; false at an
-  /// ill-formed sequence or a symbol that has no code. O(block size + bits).
+  /// Appends the codes of the symbols of \p block to \p bits and counts them;
+  /// false at an ill-formed sequence (where it stops) or a symbol that has no
+  /// code (which it skips). O(block size + bits).
   bool Add(std::string_view block, std::string& bits);
+  /// Ends the text: false when it ends inside a sequence. O(1).
   bool Finish() { return reader.Finish(); }
+
+  /// The bytes read so far (up to an ill-formed sequence). O(1).
+  [[nodiscard]] std::uint64_t Bytes() const { return reader.Bytes(); }
+  /// Each symbol that has a code, in the order the encoder was made with,
+  /// with how often it has been encoded (0 included); the caller owns the
+  /// result. O(symbols), plus O(65,536) once it has a table of byte pairs
+  /// (see ByteCounts).
+  [[nodiscard]] std::vector<SymbolCount> Counts() const;
 
 private:
   /// A code as ready bytes: up to Head of them in place, copied whole.
   static constexpr std::size_t Head = 16;
+  /// The bit of Code::sizeAndMissing that marks a symbol without a code.
+  static constexpr std::uint64_t NoCode = std::uint64_t{1} << 32U;
   struct alignas(32) Code {
     char head[Head] = {};
-    std::uint32_t size = 0;     // codes longer than Head are copied from codes
-    std::uint32_t missing = 1;  // 1 for a symbol that has no code
-    const char* whole = nullptr;
+    // The code's length in the low 32 bits, and NoCode for a symbol that has
+    // none: one load for both.
+    std::uint64_t sizeAndMissing = NoCode;
+    const char* whole = nullptr;  // codes longer than Head are copied from codes
   };
 
+  /// Counts of the same thing kept in this many places, used in turn: a
+  /// symbol that repeats within a few symbols then does not wait for its own
+  /// count's last increment to be stored.
+  static constexpr std::size_t Lanes = 8;
+
   template <bool Short> bool Encode(std::string_view block, std::string& bits);
-  /// The code of \p codePoint (at most MaxCodePoint). O(1).
-  [[nodiscard]] const Code& CodeOf(std::uint32_t codePoint) const;
-  /// Copies \p code to \p out; returns the end of it. O(code).
-  template <bool Short> static char* Put(const Code& code, char* out);
+  /// The entry in table of \p codePoint (at most MaxCodePoint). O(1).
+  [[nodiscard]] std::uint32_t EntryOf(std::uint32_t codePoint) const;
+  /// Copies \p code to \p out and adds NoCode to \p missing if it stands for
+  /// none; returns the end of it. O(code).
+  template <bool Short> static char* Put(const Code& code, char* out, std::uint64_t& missing);
   /// Puts the code of each of the \p size bytes at \p at, out of \p byByte,
-  /// to \p out, and sets \p missing to 1 if one has none; returns the end.
+  /// to \p out, counts the bytes in \p counts, and adds NoCode to \p missing
+  /// if one has no code; returns the end.
   template <bool Short>
-  static char* PutBytes(const Code* byByte, const unsigned char* at, std::size_t size, char* out,
-                        std::uint32_t& missing);
-  /// PutBytes for the code points that start at \p starts' bits of \p at.
+  static char* PutBytes(const Code* byByte, ByteCounts& counts, const unsigned char* at, std::size_t size, char* out,
+                        std::uint64_t& missing);
+  /// PutBytes for the code points that start at \p starts' bits of \p at,
+  /// counted by entry in entryCounts.
   template <bool Short>
-  char* PutCodePoints(const unsigned char* at, std::uint64_t starts, char* out, std::uint32_t& missing) const;
+  char* PutCodePoints(const unsigned char* at, std::uint64_t starts, char* out, std::uint64_t& missing);
   void Flush(char* out, std::string& bits) const;
 
   SymbolReader reader;
   SymbolUnit unit;
   std::vector<std::string> codes;
+  std::vector<std::uint32_t> symbols;                  // the symbol of each code
   std::vector<Code> table;                             // table[0] stands for no code: no bytes
+  std::vector<std::uint64_t> entryCounts;              // Lanes counts per entry of table, side by side
+  ByteCounts byteCounts;                               // the bytes PutBytes took
   std::vector<Code> byByte;                            // the code of each byte, or of each code point below 256
   std::vector<std::uint32_t> pageOf;                   // for each 256 code points, their page of entries
   std::vector<std::uint32_t> pages;                    // pages of 256 table entries; page 0 is all 0
