@@ -1,8 +1,10 @@
 # Puts the web page together as one file: the page's template with the policy,
 # the stepper's style, markup and joined script (the same files huffman-trace
-# embeds), the page's input script and the WebAssembly module's script. Run as
-# a script:
-#   cmake -DOUTPUT=huffman.html -DSOURCE=web -DSTEPPER_JS=stepper.js -DWASM_JS=huffman_wasm.js -P web_page.cmake
+# embeds), the page's input script, the WebAssembly module's script and its
+# binary (huffman_wasm.wasm beside the script), gzip-compressed and base64-encoded.
+# Run as a script:
+#   cmake -DOUTPUT=huffman.html -DSOURCE=web -DSTEPPER_JS=stepper.js -DWASM_JS=huffman_wasm.js
+#         -DGZIP=gzip -DBASE64=base64 -P web_page.cmake
 cmake_minimum_required(VERSION 3.25)  # so that @...@ in the texts is left alone
 file(READ ${SOURCE}/huffman_page.html page)
 foreach(piece policy:web_policy.html css:stepper.css markup:stepper.html input:input.js)
@@ -25,4 +27,9 @@ file(READ ${STEPPER_JS} stepper)
 string(REPLACE "@stepper@" "${stepper}" page "${page}")
 file(READ ${WASM_JS} module)
 string(REPLACE "@module@" "${module}" page "${page}")
+string(REGEX REPLACE "[.]js$" ".wasm" binary "${WASM_JS}")
+execute_process(COMMAND ${GZIP} -9 -n -c ${binary} OUTPUT_FILE ${OUTPUT}.wasm.gz COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${BASE64} -w 0 ${OUTPUT}.wasm.gz OUTPUT_VARIABLE packed COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE ${OUTPUT}.wasm.gz)
+string(REPLACE "@binary@" "${packed}" page "${page}")
 file(WRITE ${OUTPUT} "${page}")
