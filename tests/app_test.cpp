@@ -81,14 +81,6 @@ std::string Join(const std::vector<std::string>& words) {
   return text;
 }
 
-std::vector<std::string> Numbers(int from, int count) {
-  std::vector<std::string> numbers;
-  for (int i = 0; i < count; ++i) {
-    numbers.push_back(std::to_string(from + i));
-  }
-  return numbers;
-}
-
 TEST(HuffmanTrace, TheDefaultEncodingFollowsTheLocaleThenTheCodePages) {
   struct Case {
     const char* lcAll;

@@ -9,11 +9,21 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// The whole content of the file at \p path, byte for byte.
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// The decimal words of the \p count numbers from \p from on.
+inline std::vector<std::string> Numbers(int from, int count) {
+  std::vector<std::string> numbers;
+  for (int i = 0; i < count; ++i) {
+    numbers.push_back(std::to_string(from + i));
+  }
+  return numbers;
 }
 
 /// \p text with every \p from replaced by \p to.

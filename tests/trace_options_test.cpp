@@ -7,6 +7,7 @@
 //===----------------------------------------------------------------------===//
 #include "app/trace_cli.h"
 #include "app/trace_options.h"
+#include "text_util.h"
 
 #include <gtest/gtest.h>
 
@@ -70,14 +71,6 @@ std::string Describe(const TraceOptions& options) {
     add("check text '" + std::string(*options.checkText) + "'");
   }
   return text;
-}
-
-std::vector<std::string> Numbers(int from, int count) {
-  std::vector<std::string> numbers;
-  for (int i = 0; i < count; ++i) {
-    numbers.push_back(std::to_string(from + i));
-  }
-  return numbers;
 }
 
 TEST(TraceOptions, EachArgumentListGivesItsOptionsOrItsWholeMessage) {
