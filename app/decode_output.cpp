@@ -9,6 +9,7 @@
 #include "app/decode_output.h"
 
 #include "heap/text_output.h"
+#include "text/bit_decoder.h"
 #include "tree/huffman_builder.h"
 
 #include <optional>

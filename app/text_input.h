@@ -12,6 +12,7 @@
 
 #include "app/platform.h"
 #include "text/text_coding.h"
+#include "text/text_encoder.h"
 
 #include <cstdint>
 #include <functional>

@@ -7,7 +7,9 @@
 ///
 //===----------------------------------------------------------------------===//
 #include "heap/minheap.h"
+#include "text/bit_decoder.h"
 #include "text/text_coding.h"
+#include "text/text_encoder.h"
 #include "tree/huffman_builder.h"
 
 #include <cstddef>

@@ -7,8 +7,10 @@
 ///
 //===----------------------------------------------------------------------===//
 #include "huffman_checker.h"
+#include "text/bit_decoder.h"
 #include "text/symbol_reader.h"
 #include "text/text_coding.h"
+#include "text/text_encoder.h"
 #include "text/text_report.h"
 #include "tree/huffman_builder.h"
 #include "tree/tree_views.h"

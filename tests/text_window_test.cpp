@@ -10,6 +10,7 @@
 //===----------------------------------------------------------------------===//
 #include "text/symbol_reader.h"
 #include "text/text_coding.h"
+#include "text/text_encoder.h"
 #include "text/utf8_window.h"
 
 #include <gtest/gtest.h>
