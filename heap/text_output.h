@@ -86,8 +86,9 @@ inline std::size_t Utf8SequenceLength(std::string_view text) {
 }
 
 /// \p text between single quotes, as messages name what they refuse:
-/// "'abc'". Nothing in it reaches a terminal raw: a backslash is written as
-/// \\ and a single quote as \' (so the quotes always end the value), and each
+/// "'abc'". Nothing in it reaches a terminal raw: a single quote is written
+/// as \' (so the quotes always end the value), a backslash as \\ where it could
+/// be read as an escape (before x, a quote or a backslash, or last), and each
 /// byte of a control character (C0, DEL, C1) or of an ill-formed or cut UTF-8
 /// sequence as \x and two lowercase hex digits (ESC is \x1b); well-formed
 /// characters from U+00A0, Chinese too, stay as they are. O(size); the caller
@@ -108,7 +109,11 @@ inline std::string Quoted(std::string_view text) {
         quoted += Hex[byte & 0xF];
       }
     } else {
-      if (lead == '\\' || lead == '\'') {
+      // A backslash is doubled only where it could be read as the start of
+      // an escape (before x, a quote, a backslash or the closing quote), so
+      // a Windows path such as C:\Users\me reads as it is.
+      const char next = i + 1 < text.size() ? text[i + 1] : '\'';
+      if (lead == '\'' || (lead == '\\' && (next == 'x' || next == '\'' || next == '\\'))) {
         quoted += '\\';
       }
       quoted.append(text, i, length);

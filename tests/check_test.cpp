@@ -11,6 +11,7 @@
 #include "app/trace_cli.h"
 #include "check/step_reasons.h"
 #include "check/trace_check.h"
+#include "heap/text_output.h"
 #include "text_util.h"
 
 #include <gtest/gtest.h>
@@ -309,8 +310,8 @@ TEST(TraceCheck, AWrittenTraceThatCannotBeReadIsOneLineOnStderrAndStatusTwo) {
       {{"--check-text", "1 2 3\n¶Ñ 1", "1", "2"}, "line 2 of the trace: '¶Ñ' is not a decimal integer"},
       // A label that is not the line's first word.
       {{"--check-text", "5 " + Removal, "5", "2"}, "line 1 of the trace: '" + Removal + "' is not a decimal integer"},
-      {{"--check", missing, "1", "2"}, "cannot open '" + missing + "': " + std::strerror(ENOENT)},
-      {{"--check", tooLong.path, "1", "2"}, "the trace in '" + tooLong.path + "' is longer than 1 MiB"},
+      {{"--check", missing, "1", "2"}, "cannot open " + Quoted(missing) + ": " + std::strerror(ENOENT)},
+      {{"--check", tooLong.path, "1", "2"}, "the trace in " + Quoted(tooLong.path) + " is longer than 1 MiB"},
       {{"--check-text", std::string((std::size_t{1} << 20U) + 1, '\n'), "1", "2"}, "the trace is longer than 1 MiB"},
       // The weights are read before the trace.
       {{"--check", missing, "--text", ""}, "empty text"},

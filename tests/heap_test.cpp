@@ -235,7 +235,10 @@ TEST(TextOutput, QuotedShowsControlsAndIllFormedBytesEscaped) {
       {"\xf4\x90\x80\x80", "'\\xf4\\x90\\x80\\x80'"},                 // above U+10FFFF
       {"\xf5\x80", "'\\xf5\\x80'"},
       {"it's", "'it\\'s'"},
-      {"a\\x1b", "'a\\\\x1b'"},  // a backslash is doubled, so it never reads as an escape
+      {"a\\x1b", "'a\\\\x1b'"},  // a backslash before x is doubled, so it never reads as an escape
+      {"C:\\Users\\me\\x.txt", "'C:\\Users\\me\\\\x.txt'"},  // elsewhere a backslash stays as it is
+      {"end\\", "'end\\\\'"},                                // before the closing quote it is doubled
+      {"a\\\\b", "'a\\\\\\b'"},                              // so is one before another
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Quoted(c.text), c.quoted) << c.quoted;

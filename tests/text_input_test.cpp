@@ -8,6 +8,7 @@
 //===----------------------------------------------------------------------===//
 #include "app/platform.h"
 #include "app/text_input.h"
+#include "heap/text_output.h"
 #include "text_util.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +126,7 @@ TEST(ReadAgain, ARegularFileMustHoldWhatTheFirstReadingCounted) {
     // Rewritten in place: the same file, other bytes.
     std::ofstream(file.path, std::ios::binary | std::ios::trunc) << c.second;
     std::string read;
-    EXPECT_EQ(Again(source, text, read), c.changed ? "'" + file.path + "' changed while it was read" : "");
+    EXPECT_EQ(Again(source, text, read), c.changed ? Quoted(file.path) + " changed while it was read" : "");
     if (!c.changed) {
       EXPECT_EQ(read, c.second);
     }
