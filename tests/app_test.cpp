@@ -48,6 +48,14 @@ std::string FolderMessage(const std::string& path) {
 #endif
 }
 
+/// The error of opening a missing file whose name holds control characters:
+/// POSIX finds no such file, Windows refuses the name itself.
+#ifdef _WIN32
+constexpr int NameErrno = EINVAL;
+#else
+constexpr int NameErrno = ENOENT;
+#endif
+
 std::string Golden() { return ReadFile(GOLDEN_DIR "/huffman.out"); }
 
 const std::string GbkRemoval = "GetMinNode()\xBA\xF3\xB5\xC3\xB5\xBD\xB5\xC4\xB6\xD1\xA3\xBA";
@@ -727,8 +735,9 @@ TEST(HuffmanTraceText, BadTextIsOneLineOnStderrAndNothingOnStdout) {
       {{"--text", "abracadabra", "--decode", "0\x1b[31m"}, "cannot decode bit 1 of BITS: '\\x1b' is not 0 or 1"},
       {{"--text", "abracadabra", "--decode", "0\xc3\xa9"}, "cannot decode bit 1 of BITS: '\xc3\xa9' is not 0 or 1"},
       {{"--text", "abracadabra", "--decode", "0\xc3"}, "cannot decode bit 1 of BITS: '\\xc3' is not 0 or 1"},
+      // (Windows refuses such a name outright: an invalid argument.)
       {{"--file", "/nonexistent/\x1b]0;x\x07\n"},
-       "cannot open '/nonexistent/\\x1b]0;x\\x07\\x0a': No such file or directory"},
+       std::string("cannot open '/nonexistent/\\x1b]0;x\\x07\\x0a': ") + std::strerror(NameErrno)},
       {{"--file", folder.path}, FolderMessage(folder.path)},
   };
   std::vector<Case> all = cases;
