@@ -87,7 +87,17 @@ function arrayMarkup(step) {
 
 /// The drawings on the page, kept between micro-steps: the tree's layers,
 /// slots, edges and node groups by id; the array's items; what is marked.
-const heapView = { svg: null, width: 0, slots: [], edges: [], nodes: new Map(), items: [], marked: [] };
+const heapView = {
+  svg: null,
+  width: 0,
+  slots: [],
+  edges: [],
+  nodes: new Map(),
+  items: [],
+  marked: [],
+  // The grid the array's items stand on (arrayPlace), null until read.
+  grid: null,
+};
 
 /// Forgets the drawings (after the page was cleared or a new record shown).
 function resetHeapView() {
@@ -100,6 +110,7 @@ function resetHeapView() {
   heapView.items = [];
   heapView.marked = [];
   heapView.width = 0;
+  heapView.grid = null;
 }
 
 /// Makes the tree drawing hold \p size slots and edges, \p width wide.
@@ -170,9 +181,6 @@ function treeNode(id) {
 function drawHeap(micro, glide) {
   const view = heapView;
   const size = micro.nodes.length;
-  // Where the array's items stand, read before anything is changed (the
-  // page is laid out then, so reading costs nothing).
-  const places = glide ? view.items.map((item) => [item.offsetLeft, item.offsetTop]) : [];
   const before = new Map();
   if (glide) for (const [id, group] of view.nodes) before.set(id, group.dataset.at);
   sizeTree(size);
@@ -222,7 +230,7 @@ function drawHeap(micro, glide) {
     element.removeAttribute('data-moving');
   }
   view.marked = [];
-  drawArray(micro, glide, places);
+  drawArray(micro, glide);
   const mark = (element, name) => {
     element.classList.add(name);
     view.marked.push(element);
@@ -269,15 +277,17 @@ function labelSlots(micro) {
 }
 
 /// The array: an item per slot, its index and the node in it (data-node).
-/// With \p glide, a node that changed slot glides from the item it stood in
-/// to its new one, both where \p places says the items stood before the
-/// change: no layout is forced to find where they stand after it.
-function drawArray(micro, glide, places) {
+/// Every item is as wide as the widest weight of the build needs (--cell),
+/// so the items stand on a grid that no micro-step changes: with \p glide, a
+/// node that changed slot glides from the item it stood in to its new one,
+/// both placed by arrayPlace() with no layout read.
+function drawArray(micro, glide) {
   const view = heapView;
   const list = $('heap-array');
   const size = micro.nodes.length;
+  if (!view.items.length) list.style.setProperty('--cell', `${widestWeight()}ch`);
   const from = new Map();
-  if (glide) view.items.forEach((item, i) => from.set(item.lastChild.dataset.node, places[i]));
+  if (glide) view.items.forEach((item, i) => from.set(item.lastChild.dataset.node, i));
   while (view.items.length > size) view.items.pop().remove();
   while (view.items.length < size) {
     const i = view.items.length;
@@ -293,12 +303,47 @@ function drawArray(micro, glide, places) {
     if (span.dataset.node === key) return;
     span.dataset.node = key;
     span.textContent = String(nodeOf(id).weight);
-    if (!glide || !from.has(key) || !places[i]) return;
-    const [x, y] = from.get(key);
-    const [dx, dy] = [x - places[i][0], y - places[i][1]];
-    span.animate([{ transform: `translate(${dx}px, ${dy}px)` }, { transform: 'none' }], {
+    if (!from.has(key)) return;
+    const [x1, y1] = arrayPlace(from.get(key));
+    const [x2, y2] = arrayPlace(i);
+    span.animate([{ transform: `translate(${x1 - x2}px, ${y1 - y2}px)` }, { transform: 'none' }], {
       duration: glide,
       easing: 'ease-in-out',
     });
   });
+}
+
+/// How many characters the widest weight of the build takes.
+function widestWeight() {
+  return state.data.tree.nodes.reduce((widest, node) => Math.max(widest, String(node.weight).length), 1);
+}
+
+/// Where item \p i of the array stands, from the grid of the items: the
+/// first item's place and size, the gap and the list's width, read once and
+/// again when the list's width changes (in the observer, after a layout,
+/// where reading costs nothing).
+function arrayPlace(i) {
+  const view = heapView;
+  const list = $('heap-array');
+  if (!view.watch && window.ResizeObserver) {
+    view.watch = new ResizeObserver(() => {
+      view.grid = null;
+      if (view.items.length) arrayPlace(0);
+    });
+    view.watch.observe(list);
+  }
+  if (!view.grid) {
+    const first = view.items[0];
+    const gap = parseFloat(getComputedStyle(list).columnGap) || 0;
+    const across = first.offsetWidth + gap;
+    view.grid = {
+      x: first.offsetLeft,
+      y: first.offsetTop,
+      across,
+      down: first.offsetHeight + (parseFloat(getComputedStyle(list).rowGap) || 0),
+      columns: Math.max(1, Math.floor((list.clientWidth + gap) / across)),
+    };
+  }
+  const grid = view.grid;
+  return [grid.x + (i % grid.columns) * grid.across, grid.y + Math.floor(i / grid.columns) * grid.down];
 }
