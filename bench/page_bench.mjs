@@ -2,7 +2,8 @@
 // at 7 and at 100 weights: its size, the time from opening it to the first
 // step drawn, and the mean time per step when stepping through every step
 // (each step drawn and laid out), and the longest task of the page's main
-// thread while micro-steps glide. A benchmark: it prints figures and the
+// thread while micro-steps glide, and the most script, style and layout in
+// one of its tasks. A benchmark: it prints figures and the
 // goals beside them, and asserts nothing.
 //
 // With the web preset built, it measures the WebAssembly page
@@ -66,25 +67,46 @@ try {
   // Motion: micro-steps one after the other, each gliding for its 320 ms,
   // traced; the longest task of the page's main thread (its script, style,
   // layout and paint of one frame, or the micro-step's own work) is what a
-  // frame costs at worst.
-  console.log('\npage                 micro-steps   longest main-thread task while gliding');
+  // frame costs at worst, and the most script, style and layout in one task
+  // is the part of it the page's own code decides (paint, layers and the
+  // wait for the compositor are the browser's). Median of three runs.
+  const counted = /^(FunctionCall|EvaluateScript|TimerFire|FireAnimationFrame|UpdateLayoutTree|Layout)$/;
+  console.log('\npage                 micro-steps   longest main-thread task   most script+style+layout in a task');
   for (const [name, file] of motion) {
-    const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
-    await page.goto(`file://${file}#step=${Math.min(30, 3 * (name.startsWith('7') ? 6 : 99))}`);
-    const count = 24;
-    await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
-    for (let i = 0; i < count; i++) {
-      await page.evaluate(() => window.HuffmanStepper.substep(1));
-      await page.waitForTimeout(340);
+    const longest = [];
+    const own = [];
+    for (let run = 0; run < 3; run++) {
+      const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
+      await page.goto(`file://${file}#step=${Math.min(30, 3 * (name.startsWith('7') ? 6 : 99))}`);
+      const count = 24;
+      await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+      for (let i = 0; i < count; i++) {
+        await page.evaluate(() => window.HuffmanStepper.substep(1));
+        await page.waitForTimeout(340);
+      }
+      const events = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
+      const main = events.find((event) => event.name === 'thread_name' && event.args.name === 'CrRendererMain');
+      const onMain = events.filter((event) => event.ph === 'X' && event.tid === main?.tid && event.pid === main?.pid);
+      const tasks = onMain.filter((event) => /RunTask$/.test(event.name));
+      longest.push(Math.max(...tasks.map((event) => (event.dur || 0) / 1000)));
+      // Each counted event not inside another counted one, summed per task.
+      const parts = onMain.filter((event) => counted.test(event.name)).sort((a, b) => a.ts - b.ts);
+      const outer = parts.filter((event, i) => !parts.slice(0, i).some((o) => o.ts + o.dur >= event.ts + event.dur));
+      own.push(
+        Math.max(
+          ...tasks.map(
+            (task) =>
+              outer
+                .filter((event) => event.ts >= task.ts && event.ts + event.dur <= task.ts + task.dur)
+                .reduce((sum, event) => sum + event.dur, 0) / 1000
+          )
+        )
+      );
+      await page.close();
     }
-    const events = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
-    const main = events.find((event) => event.name === 'thread_name' && event.args.name === 'CrRendererMain');
-    const tasks = events.filter(
-      (event) => event.ph === 'X' && event.tid === main?.tid && event.pid === main?.pid && /RunTask$/.test(event.name)
+    console.log(
+      `${name.padEnd(20)} ${'24'.padEnd(13)} ${`${median(longest).toFixed(2)} ms`.padEnd(26)} ${median(own).toFixed(2)} ms`
     );
-    const longest = Math.max(...tasks.map((event) => (event.dur || 0) / 1000));
-    console.log(`${name.padEnd(20)} ${String(count).padEnd(13)} ${longest.toFixed(2)} ms`);
-    await page.close();
   }
   console.log('goal: at most 8 ms');
   if (existsSync(webPage)) {

@@ -771,3 +771,55 @@ test('nodes glide at 1×, and stand still with reduced motion', async () => {
     await context.close();
   }
 });
+
+test("an array node glides from the item it stood in, across rows, and the items share one width", async () => {
+  // At 100 weights the array wraps: the root's leaving moves the last slot's
+  // node up into slot 0, rows away. The glide must start where that node
+  // stood, whatever row and column, with no layout read to find it.
+  const { page, context, seen } = await watchedPage(browser);
+  await page.goto(`${stepperPage(hundred)}#step=0`);
+  const stood = await page.evaluate(() => {
+    const items = [...document.querySelectorAll('#heap-array li')];
+    const last = items.at(-1);
+    return {
+      offset: [last.offsetLeft - items[0].offsetLeft, last.offsetTop - items[0].offsetTop],
+      widths: new Set(items.map((item) => item.offsetWidth)).size,
+      rows: new Set(items.map((item) => item.offsetTop)).size,
+    };
+  });
+  await page.keyboard.press('ArrowDown');
+  const start = await page.evaluate(() => {
+    const first = document.querySelector('#heap-array li').lastChild;
+    const animation = document.getAnimations().find((a) => a.effect.target === first);
+    return animation ? animation.effect.getKeyframes()[0].transform : null;
+  });
+  const glide = { ...stood, start, want: stood.offset };
+  assert.ok(glide.rows > 1, 'the array wraps');
+  assert.equal(glide.widths, 1, 'every item as wide as the others');
+  const [dx, dy] = /translate\(([-\d.]+)px, ([-\d.]+)px\)/.exec(glide.start || '').slice(1).map(Number);
+  assert.ok(Math.abs(dx - glide.want[0]) <= 1 && Math.abs(dy - glide.want[1]) <= 1, `${glide.start} against ${glide.want}`);
+  // A narrower page wraps the items otherwise: going back, the node glides
+  // from slot 0 down to the last slot of the new rows.
+  await page.setViewportSize({ width: 520, height: 900 });
+  await page.waitForTimeout(100);
+  await page.keyboard.press('ArrowUp');
+  const back = await page.evaluate(() => {
+    const items = [...document.querySelectorAll('#heap-array li')];
+    const last = items.at(-1);
+    const animation = document.getAnimations().find((a) => a.effect.target === last.lastChild);
+    return {
+      start: animation ? animation.effect.getKeyframes()[0].transform : null,
+      want: [items[0].offsetLeft - last.offsetLeft, items[0].offsetTop - last.offsetTop],
+    };
+  });
+  const [bx, by] = /translate\(([-\d.]+)px, ([-\d.]+)px\)/.exec(back.start || '').slice(1).map(Number);
+  assert.ok(Math.abs(bx - back.want[0]) <= 1 && Math.abs(by - back.want[1]) <= 1, `${back.start} against ${back.want}`);
+  // The heaviest weights, in bold on the path, fit in their items.
+  await page.click('#last');
+  const overflowing = await page.$$eval('#heap-array li', (items) =>
+    items.filter((item) => item.scrollWidth > item.clientWidth).map((item) => item.textContent)
+  );
+  assert.deepEqual(overflowing, []);
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});

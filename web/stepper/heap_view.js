@@ -285,7 +285,7 @@ function drawArray(micro, glide) {
   const view = heapView;
   const list = $('heap-array');
   const size = micro.nodes.length;
-  if (!view.items.length) list.style.setProperty('--cell', `${widestWeight()}ch`);
+  if (!view.items.length) list.style.setProperty('--cell', String(widestWeight()));
   const from = new Map();
   if (glide) view.items.forEach((item, i) => from.set(item.lastChild.dataset.node, i));
   while (view.items.length > size) view.items.pop().remove();
@@ -318,8 +318,8 @@ function widestWeight() {
   return state.data.tree.nodes.reduce((widest, node) => Math.max(widest, String(node.weight).length), 1);
 }
 
-/// Where item \p i of the array stands, from the grid of the items: the
-/// first item's place and size, the gap and the list's width, read once and
+/// Where item \p i of the array stands from the first, on the grid of the
+/// items: an item's size, the gap and the list's width, read once and
 /// again when the list's width changes (in the observer, after a layout,
 /// where reading costs nothing).
 function arrayPlace(i) {
@@ -333,17 +333,16 @@ function arrayPlace(i) {
     view.watch.observe(list);
   }
   if (!view.grid) {
-    const first = view.items[0];
-    const gap = parseFloat(getComputedStyle(list).columnGap) || 0;
-    const across = first.offsetWidth + gap;
+    // Fractions of a pixel count: rounded sizes would add up along a row.
+    const box = view.items[0].getBoundingClientRect();
+    const style = getComputedStyle(list);
+    const across = box.width + (parseFloat(style.columnGap) || 0);
     view.grid = {
-      x: first.offsetLeft,
-      y: first.offsetTop,
       across,
-      down: first.offsetHeight + (parseFloat(getComputedStyle(list).rowGap) || 0),
-      columns: Math.max(1, Math.floor((list.clientWidth + gap) / across)),
+      down: box.height + (parseFloat(style.rowGap) || 0),
+      columns: Math.max(1, Math.floor((list.getBoundingClientRect().width + across - box.width + 0.5) / across)),
     };
   }
   const grid = view.grid;
-  return [grid.x + (i % grid.columns) * grid.across, grid.y + Math.floor(i / grid.columns) * grid.down];
+  return [(i % grid.columns) * grid.across, Math.floor(i / grid.columns) * grid.down];
 }
