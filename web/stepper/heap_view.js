@@ -95,8 +95,10 @@ const heapView = {
   nodes: new Map(),
   items: [],
   marked: [],
-  // The grid the array's items stand on (arrayPlace), null until read.
+  // The grid the array's items stand on (arrayPlace), null until read, and
+  // the observer that reads it again when the list's width changes.
   grid: null,
+  watch: null,
 };
 
 /// Forgets the drawings (after the page was cleared or a new record shown).
