@@ -38,7 +38,7 @@ const PRACTICE_TEXT = {
     heavierMoves: 'a heavier parent moves down',
     done: (m) => `Done: ${m} mistake${m === 1 ? '' : 's'}`,
     kinds: (load, removal, insertion) => ` (load ${load}, removals ${removal}, insertions ${insertion}).`,
-    revisit: 'Steps to revisit:',
+    revisit: 'Steps to revisit: ',
     nothing: 'Nothing to revisit.',
     stepLink: (k) => `step ${k}`,
   },
@@ -331,12 +331,17 @@ function summarize() {
     .slice(1)
     .split('&')
     .filter((part) => part && part !== 'practice' && !part.startsWith('step=') && !part.startsWith('sub='));
-  const links = [...practice.revisit]
-    .sort((a, b) => a - b)
-    .map((k) => `<a href="#${escapeXml(rest.concat(`step=${k}`).join('&'))}">${escapeXml(text.stepLink(k))}</a>`);
-  $('practice-summary').innerHTML =
-    `<p>${escapeXml(text.done(practice.mistakes) + text.kinds(load, removal, insertion))}</p>` +
-    `<p>${escapeXml(links.length ? text.revisit : text.nothing)} ${links.join(' ')}</p>`;
+  const box = $('practice-summary');
+  box.textContent = '';
+  box.appendChild(document.createElement('p')).textContent = text.done(practice.mistakes) + text.kinds(load, removal, insertion);
+  const line = box.appendChild(document.createElement('p'));
+  line.textContent = practice.revisit.size ? text.revisit : text.nothing;
+  for (const k of [...practice.revisit].sort((a, b) => a - b)) {
+    const link = line.appendChild(document.createElement('a'));
+    link.setAttribute('href', `#${rest.concat(`step=${k}`).join('&')}`);
+    link.textContent = text.stepLink(k);
+    line.append(' ');
+  }
 }
 
 makePracticePanel();
