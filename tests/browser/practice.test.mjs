@@ -5,7 +5,7 @@
 // by the heap's rules, not read from the page's record.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, watchedPage, stepperPage } from './support.mjs';
+import { launch, watchedPage, stepperPage, accessibilityProblems } from './support.mjs';
 import { practiceState, nextQuestion, rightAnswer, wrongAnswers, RULE_WORDS } from './practice_support.mjs';
 
 let browser;
@@ -53,6 +53,7 @@ test('a whole practice of the fixed weights, every answer right: no mistake, don
   assert.match(summary, /Nothing to revisit/);
   assert.equal(Number(await page.getAttribute('html', 'data-step')), FIXED.length * 3 - 3, 'at the last step');
   assert.equal(await page.isDisabled('#next'), false, 'the steps can be looked at again');
+  assert.deepEqual(await accessibilityProblems(page), [], 'axe-core on the summary');
   assert.deepEqual(seen.errors, []);
   await context.close();
 });
@@ -113,6 +114,7 @@ test('the hint names the slots to compare; "show me" plays the move and counts a
   assert.deepEqual([question.kind, question.direction, question.hole], ['load', 'down', 3]);
   await page.click('[data-practice-hint]');
   assert.equal(await page.textContent('[data-practice-feedback]'), 'Compare slot 3 with its only child, slot 7.');
+  assert.deepEqual(await accessibilityProblems(page), [], 'axe-core while a question waits');
   const second = await nextQuestion(page, question, async () => page.click('[data-practice-show]'));
   assert.equal(await page.getAttribute('html', 'data-mistakes'), '1');
   assert.equal(second.hole, 2);
