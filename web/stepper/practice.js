@@ -199,8 +199,9 @@ function playOn() {
 function questionAt(k, j) {
   const list = state.micro[k];
   const first = list[j];
-  const lone = (first.action === 'down' || first.action === 'up') && list[j - 1].action !== 'children';
-  if (first.action !== 'children' && !lone) return null;
+  // Play never stops at the decision after a comparison of children: the
+  // question opened at the comparison has played it.
+  if (!['children', 'down', 'up'].includes(first.action)) return null;
   const decide = first.action === 'children' ? list[j + 1] : first;
   const down = decide.action === 'down';
   const [a, b] = decide.lit;
