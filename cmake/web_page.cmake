@@ -1,13 +1,14 @@
 # Puts the web page together as one file: the page's template with the policy,
 # the stepper's style, markup and joined script (the same files huffman-trace
 # embeds), the page's input script, the WebAssembly module's script and its
-# binary (huffman_wasm.wasm beside the script), gzip-compressed and base64-encoded.
+# binary (huffman_wasm.wasm beside the script), gzip-compressed and base64-encoded;
+# the exercises and trace check (practice_input.js) open the input script.
 # Run as a script:
 #   cmake -DOUTPUT=huffman.html -DSOURCE=web -DSTEPPER_JS=stepper.js -DWASM_JS=huffman_wasm.js
 #         -DGZIP=gzip -DBASE64=base64 -P web_page.cmake
 cmake_minimum_required(VERSION 3.25)  # so that @...@ in the texts is left alone
 file(READ ${SOURCE}/huffman_page.html page)
-foreach(piece policy:web_policy.html css:stepper.css markup:stepper.html input:input.js)
+foreach(piece policy:web_policy.html css:stepper.css markup:stepper.html input:input.js check:practice_input.js)
   string(REPLACE ":" ";" piece "${piece}")
   list(GET piece 0 name)
   list(GET piece 1 file)

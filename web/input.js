@@ -89,6 +89,9 @@
       '<button type="submit" id="build-text"></button></div></form>' +
       '<p id="input-error" class="error" role="alert" data-input-error></p>' +
       '<p id="input-shown" class="shown" data-input-shown></p>';
+    // The exercises and the trace check (practice_input.js), run by the
+    // same module, for the input on screen.
+    practiceInput(slot, (args) => module && module.run(args), () => (shown ? argumentsFor(shown).slice(1) : null));
     // The forms never leave the page (its policy has form-action 'none'):
     // their script builds.
     $('weights-form').addEventListener('submit', (event) => {
@@ -166,6 +169,7 @@
   /// The address of an input: each weight or the text %-encoded, so that
   /// '%', '&', '#' and any other character come back as they were typed.
   function inputFragment(input) {
+    if (input.seed !== undefined) return `seed=${input.seed}&n=${input.n}`;
     return input.text !== undefined
       ? `t=${encodeURIComponent(input.text)}`
       : `w=${weightWords(input).map(encodeURIComponent).join(',')}`;
@@ -217,7 +221,9 @@
       return;
     }
     const fragment = inputFragment(input);
-    const entry = `#${fragment}&step=${step}`;
+    // Practice (the stepper's) stays on for the new build.
+    const practising = /(?:^|&)practice(?:&|$)/.test(location.hash.slice(1)) ? 'practice&' : '';
+    const entry = `#${practising}${fragment}&step=${step}`;
     if (push && fragment !== addressed) history.pushState(null, '', entry);
     else history.replaceState(null, '', entry);
     addressed = fragment;
@@ -257,6 +263,12 @@
     }
     const step = Number(fields.step) || 0;
     const field = fields.t !== undefined ? 'text' : 'weights';
+    // An exercise: the weights of a seed (practice_input.js), n of them.
+    if (field === 'weights' && fields.w === undefined && /^\d{1,10}$/.test(fields.seed ?? '')) {
+      const seed = Number(fields.seed) >>> 0;
+      const n = Math.max(2, Math.min(31, Math.trunc(Number(fields.n)) || EXERCISE_SIZE));
+      return { field, input: { weights: seededWeights(seed, n).join(' '), seed, n }, step };
+    }
     const raw = field === 'text' ? fields.t : (fields.w ?? FIXED);
     const value = decoded(raw);
     if (value === null) return { field, raw, step };

@@ -51,7 +51,8 @@ function stepFromFragment() {
 }
 
 function onKey(event) {
-  if (!state.data || event.altKey || event.ctrlKey || event.metaKey) return;
+  // While practice plays or asks, keys answer (practice.js), they do not step.
+  if (!state.data || (practice.on && !practice.done) || event.altKey || event.ctrlKey || event.metaKey) return;
   const tag = event.target.tagName;
   const typing = tag === 'INPUT' || tag === 'TEXTAREA' || tag === 'SELECT';
   if (typing && event.target.type !== 'range') return;

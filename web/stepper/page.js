@@ -113,6 +113,7 @@ function show(data) {
   enableControls(data.steps.length > 0);
   applyLanguage();
   if (!data.steps.length) $('sentence').textContent = t().empty;
+  practiceOnShow();
 }
 
 /// Shows nothing: no steps, no drawing (after input that cannot be built).
@@ -133,6 +134,7 @@ function clear() {
   $('slider').max = '0';
   $('result').hidden = true;
   enableControls(false);
+  practiceOnShow();
 }
 
 window.HuffmanStepper = { show, clear, go, substep, renderPrint, drawingSvg, microSteps: () => state.micro };

@@ -1,0 +1,146 @@
+// Practice on the page of huffman-trace --html in chromium: a whole build
+// answered right, a wrong answer for every rule of the heap (named in both
+// languages), the hint and "show me", and practice from the keyboard alone.
+// The right answer is worked out here from the weights drawn in the array,
+// by the heap's rules, not read from the page's record.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { launch, watchedPage, stepperPage, accessibilityProblems } from './support.mjs';
+import { practiceState, nextQuestion, rightAnswer, wrongAnswers, RULE_WORDS } from './practice_support.mjs';
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+});
+
+const FIXED = [0, 1, 2, 3, 4, 5, 6];
+
+async function openPractice(weights, how = 'fragment') {
+  const watched = await watchedPage(browser);
+  const { page } = watched;
+  await page.goto(stepperPage(weights) + (how === 'fragment' ? '#practice' : ''));
+  await page.selectOption('#speed', '150');
+  if (how === 'button') await page.click('[data-practice-toggle]');
+  return watched;
+}
+
+test('a whole practice of the fixed weights, every answer right: no mistake, done, nothing to revisit', async () => {
+  const { page, context, seen } = await openPractice(FIXED, 'button');
+  assert.equal(await page.getAttribute('[data-practice-toggle]', 'aria-pressed'), 'true');
+  assert.match(page.url(), /#practice/);
+  let asked = 0;
+  const kinds = new Set();
+  for (let question = await nextQuestion(page, null); question; question = await nextQuestion(page, question)) {
+    asked++;
+    kinds.add(question.kind);
+    const right = rightAnswer(question);
+    // The array's items and the tree's node drawings take turns.
+    if (right === 'stay') await page.click('[data-practice-stay]');
+    else if (asked % 2) await page.click(`#heap-array [data-slot="${right}"]`);
+    else await page.click(`#heap-svg g[data-node][data-at^="${right}/"]`);
+    assert.equal(await page.getAttribute('html', 'data-mistakes'), '0');
+    assert.match(await page.textContent('[data-practice-feedback]'), /^Right\. /);
+  }
+  assert.ok(asked > 10, `only ${asked} questions`);
+  assert.deepEqual([...kinds].sort(), ['load', 'removal'].concat(kinds.has('insertion') ? ['insertion'] : []).sort());
+  assert.equal(await page.getAttribute('html', 'data-practice-done'), '');
+  assert.equal(await page.getAttribute('html', 'data-mistakes'), '0');
+  const summary = await page.textContent('[data-practice-summary]');
+  assert.match(summary, /Done: 0 mistakes \(load 0, removals 0, insertions 0\)/);
+  assert.match(summary, /Nothing to revisit/);
+  assert.equal(Number(await page.getAttribute('html', 'data-step')), FIXED.length * 3 - 3, 'at the last step');
+  assert.equal(await page.isDisabled('#next'), false, 'the steps can be looked at again');
+  assert.deepEqual(await accessibilityProblems(page), [], 'axe-core on the summary');
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+// Lists whose questions together meet every rule with a wrong answer.
+const ruleLists = [[0, 0, 0, 1], [1, 1, 1, 2], [1, 1, 1, 1, 2], [3, 1, 4, 1, 5, 9, 2, 6]];
+
+test('a wrong answer at each rule is counted, not played, and names the rule in both languages', async () => {
+  const met = new Set();
+  for (const weights of ruleLists) {
+    const { page, context, seen } = await openPractice(weights);
+    let mistakes = 0;
+    const kinds = { load: 0, removal: 0, insertion: 0 };
+    const revisit = new Set();
+    for (let question = await nextQuestion(page, null); question; question = await nextQuestion(page, question)) {
+      for (const [given, rule] of wrongAnswers(question)) {
+        if (met.has(rule)) continue;
+        met.add(rule);
+        if (given === 'stay') await page.click('[data-practice-stay]');
+        else await page.click(`#heap-array [data-slot="${given}"]`);
+        mistakes++;
+        kinds[question.kind]++;
+        revisit.add(question.step);
+        const said = await page.textContent('[data-practice-feedback]');
+        assert.ok(said.startsWith('Not that. ') && said.includes(RULE_WORDS[rule].en), `${rule}: ${said}`);
+        assert.equal(await page.getAttribute('html', 'data-mistakes'), String(mistakes));
+        const now = await practiceState(page);
+        assert.deepEqual([now.step, now.sub, now.weights], [question.step, question.sub, question.weights], 'not played');
+        await page.click('#lang');
+        const zh = await page.textContent('[data-practice-feedback]');
+        assert.ok(zh.includes(RULE_WORDS[rule].zh), `${rule} in Chinese: ${zh}`);
+        await page.click('#lang');
+      }
+      const right = rightAnswer(question);
+      if (right === 'stay') await page.click('[data-practice-stay]');
+      else await page.click(`#heap-array [data-slot="${right}"]`);
+    }
+    assert.equal(await page.getAttribute('html', 'data-practice-done'), '');
+    assert.equal(await page.getAttribute('html', 'data-mistakes'), String(mistakes));
+    const summary = await page.textContent('[data-practice-summary]');
+    assert.ok(summary.includes(`(load ${kinds.load}, removals ${kinds.removal}, insertions ${kinds.insertion})`), summary);
+    const links = await page.$$eval('[data-practice-summary] a', (as) => as.map((a) => a.getAttribute('href')));
+    assert.deepEqual(links, [...revisit].sort((a, b) => a - b).map((k) => `#step=${k}`));
+    if (links.length) {
+      await page.click('[data-practice-summary] a');
+      assert.equal(await page.getAttribute('html', 'data-step'), links[0].slice('#step='.length), 'a link opens its step');
+      assert.equal(await page.getAttribute('[data-practice-toggle]', 'aria-pressed'), 'false', 'and leaves practice');
+    }
+    assert.deepEqual(seen.errors, []);
+    await context.close();
+  }
+  assert.deepEqual([...met].sort(), Object.keys(RULE_WORDS).sort(), 'every rule met');
+});
+
+test('the hint names the slots to compare; "show me" plays the move and counts a miss', async () => {
+  const { page, context } = await openPractice([3, 1, 4, 1, 5, 9, 2, 6]);
+  const question = await nextQuestion(page, null);
+  assert.deepEqual([question.kind, question.direction, question.hole], ['load', 'down', 3]);
+  await page.click('[data-practice-hint]');
+  assert.equal(await page.textContent('[data-practice-feedback]'), 'Compare slot 3 with its only child, slot 7.');
+  assert.deepEqual(await accessibilityProblems(page), [], 'axe-core while a question waits');
+  const second = await nextQuestion(page, question, async () => page.click('[data-practice-show]'));
+  assert.equal(await page.getAttribute('html', 'data-mistakes'), '1');
+  assert.equal(second.hole, 2);
+  assert.deepEqual(second.weights.slice(3, 8).concat(second.weights[7]), [1, 5, 9, 2, 6, 6], 'the move was played');
+  await page.click('[data-practice-hint]');
+  assert.equal(await page.textContent('[data-practice-feedback]'), 'Compare the children in slots 5 and 6, then the lighter with slot 2.');
+  await context.close();
+});
+
+test('practice from the keyboard alone: Tab to a slot or to "it stays", Enter or Space', async () => {
+  const { page, context, seen } = await openPractice(FIXED);
+  let presses = 0;
+  for (let question = await nextQuestion(page, null); question; question = await nextQuestion(page, question)) {
+    const right = rightAnswer(question);
+    // Enter and Space take turns; the tree's slots and the array's items too.
+    const where = presses % 2 ? '#heap-svg' : '#heap-array';
+    const target = right === 'stay' ? '[data-practice-stay]' : `${where} [data-slot="${right}"]`;
+    for (let tabs = 0; ; tabs++) {
+      assert.ok(tabs < 80, `Tab never reached ${target}`);
+      await page.keyboard.press('Tab');
+      if (await page.evaluate((selector) => document.activeElement.matches(selector), target)) break;
+    }
+    await page.keyboard.press(presses++ % 2 ? ' ' : 'Enter');
+  }
+  assert.equal(await page.getAttribute('html', 'data-practice-done'), '');
+  assert.equal(await page.getAttribute('html', 'data-mistakes'), '0');
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});

@@ -1,0 +1,163 @@
+// The WebAssembly page's practice in chromium: exercises from a seed in the
+// address (the same link, the same weights), practice of an addressed list
+// answered right, and the check of a pasted trace against the native
+// huffman-trace --check of the same trace.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { launch, watchedPage, traceBin, trace } from './support.mjs';
+import { nextQuestion, rightAnswer } from './practice_support.mjs';
+
+const pagePath = process.env.HUFFMAN_WEB_PAGE;
+const skip = pagePath ? false : 'HUFFMAN_WEB_PAGE names no web page (build the web preset)';
+const pageUrl = `file://${pagePath}`;
+
+let browser;
+before(async () => {
+  if (!skip) browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+});
+
+async function open(hash = '') {
+  const watched = await watchedPage(browser);
+  await watched.page.goto(pageUrl + hash);
+  await watched.page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+  return watched;
+}
+
+/// mulberry32, as README describes the exercises' weights: n integers
+/// 1 + floor(20 * next()).
+function exercise(seed, n) {
+  let a = seed >>> 0;
+  const next = () => {
+    a = (a + 0x6d2b79f5) >>> 0;
+    let r = Math.imul(a ^ (a >>> 15), a | 1);
+    r ^= r + Math.imul(r ^ (r >>> 7), r | 61);
+    return ((r ^ (r >>> 14)) >>> 0) / 4294967296;
+  };
+  return Array.from({ length: n }, () => 1 + Math.floor(next() * 20));
+}
+
+/// The weights the page built, as its field shows them.
+const builtWeights = async (page) => (await page.inputValue('#weights')).split(' ').map(Number);
+
+test('a seed link gives the same weights every time it is opened, in practice', { skip }, async () => {
+  const cases = [
+    { hash: '#practice&seed=12345&n=9', weights: exercise(12345, 9) },
+    { hash: '#practice&seed=12345&n=9', weights: exercise(12345, 9) },
+    { hash: '#practice&seed=7', weights: exercise(7, 7) },
+    { hash: '#seed=4000000000&n=12&practice', weights: exercise(4000000000, 12) },
+  ];
+  assert.notDeepEqual(cases[0].weights, cases[2].weights.concat([0, 0]));
+  for (const { hash, weights } of cases) {
+    const { page, context, seen } = await open(hash);
+    assert.deepEqual(await builtWeights(page), weights, hash);
+    const record = JSON.parse(trace(['--json', '--', ...weights.map(String)]));
+    assert.equal(Number(await page.getAttribute('html', 'data-steps')), record.steps.length);
+    assert.equal(await page.getAttribute('[data-practice-toggle]', 'aria-pressed'), 'true', `${hash} practises`);
+    assert.equal(await page.getAttribute('html', 'data-mistakes'), '0');
+    assert.match(page.url(), /seed=\d+&n=\d+/, 'the address keeps the seed');
+    assert.deepEqual(seen.errors, []);
+    await context.close();
+  }
+});
+
+test('New exercise puts a seed of the size chosen into the address and practises its weights', { skip }, async () => {
+  const { page, context } = await open();
+  await page.selectOption('[data-exercise-size]', '5');
+  await page.click('[data-exercise-new]');
+  await page.waitForFunction(() => /seed=\d+&n=5/.test(location.hash) && document.documentElement.dataset.mistakes === '0');
+  const [, seed] = /seed=(\d+)/.exec(page.url());
+  assert.deepEqual(await builtWeights(page), exercise(Number(seed), 5));
+  assert.equal(await page.getAttribute('html', 'data-steps'), String(3 * 4 + 1));
+  await context.close();
+});
+
+test('practice of the weights in the address, every answer right, to the end', { skip }, async () => {
+  const { page, context, seen } = await open('#w=3,1,4,1,5,9,2,6&practice');
+  await page.selectOption('#speed', '150');
+  let asked = 0;
+  for (let question = await nextQuestion(page, null); question; question = await nextQuestion(page, question)) {
+    asked++;
+    const right = rightAnswer(question);
+    await page.click(right === 'stay' ? '[data-practice-stay]' : `#heap-array [data-slot="${right}"]`);
+  }
+  assert.ok(asked > 10);
+  assert.equal(await page.getAttribute('html', 'data-practice-done'), '');
+  assert.equal(await page.getAttribute('html', 'data-mistakes'), '0');
+  assert.match(page.url(), /w=3,1,4,1,5,9,2,6/);
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+/// The native huffman-trace --check of \p written for \p input's arguments.
+function nativeCheck(written, input) {
+  const run = spawnSync(traceBin, ['--check-text', written, ...input], { encoding: 'utf8' });
+  return { status: run.status, out: run.stdout.trim(), err: run.stderr.trim() };
+}
+
+/// Pastes \p written into the check and runs it: what the page shows.
+async function check(page, written) {
+  await page.fill('[data-check-trace]', written);
+  await page.click('#check-run');
+  return page.evaluate(() => {
+    const box = document.querySelector('[data-check-result]');
+    const items = [...box.querySelectorAll('li')];
+    return {
+      status: Number(box.dataset.checkStatus),
+      said: box.querySelector('p').textContent,
+      lines: items.map((item) => item.textContent),
+      wrong: items.findIndex((item) => item.dataset.checkWrong !== undefined && item.querySelector('mark')),
+      invalid: document.querySelector('[data-check-trace]').getAttribute('aria-invalid'),
+    };
+  });
+}
+
+test('a pasted trace is checked by the module: right, a wrong line marked with the reason, a missing line, bad input', { skip }, async () => {
+  const inputs = [
+    { hash: '#w=3,1,4,1,5', args: ['--', '3', '1', '4', '1', '5'] },
+    { hash: '#t=abracadabra', args: ['--text=abracadabra'] },
+  ];
+  for (const { hash, args } of inputs) {
+    const { page, context, seen } = await open(hash);
+    const right = trace(['--encoding=utf-8', ...args]);
+    const lines = right.trimEnd().split('\n');
+    const numbers = (line) => line.replace(/^[^:：]*[:：]/, '').trim().split(/\s+/);
+    const swapped = numbers(lines[1]).reverse().join(' ');
+    const faults = [
+      { name: 'the right trace', written: right },
+      { name: 'two weights swapped in line 2', written: [lines[0], swapped, ...lines.slice(2)].join('\n') + '\n' },
+      { name: 'a trace stopping early', written: lines.slice(0, 3).join('\n') },
+      { name: 'a word that is no weight', written: 'x y\n' },
+    ];
+    for (const { name, written } of faults) {
+      const native = nativeCheck(written, args);
+      const now = await check(page, written);
+      assert.equal(now.status, native.status, `${hash}: ${name}`);
+      if (native.status === 0) {
+        assert.equal(now.said, `All right: ${native.out}`);
+        assert.equal(now.invalid, null);
+        continue;
+      }
+      assert.equal(now.invalid, 'true', `${name}: the field is marked`);
+      if (native.status === 2) {
+        assert.equal(now.said, native.err.replace(/^huffman-trace: /, ''));
+        assert.deepEqual(now.lines, []);
+        continue;
+      }
+      const [, n, reason] = /^line (\d+): (.*)$/.exec(native.out);
+      assert.equal(now.said, `Line ${n} is wrong: ${reason}`, name);
+      assert.equal(now.wrong, Number(n) - 1, `${name}: line ${n} is marked`);
+      const shownLines = written.replace(/\n$/, '').split('\n');
+      assert.deepEqual(now.lines.slice(0, shownLines.length), shownLines, `${name}: the pasted lines`);
+      if (Number(n) > shownLines.length) assert.equal(now.lines[Number(n) - 1], '(missing)');
+      await page.click('#lang');
+      assert.ok((await page.textContent('[data-check-result] p')).startsWith(`第 ${n} 行有误：`));
+      await page.click('#lang');
+    }
+    assert.deepEqual(seen.errors, []);
+    await context.close();
+  }
+});
