@@ -318,3 +318,33 @@ export function expectedMicroSteps(record) {
     return list;
   });
 }
+
+/// The WebAssembly page the web preset built, as a file:// URL, and the reason
+/// its tests are skipped when there is none (false when there is one).
+export const webPagePath = process.env.HUFFMAN_WEB_PAGE;
+export const webPageUrl = `file://${webPagePath}`;
+export const webPageSkip = webPagePath ? false : 'HUFFMAN_WEB_PAGE names no web page (build the web preset)';
+
+/// Opens the page at \p hash and waits until its module is ready; with
+/// options.fakeRun, every run of the module gives window.fakeRun instead
+/// when that is set.
+export async function openWebPage(browser, hash = '', options = {}) {
+  const { fakeRun, ...contextOptions } = options;
+  const watched = await watchedPage(browser, contextOptions);
+  if (fakeRun) {
+    await watched.page.addInitScript(() => {
+      let factory;
+      Object.defineProperty(window, 'HuffmanWasm', {
+        set(value) {
+          factory = value;
+        },
+        get() {
+          return () => factory().then((module) => ({ run: (args) => window.fakeRun ?? module.run(args) }));
+        },
+      });
+    });
+  }
+  await watched.page.goto(webPageUrl + hash);
+  await watched.page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+  return watched;
+}

@@ -5,11 +5,10 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { launch, watchedPage, traceBin, trace, json, shown, policyRefusals, pageLists, accessibilityProblems } from './support.mjs';
+import { launch, openWebPage, webPageSkip, webPageUrl, traceBin, trace, json, shown, policyRefusals, pageLists, accessibilityProblems } from './support.mjs';
 
-const pagePath = process.env.HUFFMAN_WEB_PAGE;
-const skip = pagePath ? false : 'HUFFMAN_WEB_PAGE names no web page (build the web preset)';
-const pageUrl = `file://${pagePath}`;
+const skip = webPageSkip;
+const pageUrl = webPageUrl;
 
 let browser;
 before(async () => {
@@ -19,29 +18,7 @@ after(async () => {
   await browser?.close();
 });
 
-/// Opens the page at \p hash and waits until its module is ready; with
-/// options.fakeRun, every run of the module gives window.fakeRun instead
-/// when that is set.
-async function open(hash = '', options = {}) {
-  const { fakeRun, ...contextOptions } = options;
-  const watched = await watchedPage(browser, contextOptions);
-  if (fakeRun) {
-    await watched.page.addInitScript(() => {
-      let factory;
-      Object.defineProperty(window, 'HuffmanWasm', {
-        set(value) {
-          factory = value;
-        },
-        get() {
-          return () => factory().then((module) => ({ run: (args) => window.fakeRun ?? module.run(args) }));
-        },
-      });
-    });
-  }
-  await watched.page.goto(pageUrl + hash);
-  await watched.page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
-  return watched;
-}
+const open = (hash, options) => openWebPage(browser, hash, options);
 
 /// Types \p weights into the field and builds.
 async function typeWeights(page, text) {

@@ -5,12 +5,10 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { launch, watchedPage, traceBin, trace } from './support.mjs';
+import { launch, openWebPage, webPageSkip, traceBin, trace } from './support.mjs';
 import { nextQuestion, rightAnswer } from './practice_support.mjs';
 
-const pagePath = process.env.HUFFMAN_WEB_PAGE;
-const skip = pagePath ? false : 'HUFFMAN_WEB_PAGE names no web page (build the web preset)';
-const pageUrl = `file://${pagePath}`;
+const skip = webPageSkip;
 
 let browser;
 before(async () => {
@@ -20,12 +18,7 @@ after(async () => {
   await browser?.close();
 });
 
-async function open(hash = '') {
-  const watched = await watchedPage(browser);
-  await watched.page.goto(pageUrl + hash);
-  await watched.page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
-  return watched;
-}
+const open = (hash) => openWebPage(browser, hash);
 
 /// mulberry32, as README describes the exercises' weights: n integers
 /// 1 + floor(20 * next()).
