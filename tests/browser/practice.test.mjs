@@ -99,7 +99,10 @@ test('a wrong answer at each rule is counted, not played, and names the rule in 
     assert.deepEqual(links, [...revisit].sort((a, b) => a - b).map((k) => `#step=${k}`));
     if (links.length) {
       await page.click('[data-practice-summary] a');
-      assert.equal(await page.getAttribute('html', 'data-step'), links[0].slice('#step='.length), 'a link opens its step');
+      // The step follows the address's hashchange event, after the click returns.
+      const linked = links[0].slice('#step='.length);
+      await page.waitForFunction((k) => document.documentElement.dataset.step === k, linked, { timeout: 5000 }).catch(() => {});
+      assert.equal(await page.getAttribute('html', 'data-step'), linked, 'a link opens its step');
       assert.equal(await page.getAttribute('[data-practice-toggle]', 'aria-pressed'), 'false', 'and leaves practice');
     }
     assert.deepEqual(seen.errors, []);
