@@ -20,6 +20,8 @@
 #include "tree/huffman_builder.h"
 #include "tree/tree_views.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <variant>
@@ -60,6 +62,35 @@ std::string WriteTrace(std::ostream& out, const TraceOptions& options, const std
   return options.encode ? WriteEncodedText(out, *source, text, codes) : "";
 }
 
+/// The head and totals of \p text, counted from \p source with a second
+/// reading kept, for --json and --html: the codes of an untraced build of its
+/// counts, the totals the report writes, and the first TextHeadLimit symbols
+/// read again. Returns the second reading's error, or an empty string.
+constexpr std::size_t HeadBytes = TextHeadLimit * 4;  // a code point takes at most 4 bytes
+
+std::string SummarizeText(TextSource& source, const LoadedText& text, TextSummary& summary) {
+  UntracedBuild build;
+  build.builder.CreateTree(text.weights.data(), static_cast<int>(text.weights.size()));
+  const TextTotals totals =
+      CountTextTotals(text.symbols, CodesByPosition(build.builder.Root(), text.weights.size()), text.bytes);
+  std::string head;
+  std::string error = ReadAgain(source, text, [&head](std::string_view block) {
+    head.append(block.substr(0, HeadBytes - std::min(HeadBytes, head.size())));
+    return true;
+  });
+  summary.bytes = text.unit == SymbolUnit::Byte;
+  summary.head = SymbolIndices(head, text.unit, text.symbols, TextHeadLimit);
+  summary.symbols = totals.symbols;
+  summary.bytesCount = totals.bytes;
+  summary.huffmanBits = totals.huffmanBits;
+  summary.fixedWidth = totals.fixedWidth;
+  summary.fixedBits = totals.fixedBits;
+  summary.textBits = totals.textBits;
+  summary.ratioFixed = totals.ratioFixed;
+  summary.ratioText = totals.ratioText;
+  return error;
+}
+
 /// How a job ended: the complaint about the input or the reading, or whether
 /// a checked trace was right.
 struct JobResult {
@@ -82,7 +113,8 @@ JobResult RunJob(const TraceOptions& options, std::ostream& out, LabelEncoding e
   }
   if (source) {
     const SymbolUnit unit = options.bytes ? SymbolUnit::Byte : SymbolUnit::CodePoint;
-    if (std::string error = LoadText(*source, unit, options.encode, MaxTraceWeights, text); !error.empty()) {
+    const bool record = options.output == TraceOutput::Json || options.output == TraceOutput::Html;
+    if (std::string error = LoadText(*source, unit, options.encode || record, MaxTraceWeights, text); !error.empty()) {
       return {error};
     }
     if (const auto error = CheckMergeSums(text.weights)) {
@@ -98,11 +130,19 @@ JobResult RunJob(const TraceOptions& options, std::ostream& out, LabelEncoding e
     return {};
   }
   case TraceOutput::Json:
-    WriteRecordOutput(out, weights, text.names, RecordFormat::Json);
+  case TraceOutput::Html: {
+    const RecordFormat format = options.output == TraceOutput::Json ? RecordFormat::Json : RecordFormat::Html;
+    if (!source) {
+      WriteRecordOutput(out, weights, text.names, format);
+      return {};
+    }
+    TextSummary summary;
+    if (std::string error = SummarizeText(*source, text, summary); !error.empty()) {
+      return {error};
+    }
+    WriteRecordOutput(out, weights, text.names, format, &summary);
     return {};
-  case TraceOutput::Html:
-    WriteRecordOutput(out, weights, text.names, RecordFormat::Html);
-    return {};
+  }
   case TraceOutput::Decode: {
     if (!options.bitsFile) {
       return {WriteDecodedText(out, options.bits, text)};

@@ -26,7 +26,8 @@ std::string ScriptSafeJson(std::string_view json) {
 
 bool StepperPageEmbedded() { return !WebStepperScript.empty(); }
 
-void WriteHtml(std::ostream& out, const BuildRecord& record, const std::vector<std::string>& symbols) {
+void WriteHtml(std::ostream& out, const BuildRecord& record, const std::vector<std::string>& symbols,
+               const TextSummary* text) {
   WriteText(out, "<!DOCTYPE html>\n<html lang=\"en\" data-steps=\"");
   WriteDecimal(out, static_cast<long long>(record.steps.size()));
   WriteText(out, "\">\n<head>\n<meta charset=\"utf-8\">\n");
@@ -38,7 +39,7 @@ void WriteHtml(std::ostream& out, const BuildRecord& record, const std::vector<s
   WriteText(out, "</style>\n</head>\n<body>\n");
   WriteText(out, WebStepperMarkup);
   WriteText(out, R"(<script type="application/json" id="huffman-data">)");
-  WriteText(out, ScriptSafeJson(RecordJson(record, symbols, -1, JsonDetail::Compact)));
+  WriteText(out, ScriptSafeJson(RecordJson(record, symbols, -1, JsonDetail::Compact, text)));
   WriteText(out, "</script>\n<script>\n");
   WriteText(out, WebStepperScript);
   WriteText(out, "</script>\n</body>\n</html>\n");

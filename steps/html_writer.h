@@ -9,6 +9,7 @@
 #ifndef HUFFMAN_STEPS_HTML_WRITER_H
 #define HUFFMAN_STEPS_HTML_WRITER_H
 
+#include "steps/json_writer.h"
 #include "steps/step_record.h"
 
 #include <ostream>
@@ -25,8 +26,10 @@ std::string ScriptSafeJson(std::string_view json);
 bool StepperPageEmbedded();
 
 /// Writes the page for \p record, whose leaves are named by \p symbols when it
-/// is not empty (see RecordJson). The page is UTF-8, needs nothing from
-/// outside and asks for nothing. O(size of the record).
-void WriteHtml(std::ostream& out, const BuildRecord& record, const std::vector<std::string>& symbols);
+/// is not empty (see RecordJson), with the text's head and totals when \p text
+/// is not null. The page is UTF-8, needs nothing from outside and asks for
+/// nothing. O(size of the record).
+void WriteHtml(std::ostream& out, const BuildRecord& record, const std::vector<std::string>& symbols,
+               const TextSummary* text = nullptr);
 
 #endif  // HUFFMAN_STEPS_HTML_WRITER_H

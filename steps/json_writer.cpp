@@ -62,7 +62,7 @@ nlohmann::ordered_json StepJson(const StepRecord& step, JsonDetail detail) {
 }  // namespace
 
 std::string RecordJson(const BuildRecord& record, const std::vector<std::string>& symbols, int indent,
-                       JsonDetail detail) {
+                       JsonDetail detail, const TextSummary* text) {
   auto symbolOf = [&symbols](int position) { return symbols.at(static_cast<std::size_t>(position)); };
   nlohmann::ordered_json steps = nlohmann::ordered_json::array();
   for (const StepRecord& step : record.steps) {
@@ -100,5 +100,17 @@ std::string RecordJson(const BuildRecord& record, const std::vector<std::string>
                       {"nodes", std::move(nodes)}};
   document["codes"] = std::move(codes);
   document["wpl"] = record.wpl;
+  if (text != nullptr) {
+    document["text"] = {{"unit", text->bytes ? "byte" : "codePoint"},
+                        {"symbols", text->symbols},
+                        {"bytes", text->bytesCount},
+                        {"head", text->head},
+                        {"huffmanBits", text->huffmanBits},
+                        {"fixedWidth", text->fixedWidth},
+                        {"fixedBits", text->fixedBits},
+                        {"textBits", text->textBits},
+                        {"ratioFixed", text->ratioFixed},
+                        {"ratioText", text->ratioText}};
+  }
   return document.dump(indent);
 }

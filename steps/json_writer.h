@@ -10,6 +10,8 @@
 
 #include "steps/step_record.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,11 +22,31 @@ enum class JsonDetail {
             ///< page derives from the step's node ids and the tree
 };
 
+/// What the record of a text holds beyond its symbols: the text's first
+/// symbols and the totals huffman-trace --text writes.
+struct TextSummary {
+  bool bytes = false;     ///< the symbols are bytes, not code points
+  std::vector<int> head;  ///< the input position of each of the text's first symbols
+  std::uint64_t symbols = 0;
+  std::uint64_t bytesCount = 0;
+  std::uint64_t huffmanBits = 0;
+  std::uint64_t fixedWidth = 0;
+  std::uint64_t fixedBits = 0;
+  std::uint64_t textBits = 0;
+  std::string ratioFixed;  ///< as the command line writes it ("0.697")
+  std::string ratioText;
+};
+
+/// The most symbols of a text a record holds in its head: enough to read and
+/// decode by hand, few enough for the page to stay small.
+constexpr std::size_t TextHeadLimit = 1000;
+
 /// The JSON text of \p record: indented by \p indent spaces, or on one line
 /// when \p indent is negative. When \p symbols is not empty, symbols[i] (UTF-8)
 /// names the leaf of input position i, and the document carries it. Console
-/// lines carry UTF-8 labels. O(size of the record); the caller owns the text.
+/// lines carry UTF-8 labels. \p text, when not null, adds the text's head
+/// and totals. O(size of the record); the caller owns the text.
 std::string RecordJson(const BuildRecord& record, const std::vector<std::string>& symbols, int indent,
-                       JsonDetail detail = JsonDetail::Full);
+                       JsonDetail detail = JsonDetail::Full, const TextSummary* text = nullptr);
 
 #endif  // HUFFMAN_STEPS_JSON_WRITER_H

@@ -12,15 +12,15 @@
 #include "steps/step_record.h"
 
 void WriteRecordOutput(std::ostream& out, const std::vector<int>& weights, const std::vector<std::string>& symbols,
-                       RecordFormat format) {
+                       RecordFormat format, const TextSummary* text) {
   const BuildRecord record = RecordBuild(weights);
   switch (format) {
   case RecordFormat::Json:
-    WriteText(out, RecordJson(record, symbols, 2));
+    WriteText(out, RecordJson(record, symbols, 2, JsonDetail::Full, text));
     out.put('\n');
     break;
   case RecordFormat::Html:
-    WriteHtml(out, record, symbols);
+    WriteHtml(out, record, symbols, text);
     break;
   }
 }

@@ -8,6 +8,8 @@
 #ifndef HUFFMAN_STEPS_RECORD_OUTPUT_H
 #define HUFFMAN_STEPS_RECORD_OUTPUT_H
 
+#include "steps/json_writer.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,8 +22,9 @@ enum class RecordFormat {
 
 /// Records the build of \p weights and writes it in \p format. When
 /// \p symbols is not empty the weights are a text's counts and symbols[i]
-/// names the leaf of input position i. O(size of the record).
+/// names the leaf of input position i; \p text, when not null, adds the
+/// text's head and totals. O(size of the record).
 void WriteRecordOutput(std::ostream& out, const std::vector<int>& weights, const std::vector<std::string>& symbols,
-                       RecordFormat format);
+                       RecordFormat format, const TextSummary* text = nullptr);
 
 #endif  // HUFFMAN_STEPS_RECORD_OUTPUT_H

@@ -8,7 +8,9 @@
 
 #include "heap/text_output.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <sstream>
 
 void WriteRatio(std::ostream& out, std::uint64_t part, std::uint64_t whole) {
   const std::uint64_t thousandths = (part * 1000 + whole / 2) / whole;
@@ -18,10 +20,59 @@ void WriteRatio(std::ostream& out, std::uint64_t part, std::uint64_t whole) {
   out.write(fraction, sizeof fraction);
 }
 
+std::string RatioText(std::uint64_t part, std::uint64_t whole) {
+  std::ostringstream out;
+  WriteRatio(out, part, whole);
+  return out.str();
+}
+
+TextTotals CountTextTotals(const std::vector<SymbolCount>& symbols, const std::vector<std::string>& codes,
+                           std::uint64_t bytes) {
+  TextTotals totals;
+  for (std::size_t i = 0; i < symbols.size(); ++i) {
+    totals.huffmanBits += symbols[i].count * codes[i].size();
+    totals.symbols += symbols[i].count;
+  }
+  while ((std::uint64_t{1} << totals.fixedWidth) < symbols.size()) {
+    ++totals.fixedWidth;
+  }
+  totals.fixedBits = totals.fixedWidth * totals.symbols;
+  totals.bytes = bytes;
+  totals.textBits = bytes * 8;
+  totals.ratioFixed = RatioText(totals.huffmanBits, totals.fixedBits);
+  totals.ratioText = RatioText(totals.huffmanBits, totals.textBits);
+  return totals;
+}
+
+std::vector<int> SymbolIndices(std::string_view head, SymbolUnit unit, const std::vector<SymbolCount>& symbols,
+                               std::size_t limit) {
+  std::vector<int> indices;
+  std::size_t at = 0;
+  while (indices.size() < limit && at < head.size()) {
+    const auto lead = static_cast<unsigned char>(head[at]);
+    std::uint32_t symbol = lead;
+    std::size_t length = 1;
+    if (unit == SymbolUnit::CodePoint && lead >= 0x80) {
+      length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      if (at + length > head.size()) {
+        break;  // cut off by the end of head
+      }
+      symbol = lead & (0x7Fu >> length);
+      for (std::size_t i = 1; i < length; ++i) {
+        symbol = symbol << 6 | (static_cast<unsigned char>(head[at + i]) & 0x3Fu);
+      }
+    }
+    at += length;
+    const auto found =
+        std::lower_bound(symbols.begin(), symbols.end(), symbol,
+                         [](const SymbolCount& entry, std::uint32_t value) { return entry.symbol < value; });
+    indices.push_back(static_cast<int>(found - symbols.begin()));
+  }
+  return indices;
+}
+
 void WriteTextReport(std::ostream& out, const std::vector<SymbolCount>& symbols, const std::vector<std::string>& names,
                      const std::vector<std::string>& codes, std::uint64_t bytes) {
-  std::uint64_t bits = 0;
-  std::uint64_t total = 0;  // symbols in the text
   for (std::size_t i = 0; i < symbols.size(); ++i) {
     const std::uint64_t count = symbols[i].count;
     WriteText(out, names[i]);
@@ -30,34 +81,26 @@ void WriteTextReport(std::ostream& out, const std::vector<SymbolCount>& symbols,
     out.put(' ');
     WriteText(out, codes[i]);
     out.put(' ');
-    const std::uint64_t symbolBits = count * codes[i].size();
-    WriteDecimal(out, static_cast<long long>(symbolBits));
+    WriteDecimal(out, static_cast<long long>(count * codes[i].size()));
     out.put('\n');
-    bits += symbolBits;
-    total += count;
   }
-  std::uint64_t fixedWidth = 1;  // ceil(log2 k), and one bit for a single symbol
-  while ((std::uint64_t{1} << fixedWidth) < symbols.size()) {
-    ++fixedWidth;
-  }
-  const std::uint64_t fixed = fixedWidth * total;
+  const TextTotals totals = CountTextTotals(symbols, codes, bytes);
   WriteText(out, "Huffman: ");
-  WriteDecimal(out, static_cast<long long>(bits));
+  WriteDecimal(out, static_cast<long long>(totals.huffmanBits));
   WriteText(out, " bits\nfixed-length: ");
-  WriteDecimal(out, static_cast<long long>(fixed));
+  WriteDecimal(out, static_cast<long long>(totals.fixedBits));
   WriteText(out, " bits (");
-  WriteDecimal(out, static_cast<long long>(fixedWidth));
-  WriteText(out, fixedWidth == 1 ? " bit" : " bits");
+  WriteDecimal(out, static_cast<long long>(totals.fixedWidth));
+  WriteText(out, totals.fixedWidth == 1 ? " bit" : " bits");
   WriteText(out, " for each of ");
-  WriteDecimal(out, static_cast<long long>(total));
+  WriteDecimal(out, static_cast<long long>(totals.symbols));
   WriteText(out, " symbols)\ntext: ");
-  const std::uint64_t textBits = bytes * 8;
-  WriteDecimal(out, static_cast<long long>(textBits));
+  WriteDecimal(out, static_cast<long long>(totals.textBits));
   WriteText(out, " bits (");
-  WriteDecimal(out, static_cast<long long>(bytes));
+  WriteDecimal(out, static_cast<long long>(totals.bytes));
   WriteText(out, " bytes)\nratio: ");
-  WriteRatio(out, bits, fixed);
+  WriteText(out, totals.ratioFixed);
   WriteText(out, " of fixed-length, ");
-  WriteRatio(out, bits, textBits);
+  WriteText(out, totals.ratioText);
   WriteText(out, " of text\n");
 }
