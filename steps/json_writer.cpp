@@ -95,11 +95,6 @@ std::string RecordJson(const BuildRecord& record, const std::vector<std::string>
   if (!symbols.empty()) {
     document["symbols"] = symbols;
   }
-  document["steps"] = std::move(steps);
-  document["tree"] = {{"root", record.root < 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(record.root)},
-                      {"nodes", std::move(nodes)}};
-  document["codes"] = std::move(codes);
-  document["wpl"] = record.wpl;
   if (text != nullptr) {
     document["text"] = {{"unit", text->bytes ? "byte" : "codePoint"},
                         {"symbols", text->symbols},
@@ -112,5 +107,10 @@ std::string RecordJson(const BuildRecord& record, const std::vector<std::string>
                         {"ratioFixed", text->ratioFixed},
                         {"ratioText", text->ratioText}};
   }
+  document["steps"] = std::move(steps);
+  document["tree"] = {{"root", record.root < 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(record.root)},
+                      {"nodes", std::move(nodes)}};
+  document["codes"] = std::move(codes);
+  document["wpl"] = record.wpl;
   return document.dump(indent);
 }

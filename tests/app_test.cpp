@@ -523,6 +523,70 @@ TEST(HuffmanTraceText, CodesATextSymbolBySymbol) {
   EXPECT_EQ(Trace({"--text", "aaaa", "--json"}).out.find("\"code\": \"0\"") != std::string::npos, true);
 }
 
+/// The totals lines of huffman-trace --text, written from the numbers of a
+/// --json document's "text".
+std::string TotalsFromJson(const nlohmann::ordered_json& text) {
+  const auto number = [&text](const char* key) { return std::to_string(text[key].get<std::uint64_t>()); };
+  return "Huffman: " + number("huffmanBits") + " bits\nfixed-length: " + number("fixedBits") + " bits (" +
+         number("fixedWidth") + (text["fixedWidth"] == 1 ? " bit" : " bits") + " for each of " + number("symbols") +
+         " symbols)\ntext: " + number("textBits") + " bits (" + number("bytes") +
+         " bytes)\nratio: " + text["ratioFixed"].get<std::string>() + " of fixed-length, " +
+         text["ratioText"].get<std::string>() + " of text\n";
+}
+
+TEST(HuffmanTraceText, TheRecordHoldsTheTextsHeadAndTheTotalsOfTheCommandLine) {
+  std::string long1500;
+  for (int i = 0; i < 500; ++i) {
+    long1500 += "ab\xE4\xB8\xAD";  // a, b, 中: 1500 symbols
+  }
+  struct Case {
+    const char* what;
+    std::vector<std::string> source;  // the text's options
+    std::string stdinText;
+    std::string unit;
+    std::vector<int> head;  // its start, when the head is longer
+    std::size_t headLength;
+  };
+  const ScratchFile file("abracadabra");
+  const Case cases[] = {
+      {"a literal", {"--text", "abracadabra"}, "", "codePoint", {0, 1, 4, 0, 2, 0, 3, 0, 1, 4, 0}, 11},
+      {"a file", {"--file", file.path}, "", "codePoint", {0, 1, 4, 0, 2, 0, 3, 0, 1, 4, 0}, 11},
+      {"standard input", {"--file", "-"}, "abracadabra", "codePoint", {0, 1, 4, 0, 2, 0, 3, 0, 1, 4, 0}, 11},
+      {"code points", {"--text", "h\xC3\xA9\xC3\xA9\xE4\xB8\xAD"}, "", "codePoint", {0, 1, 1, 2}, 4},
+      {"bytes", {"--bytes", "--text", "h\xC3\xA9\xC3\xA9"}, "", "byte", {0, 2, 1, 2, 1}, 5},
+      {"one distinct symbol", {"--text", "aaaa"}, "", "codePoint", {0, 0, 0, 0}, 4},
+      {"a long text keeps its first 1000 symbols", {"--text", long1500}, "", "codePoint", {0, 1, 2, 0, 1, 2}, 1000},
+      {"a long file too", {"--file", "-"}, long1500, "codePoint", {0, 1, 2, 0, 1, 2}, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFile input(c.stdinText);
+    const std::string in = c.stdinText.empty() ? "/dev/null" : input.path;
+    std::vector<std::string> argv = {HUFFMAN_TRACE_BIN, "--json"};
+    argv.insert(argv.end(), c.source.begin(), c.source.end());
+    const ProcessResult json = RunProcess(argv, StdoutKind::Captured, {}, in);
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(json.out);
+    const nlohmann::ordered_json& text = doc["text"];
+    EXPECT_EQ(text["unit"], c.unit);
+    ASSERT_EQ(text["head"].size(), c.headLength);
+    for (std::size_t i = 0; i < c.head.size(); ++i) {
+      EXPECT_EQ(text["head"][i], c.head[i]) << i;
+    }
+    argv.erase(argv.begin() + 1);
+    const ProcessResult plain = RunProcess(argv, StdoutKind::Captured, {}, in);
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_NE(plain.out.find("\n" + TotalsFromJson(text)), std::string::npos) << plain.out;
+    // The page carries the same document, on one line.
+    argv.insert(argv.begin() + 1, "--html");
+    const ProcessResult page = RunProcess(argv, StdoutKind::Captured, {}, in);
+    ASSERT_EQ(page.exitCode, 0) << page.err;
+    EXPECT_NE(page.out.find("\"text\":" + text.dump()), std::string::npos);
+  }
+  // A record of weights has no text.
+  EXPECT_FALSE(nlohmann::json::parse(Trace({"--json", "1", "2"}).out).contains("text"));
+}
+
 TEST(HuffmanTraceText, EncodingNotesASourceThatChangedSinceItWasCounted) {
   // A file can change between --encode's two readings; a literal that differs
   // from the counted text stands in for it.

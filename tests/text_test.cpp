@@ -286,4 +286,72 @@ TEST(TextReport, OneLinePerSymbolThenTheTotals) {
             "text: 24 bits (3 bytes)\nratio: 1.000 of fixed-length, 0.125 of text\n");
 }
 
+TEST(TextReport, SymbolIndicesNameEachSymbolOfTheHeadByItsPlaceInTheCount) {
+  // The counted symbols, ascending: a, b, U+00E9, U+4E2D, U+1F600.
+  const std::vector<SymbolCount> symbols = {{'a', 1}, {'b', 1}, {0xE9, 1}, {0x4E2D, 1}, {0x1F600, 1}};
+  const std::vector<SymbolCount> bytes = {{'a', 1}, {0x80, 1}, {0x98, 1}, {0x9F, 1}, {0xF0, 1}};
+  struct Case {
+    const char* what;
+    std::string head;
+    SymbolUnit unit;
+    const std::vector<SymbolCount>* counted;
+    std::size_t limit;
+    std::vector<int> indices;
+  };
+  const Case cases[] = {
+      {"ASCII", "baab", SymbolUnit::CodePoint, &symbols, 10, {1, 0, 0, 1}},
+      {"two, three and four bytes",
+       "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"
+       "a",
+       SymbolUnit::CodePoint,
+       &symbols,
+       10,
+       {2, 3, 4, 0}},
+      {"the limit", "abab", SymbolUnit::CodePoint, &symbols, 3, {0, 1, 0}},
+      {"a sequence cut at the end is left out", "a\xE4\xB8", SymbolUnit::CodePoint, &symbols, 10, {0}},
+      {"bytes one by one",
+       "\xF0\x9F\x98\x80"
+       "a",
+       SymbolUnit::Byte,
+       &bytes,
+       10,
+       {4, 3, 2, 1, 0}},
+      {"nothing", "", SymbolUnit::CodePoint, &symbols, 10, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(SymbolIndices(c.head, c.unit, *c.counted, c.limit), c.indices);
+  }
+}
+
+TEST(TextReport, TotalsAreTheNumbersOfTheReport) {
+  struct Case {
+    std::vector<SymbolCount> symbols;
+    std::vector<std::string> codes;
+    std::uint64_t bytes;
+    TextTotals totals;
+  };
+  const Case cases[] = {
+      {{{'x', 3}}, {"0"}, 3, {3, 3, 1, 3, 3, 24, "1.000", "0.125"}},
+      {{{'a', 1}, {'b', 2}}, {"0", "1"}, 3, {3, 3, 1, 3, 3, 24, "1.000", "0.125"}},
+      {{{'a', 1}, {'b', 1}, {'c', 2}}, {"10", "11", "0"}, 4, {6, 4, 2, 8, 4, 32, "0.750", "0.188"}},
+      {{{'a', 5}, {'b', 1}, {'c', 1}, {'d', 1}, {'e', 1}},
+       {"0", "100", "101", "110", "111"},
+       9,
+       {17, 9, 3, 27, 9, 72, "0.630", "0.236"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.symbols.size());
+    const TextTotals got = CountTextTotals(c.symbols, c.codes, c.bytes);
+    EXPECT_EQ(got.huffmanBits, c.totals.huffmanBits);
+    EXPECT_EQ(got.symbols, c.totals.symbols);
+    EXPECT_EQ(got.fixedWidth, c.totals.fixedWidth);
+    EXPECT_EQ(got.fixedBits, c.totals.fixedBits);
+    EXPECT_EQ(got.bytes, c.totals.bytes);
+    EXPECT_EQ(got.textBits, c.totals.textBits);
+    EXPECT_EQ(got.ratioFixed, c.totals.ratioFixed);
+    EXPECT_EQ(got.ratioText, c.totals.ratioText);
+  }
+}
+
 }  // namespace
