@@ -15,6 +15,7 @@ set(HUFFMAN_STEPPER_SCRIPTS
   heap_view.js    # the heap as a tree and as an array
   forest_view.js  # the forest, and the finished tree with its bits
   codes_view.js   # the code table and the weighted path length
+  text_view.js    # a text: symbols on the nodes, the text with codes, totals, decoding
   export.js       # the SVG download and the printout of every step
   controls.js     # buttons, keys, slider, play, fragment
   practice.js     # practice: the learner decides each move of a sift, graded

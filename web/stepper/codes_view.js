@@ -17,6 +17,14 @@ function levelOrderLine() {
   return queue.map((id) => `${nodeOf(id).weight} `).join('');
 }
 
+/// The heading of the column of input positions: for a text, what the
+/// position is, the symbol's rank in code point (or byte) order.
+function positionHeading() {
+  const data = state.data;
+  if (!data.text) return t().position;
+  return data.text.unit === 'byte' ? t().rankByte : t().rankCodePoint;
+}
+
 function showCodes() {
   const data = state.data;
   const text = t();
@@ -24,7 +32,8 @@ function showCodes() {
     const symbol = data.symbols ? `<td>${escapeXml(data.symbols[leaf.position])}</td>` : '';
     return `<tr>${symbol}<td>${leaf.weight}</td><td>${leaf.position}</td><td class="code">${leaf.code}</td></tr>`;
   });
-  const head = (data.symbols ? `<th>${text.symbol}</th>` : '') + `<th>${text.weight}</th><th>${text.position}</th><th>${text.code}</th>`;
+  const head = (data.symbols ? `<th>${text.symbol}</th>` : '') +
+    `<th>${text.weight}</th><th>${positionHeading()}</th><th>${text.code}</th>`;
   $('codes').innerHTML = `<thead><tr>${head}</tr></thead><tbody>${rows.join('')}</tbody>`;
   $('wpl').textContent = text.wpl(data.wpl);
   $('listing').innerHTML = `${escapeXml(text.listing)} <code>${levelOrderLine()}</code>`;

@@ -115,6 +115,7 @@ function wire() {
     state.lang = state.lang === 'zh' ? 'en' : 'zh';
     applyLanguage();
   });
+  wireDecode();
   document.addEventListener('keydown', onKey);
   window.addEventListener('hashchange', () => {
     if (!state.data) return;

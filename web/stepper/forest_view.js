@@ -60,7 +60,11 @@ function forestNodeMarkup(item, finished) {
     if (finished) bit = `<text class="bit" aria-hidden="true" x="${dx / 2 + (item.bit === '0' ? -8 : 8)}" y="${dy / 2}">${item.bit}</text>`;
   }
   const label = `<text>${node.weight}</text>`;
-  if (node.position === undefined) return `${edge}<circle r="${RADIUS}"/>${label}${bit}`;
+  if (node.position === undefined) {
+    const caption = nodeCaption(item.id);  // a text's symbols under it, beside the circle
+    const beside = caption ? `<text class="caption beside" x="${RADIUS + 2}" y="${-RADIUS + 2}">${escapeXml(caption)}</text>` : '';
+    return `${edge}<circle r="${RADIUS}"/>${label}${beside}${bit}`;
+  }
   const name = data.symbols ? data.symbols[node.position] : `#${node.position}`;
   const named = data.symbols || data.weights.length <= SMALL_HEAP;
   return (

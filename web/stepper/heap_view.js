@@ -55,6 +55,7 @@ function heapDrawing(step) {
       `<g class="${classes.join(' ')}" data-slot="${i}"${visit} role="img" aria-label="${said}">` +
         `<circle cx="${x}" cy="${y}" r="${RADIUS}"/>` +
         `<text x="${x}" y="${y}">${step.heap[i]}</text>` +
+        (nodeCaption(step.nodes[i]) ? `<text class="caption" x="${x}" y="${y + RADIUS + 9}">${escapeXml(nodeCaption(step.nodes[i]))}</text>` : '') +
         (size <= SMALL_HEAP ? `<text class="small" x="${x + RADIUS + 2}" y="${y - RADIUS}">${i}</text>` : '') +
         '</g>'
     );
@@ -80,7 +81,9 @@ function arrayMarkup(step) {
       if (step.kind === 'insertion' && i === rest) classes.push('moved');
       const visit = order.has(i) ? ` data-visit="${order.get(i)}"` : '';
       const said = escapeXml(nodeLabel(step.nodes[i], i, classes));
-      return `<li data-slot="${i}"${visit} class="${classes.join(' ')}" aria-label="${said}"><small>${i}</small>${weight}</li>`;
+      const caption = nodeCaption(step.nodes[i]);
+      const shown = caption ? `${weight}<small class="caption">${escapeXml(caption)}</small>` : weight;
+      return `<li data-slot="${i}"${visit} class="${classes.join(' ')}" aria-label="${said}"><small>${i}</small>${shown}</li>`;
     })
     .join('');
 }
@@ -172,6 +175,8 @@ function treeNode(id) {
     group = svgElement('g', { class: `node ${kind}`, 'data-node': id, 'aria-hidden': 'true' });
     group.appendChild(svgElement('circle', { r: RADIUS }));
     group.appendChild(svgElement('text')).textContent = String(node.weight);
+    const caption = nodeCaption(id);
+    if (caption) group.appendChild(svgElement('text', { class: 'caption', y: RADIUS + 9 })).textContent = caption;
     heapView.layers[2].appendChild(group);
     heapView.nodes.set(id, group);
   }
@@ -305,6 +310,8 @@ function drawArray(micro, glide) {
     if (span.dataset.node === key) return;
     span.dataset.node = key;
     span.textContent = String(nodeOf(id).weight);
+    const caption = nodeCaption(id);
+    if (caption) span.dataset.caption = caption;
     if (!from.has(key)) return;
     const [x1, y1] = arrayPlace(from.get(key));
     const [x2, y2] = arrayPlace(i);

@@ -48,6 +48,7 @@ function go(k, j = Infinity, glide = false) {
   markLine(micro.line);
   drawHeap(micro, time);
   if (stepBefore !== state.step || !forestView.svg) drawForest(state.step, time);
+  markDecode();
   state.shownStep = state.step;
   const slider = $('slider');
   slider.max = String(count - 1);
@@ -58,6 +59,7 @@ function go(k, j = Infinity, glide = false) {
   const finished = state.step === count - 1 && data.tree.root !== null;
   $('result').hidden = !finished;
   if (finished && stepBefore !== state.step) showCodes();
+  if (stepBefore !== state.step) showText(finished);
   writeFragment();
   if (!performance.getEntriesByName('huffman-first-step').length) performance.mark('huffman-first-step');
 }
@@ -94,6 +96,7 @@ function applyLanguage() {
     if (state.step === state.data.steps.length - 1) showCodes();
     go(state.step, state.sub);
     if (forestView.svg) drawForest(state.step, 0);  // its labels, in the new language
+    showText(state.step === state.data.steps.length - 1 && state.data.tree.root !== null);
   }
 }
 
@@ -105,6 +108,7 @@ function show(data) {
   state.micro = unfold(state.data);
   state.printed = null;
   state.shownStep = null;
+  decodeView.bits = '';
   resetHeapView();
   forestView.svg = null;
   $('stepper').classList.toggle('large', data.weights.length > 24);
@@ -133,6 +137,7 @@ function clear() {
   markLine(null);
   $('slider').max = '0';
   $('result').hidden = true;
+  showText(false);
   enableControls(false);
   practiceOnShow();
 }

@@ -1,0 +1,207 @@
+// web/stepper/text_view.js - A text's symbols on the nodes, the text with its codes, its totals, decoding.
+//
+// For a record of a text (its "text" key, docs/json.md): the caption of a node
+// (its symbol, or the first symbols under it and an ellipsis), drawn beside
+// its shape by the heap and forest views; after the last step, the text's head
+// with each symbol's code beneath, the totals exactly as huffman-trace --text
+// writes them (the record carries its numbers), and a stepper of its own that
+// walks the head's bits one by one, lighting the path in the finished tree's
+// drawing (classes on forestView.nodes) and writing each symbol when a leaf is
+// reached.
+
+/// A symbol's name as a caption shows it: the invisible ones that a text
+/// holds most (space, tab, newline, return) as a visible stand-in, the rest
+/// as huffman-trace names them.
+const STAND_IN = { 'U+0020': '␣', 'U+0009': '⇥', 'U+000A': '↵', 'U+000D': '␍' };
+const shortName = (name) => STAND_IN[name] || name;
+
+/// The most characters a caption of several symbols shows before its ellipsis.
+const CAPTION_CHARS = 4;
+
+/// The caption of node \p id in a text's record, or '' for weights: a leaf's
+/// symbol; for a combined node, its leaves' symbols left to right, as many as
+/// fit in CAPTION_CHARS characters, then '…' when some are left out. Kept per
+/// record. O(leaves under id) the first time.
+function nodeCaption(id) {
+  const data = state.data;
+  if (!data.symbols) return '';
+  if (!data.captions) data.captions = new Map();
+  if (data.captions.has(id)) return data.captions.get(id);
+  const names = [];
+  const walk = (nodeId) => {
+    const node = nodeOf(nodeId);
+    if (node.position !== undefined) names.push(shortName(data.symbols[node.position]));
+    else {
+      walk(node.left);
+      walk(node.right);
+    }
+  };
+  walk(id);
+  let caption = names[0];
+  let shown = 1;
+  while (shown < names.length && [...caption].length + [...names[shown]].length <= CAPTION_CHARS) caption += names[shown++];
+  if (shown < names.length) caption += '…';
+  data.captions.set(id, caption);
+  return caption;
+}
+
+/// Each symbol's code, by input position.
+function codesByPosition() {
+  const codes = [];
+  for (const leaf of state.data.codes) codes[leaf.position] = leaf.code;
+  return codes;
+}
+
+/// The decoding's state: the head's bits, where each symbol's bits start,
+/// how many bits have been walked, and the marked forest groups.
+const decodeView = { bits: '', starts: [], walked: 0, marked: [], spans: [] };
+
+/// Shows the text's section after the last step (\p finished) or hides it:
+/// the head with codes, the note on a cut head, the totals and the decoding.
+function showText(finished) {
+  const data = state.data;
+  const section = $('text-view');
+  const text = data && data.text;
+  section.hidden = !finished || !text;
+  if (section.hidden) {
+    unmarkDecode();
+    return;
+  }
+  const words = t();
+  const codes = codesByPosition();
+  const cells = text.head.map(
+    (position) =>
+      `<li><span class="symbol">${escapeXml(shortName(data.symbols[position]))}</span>` +
+      `<code>${codes[position]}</code></li>`
+  );
+  $('text-symbols').innerHTML = cells.join('');
+  $('text-note').textContent = text.head.length < text.symbols ? words.textHead(text.head.length, text.symbols) : '';
+  $('text-totals').innerHTML = [
+    words.totalHuffman(text.huffmanBits),
+    words.totalFixed(text.fixedBits, text.fixedWidth, text.symbols),
+    words.totalText(text.textBits, text.bytes),
+    words.totalRatio(text.ratioFixed, text.ratioText),
+  ]
+    .map((line) => `<li>${escapeXml(line)}</li>`)
+    .join('');
+  decodeView.starts = [];
+  let bits = '';
+  for (const position of text.head) {
+    decodeView.starts.push(bits.length);
+    bits += codes[position];
+  }
+  decodeView.starts.push(bits.length);
+  if (decodeView.bits !== bits || !decodeView.spans.length || !$('decode-bits').firstChild) {
+    decodeView.bits = bits;
+    decodeView.walked = 0;
+    // A group per symbol, so that a row breaks only between symbols.
+    $('decode-bits').innerHTML = text.head
+      .map((position, s) => {
+        const code = codes[position];
+        const from = decodeView.starts[s];
+        return `<span class="word">${[...code].map((bit, i) => `<span data-bit="${from + i}">${bit}</span>`).join('')}</span>`;
+      })
+      .join('');
+    decodeView.spans = [...$('decode-bits').querySelectorAll('[data-bit]')];
+  }
+  decodeTo(decodeView.walked);
+}
+
+/// The symbol whose bits hold bit \p b (0-based) of the head. O(log symbols).
+function symbolAt(b) {
+  const starts = decodeView.starts;
+  let low = 0;
+  let high = starts.length - 2;
+  while (low < high) {
+    const middle = (low + high + 1) >> 1;
+    if (starts[middle] <= b) low = middle;
+    else high = middle - 1;
+  }
+  return low;
+}
+
+function unmarkDecode() {
+  for (const [group, name] of decodeView.marked) group.classList.remove(name);
+  decodeView.marked = [];
+}
+
+/// Shows the decoding after \p walked bits: those bits marked walked and the
+/// current symbol's bits marked, the path from the root through the current
+/// symbol's bits lit in the finished tree, and the symbols decoded so far.
+function decodeTo(walked) {
+  const data = state.data;
+  const view = decodeView;
+  const total = view.bits.length;
+  view.walked = Math.max(0, Math.min(total, walked));
+  const symbol = view.walked === 0 ? 0 : symbolAt(view.walked - 1);
+  const into = view.walked - view.starts[symbol];
+  const reached = view.walked > 0 && into === view.starts[symbol + 1] - view.starts[symbol];
+  const decoded = reached ? symbol + 1 : symbol;
+  // The path: the root, then a child for each of the symbol's bits walked (a
+  // tree of one leaf is that leaf, whose code 0 stays at the root).
+  const path = [data.tree.root];
+  for (let i = 0; i < into; i++) {
+    const node = nodeOf(path[path.length - 1]);
+    if (node.position !== undefined) break;
+    path.push(view.bits[view.starts[symbol] + i] === '0' ? node.left : node.right);
+  }
+  view.spans.forEach((span, i) => {
+    span.classList.toggle('walked', i < view.walked);
+    span.classList.toggle('current', view.walked > 0 && i >= view.starts[symbol] && i < view.starts[symbol] + into);
+  });
+  markDecode(path, reached);
+  const names = data.text.head.slice(0, decoded).map((position) => shortName(data.symbols[position]));
+  const out = $('decoded');
+  out.textContent = names.join('');
+  out.dataset.decoded = String(decoded);
+  const section = $('text-view').dataset;
+  section.decodeBit = String(view.walked);
+  section.decodeBits = String(total);
+  section.decodePath = path.join(' ');
+  section.decodeLeaf = reached ? String(path[path.length - 1]) : '';
+  const words = t();
+  $('decode-status').textContent = reached
+    ? words.decodeLeaf(view.walked, total, shortName(data.symbols[data.text.head[symbol]]))
+    : words.decodeBit(view.walked, total);
+  $('decode-prev').disabled = $('decode-first').disabled = view.walked === 0;
+  $('decode-next').disabled = $('decode-last').disabled = view.walked === total;
+}
+
+/// Lights \p path in the forest's drawing (the finished tree), the leaf
+/// reached marked too; the drawing keeps a group per node id.
+function markDecode(path = null, reached = false) {
+  unmarkDecode();
+  if (!path) {
+    const section = $('text-view');
+    if (section.hidden || !section.dataset.decodePath) return;
+    path = section.dataset.decodePath.split(' ').map(Number);
+    reached = section.dataset.decodeLeaf !== '';
+  }
+  path.forEach((id, i) => {
+    const group = forestView.nodes.get(id);
+    if (!group) return;
+    const name = reached && i === path.length - 1 ? 'decode-leaf' : 'decode-path';
+    group.classList.add(name);
+    decodeView.marked.push([group, name]);
+  });
+}
+
+/// The decoding's buttons, and its keys inside the row of bits: ← → one
+/// bit, Home and End the first and the last (the page's own keys wait
+/// there).
+function wireDecode() {
+  const moves = {
+    'decode-first': () => 0,
+    'decode-prev': () => decodeView.walked - 1,
+    'decode-next': () => decodeView.walked + 1,
+    'decode-last': () => decodeView.bits.length,
+  };
+  for (const [id, to] of Object.entries(moves)) $(id).addEventListener('click', () => decodeTo(to()));
+  $('decode-bits').addEventListener('keydown', (event) => {
+    const keys = { ArrowLeft: 'decode-prev', ArrowRight: 'decode-next', Home: 'decode-first', End: 'decode-last' };
+    if (!keys[event.key] || event.altKey || event.ctrlKey || event.metaKey) return;
+    event.preventDefault();
+    event.stopPropagation();
+    decodeTo(moves[keys[event.key]]());
+  });
+}
