@@ -348,3 +348,61 @@ export async function openWebPage(browser, hash = '', options = {}) {
   await watched.page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
   return watched;
 }
+
+/// What huffman-trace prints for a text (\p source: its options, such as
+/// ['--text=abc']): the four lines of totals, and the text's bits.
+export function textReport(source) {
+  const lines = trace(['--encoding=utf-8', ...source, '--encode']).split('\n');
+  return { totals: lines.slice(-6, -2), bits: lines[lines.length - 2] };
+}
+
+/// The numbers of a line, in order, as written ("0.697" stays a string).
+export const numbersOf = (line) => line.match(/\d+(?:\.\d+)?/g) || [];
+
+/// A text's part of the page: its section's totals, symbols with codes and
+/// note, the code table's headings, and the decoding's state (bits walked,
+/// the path and leaf it lit, the forest groups that carry the marks, what
+/// it decoded).
+export async function shownText(page) {
+  return page.evaluate(() => {
+    const view = document.getElementById('text-view');
+    const all = (selector) => [...document.querySelectorAll(selector)];
+    return {
+      visible: !view.hidden,
+      totals: all('[data-text-totals] li').map((li) => li.textContent),
+      cells: all('[data-text-symbols] li').map((li) => [li.firstChild.textContent, li.lastChild.textContent]),
+      note: view.querySelector('[data-text-note]').textContent,
+      headings: all('#codes th').map((th) => th.textContent),
+      bit: Number(view.dataset.decodeBit),
+      bits: Number(view.dataset.decodeBits),
+      row: all('[data-decode-row] [data-bit]').map((span) => span.textContent).join(''),
+      path: view.dataset.decodePath,
+      leaf: view.dataset.decodeLeaf,
+      lit: all('#forest-svg .decode-path').map((group) => group.dataset.node).join(' '),
+      litLeaf: all('#forest-svg .decode-leaf').map((group) => group.dataset.node).join(' '),
+      decoded: view.querySelector('[data-decoded]').textContent,
+      status: view.querySelector('[data-decode-status]').textContent,
+      disabled: all('[data-decode-first], [data-decode-prev], [data-decode-next], [data-decode-last]').map((b) => b.disabled),
+    };
+  });
+}
+
+/// The path the decoding of \p bits walked so far lights in the tree of
+/// \p record: from the root, a child per bit of the symbol being read, back
+/// at the root after each leaf (the root of a one-leaf tree is its leaf).
+/// Returns the path's ids, whether it ends at a leaf, and the symbols read.
+export function decodePath(record, bits, walked) {
+  const nodes = record.tree.nodes;
+  let path = [record.tree.root];
+  let atLeaf = false;
+  const read = [];
+  for (let i = 0; i < walked; i++) {
+    if (atLeaf) path = [record.tree.root];
+    const here = nodes[path[path.length - 1]];
+    if (here.position === undefined) path.push(bits[i] === '0' ? here.left : here.right);
+    const node = nodes[path[path.length - 1]];
+    atLeaf = node.position !== undefined;
+    if (atLeaf) read.push(record.symbols[node.position]);
+  }
+  return { path: path.join(' '), atLeaf, read };
+}

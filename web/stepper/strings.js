@@ -233,7 +233,7 @@ const TEXT = {
     textTitle: '文本及其编码',
     textHead: (shown, total) => `文本共 ${total} 个符号，这里显示前 ${shown} 个；合计按全部符号计算。`,
     totalHuffman: (bits) => `哈夫曼编码：${bits} 位`,
-    totalFixed: (bits, width, symbols) => `定长编码：${bits} 位（${symbols} 个符号，每个 ${width} 位）`,
+    totalFixed: (bits, width, symbols) => `定长编码：${bits} 位（每个符号 ${width} 位，共 ${symbols} 个符号）`,
     totalText: (bits, bytes) => `原文：${bits} 位（${bytes} 字节）`,
     totalRatio: (fixed, text) => `比率：定长编码的 ${fixed}，原文的 ${text}`,
     decodeTitle: '逐位解码',
