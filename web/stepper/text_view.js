@@ -149,6 +149,14 @@ function decodeTo(walked) {
     span.classList.toggle('walked', i < view.walked);
     span.classList.toggle('current', view.walked > 0 && i >= view.starts[symbol] && i < view.starts[symbol] + into);
   });
+  // The row scrolls when the bits are many: keep the bit just read in sight.
+  const last = view.spans[view.walked - 1];
+  if (last && last.offsetParent) {
+    const row = $('decode-bits');
+    if (last.offsetTop < row.scrollTop || last.offsetTop + last.offsetHeight > row.scrollTop + row.clientHeight) {
+      row.scrollTop = last.offsetTop - row.clientHeight / 2;
+    }
+  }
   markDecode(path, reached);
   const names = data.text.head.slice(0, decoded).map((position) => shortName(data.symbols[position]));
   const out = $('decoded');
