@@ -5,7 +5,10 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { launch, openWebPage, webPageSkip, webPageUrl, traceBin, trace, json, shown, policyRefusals, pageLists, accessibilityProblems } from './support.mjs';
+import {
+  launch, openWebPage, webPageSkip, webPageUrl, traceBin, trace, json, shown, policyRefusals, pageLists, accessibilityProblems,
+  textReport, numbersOf, shownText, decodePath,
+} from './support.mjs';
 
 const skip = webPageSkip;
 const pageUrl = webPageUrl;
@@ -105,6 +108,42 @@ test('a text is counted by the same code', { skip }, async () => {
   await page.click('#build-text');
   assert.equal(await page.textContent('#input-error'), 'empty text');
   assert.deepEqual(seen.errors, [], 'the forms build by script, not by being sent');
+  await context.close();
+});
+
+test('a text from the field shows the command line\'s totals, the text with its codes, its symbols and its decoding', { skip }, async () => {
+  const { page, context, seen } = await open();
+  const texts = [
+    { text: 'abracadabra 哈夫曼', rank: 'Rank in code point order' },
+    { text: 'zzz', rank: 'Rank in code point order' },  // one distinct symbol
+    { text: 'mississippi river\n'.repeat(60), rank: 'Rank in code point order', head: 1000 },
+  ];
+  for (const { text, rank, head } of texts) {
+    const source = [`--text=${text}`];
+    const record = JSON.parse(trace(['--json', ...source]));
+    const report = textReport(source);
+    await page.fill('#text', text);
+    await page.click('#build-text');
+    await page.evaluate(() => document.activeElement.blur());
+    const load = await page.$$eval('#heap-array [data-slot] span', (spans) => spans.map((span) => span.dataset.caption));
+    assert.deepEqual(load, record.steps[0].nodes.map((id) => record.symbols[record.tree.nodes[id].position].replace('U+0020', '␣').replace('U+000A', '↵')));
+    await page.keyboard.press('End');
+    let now = await shownText(page);
+    assert.equal(now.visible, true, text);
+    assert.deepEqual(now.totals.map(numbersOf), report.totals.map(numbersOf), text);
+    const bits = now.cells.map(([, code]) => code).join('');
+    assert.equal(now.cells.length, head ?? record.text.symbols);
+    assert.ok(head ? report.bits.startsWith(bits) : report.bits === bits, `the codes beneath ${text}`);
+    assert.equal(now.headings[2], rank);
+    for (let walked = 1; walked <= Math.min(bits.length, 12); walked++) {
+      await page.click('[data-decode-next]');
+      now = await shownText(page);
+      const expected = decodePath(record, bits, walked);
+      assert.equal(now.path, expected.path, `${text}: the path after ${walked} bits`);
+      assert.equal(now.decoded.length, expected.read.length);
+    }
+  }
+  assert.deepEqual(seen.errors, []);
   await context.close();
 });
 
