@@ -57,9 +57,9 @@ std::vector<int> SymbolIndices(std::string_view head, SymbolUnit unit, const std
       if (at + length > head.size()) {
         break;  // cut off by the end of head
       }
-      symbol = lead & (0x7Fu >> length);
+      symbol = lead & (0x7FU >> length);
       for (std::size_t i = 1; i < length; ++i) {
-        symbol = symbol << 6 | (static_cast<unsigned char>(head[at + i]) & 0x3Fu);
+        symbol = symbol << 6 | (static_cast<unsigned char>(head[at + i]) & 0x3FU);
       }
     }
     at += length;
@@ -81,7 +81,8 @@ void WriteTextReport(std::ostream& out, const std::vector<SymbolCount>& symbols,
     out.put(' ');
     WriteText(out, codes[i]);
     out.put(' ');
-    WriteDecimal(out, static_cast<long long>(count * codes[i].size()));
+    const std::uint64_t symbolBits = count * codes[i].size();
+    WriteDecimal(out, static_cast<long long>(symbolBits));
     out.put('\n');
   }
   const TextTotals totals = CountTextTotals(symbols, codes, bytes);
