@@ -135,7 +135,7 @@ function decodeTo(walked) {
   view.walked = Math.max(0, Math.min(total, walked));
   const symbol = view.walked === 0 ? 0 : symbolAt(view.walked - 1);
   const into = view.walked - view.starts[symbol];
-  const reached = view.walked > 0 && into === view.starts[symbol + 1] - view.starts[symbol];
+  const reached = into === view.starts[symbol + 1] - view.starts[symbol];
   const decoded = reached ? symbol + 1 : symbol;
   // The path: the root, then a child for each of the symbol's bits walked (a
   // tree of one leaf is that leaf, whose code 0 stays at the root).
