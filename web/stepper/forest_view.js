@@ -1,48 +1,133 @@
 // web/stepper/forest_view.js - The forest of subtrees after a step, and the final tree.
 //
-// Every subtree laid out with its leaves side by side and each combined node
-// above the middle of its children; nodes taken out and not yet joined are
-// drawn as held. After the last step the forest is the finished tree, and its
-// edges carry their bits (0 left, 1 right). forestLayout() places the nodes;
-// drawForest() keeps the page's drawing and moves what moved (a node's group
-// holds its edge up to its parent, so a subtree glides as one piece);
-// forestDrawing() writes the whole of it as markup, for the saved SVG.
+// Every subtree is drawn with a tidy layout: each combined node above the
+// middle of its two children, the right child's subtree packed as close to
+// the left one as their outlines allow, level by level. A subtree's shape
+// therefore never changes once it is built, whatever forest it stands in.
+// The roots stand in the order the heap will take them out (by weight, ties
+// as the heap breaks them): the nodes taken out and held come first, then
+// the one that will join them, then the rest. Each root has a slot as wide
+// as its leaves in a row, so the slot of a join is the slots of the pair:
+// only the roots between the pair and the new node shift, all by one offset.
+// After the last step the forest is the finished tree alone, as wide as its
+// own layout, and its edges carry their bits (0 left, 1 right).
+//
+// forestLayout() places the nodes; drawForest() keeps the page's drawing,
+// a group per subtree nested like the tree (so a subtree glides as one
+// piece), and moves what moved; forestDrawing() writes the whole of it as
+// markup, for the saved SVG and the printout.
 
-/// Every node of the forest after step k: { id, x, y, up: [dx, dy] to its
-/// parent or null, bit, held, marked }, and the drawing's size.
+/// Horizontal room of one node: its width and the gap to its neighbour.
+const NODE_ROOM = SLOT_GAP + 6;
+/// The gap between two roots' slots.
+const ROOT_GAP = NODE_ROOM / 2;
+
+/// What the forest of a record derives once: for each node, the offset of
+/// its children from it and the horizontal extent of its subtree (tidy
+/// layout), the width of its slot, and the step that takes it out of the
+/// heap. Cached on the record; O(nodes × depth).
+function forestPlan() {
+  const data = state.data;
+  if (data.forestPlan) return data.forestPlan;
+  const nodes = data.tree.nodes;
+  const half = new Map(); // id -> half the distance between its children
+  const extent = new Map(); // id -> [leftmost, rightmost] centre, from the node
+  const slot = new Map();
+  // Returns the subtree's outline: per depth, [leftmost, rightmost] centre.
+  const lay = (id) => {
+    const node = nodes[id];
+    if (node.position !== undefined) {
+      extent.set(id, [0, 0]);
+      slot.set(id, NODE_ROOM);
+      return [[0, 0]];
+    }
+    const left = lay(node.left);
+    const right = lay(node.right);
+    let apart = NODE_ROOM;
+    for (let d = 0; d < Math.min(left.length, right.length); d++) {
+      apart = Math.max(apart, left[d][1] - right[d][0] + NODE_ROOM);
+    }
+    const h = apart / 2;
+    half.set(id, h);
+    slot.set(id, slot.get(node.left) + ROOT_GAP + slot.get(node.right));
+    const outline = [[0, 0]];
+    for (let d = 0; d < Math.max(left.length, right.length); d++) {
+      const parts = [];
+      if (d < left.length) parts.push(left[d][0] - h, left[d][1] - h);
+      if (d < right.length) parts.push(right[d][0] + h, right[d][1] + h);
+      outline.push([Math.min(...parts), Math.max(...parts)]);
+    }
+    extent.set(id, [Math.min(...outline.map((o) => o[0])), Math.max(...outline.map((o) => o[1]))]);
+    return outline;
+  };
+  const removedAt = new Map();
+  data.steps.forEach((step, k) => {
+    if (step.kind === 'removal') removedAt.set(step.node, k);
+  });
+  const plan = { half, extent, slot, removedAt, width: 0 };
+  // Every root of every forest of the build is laid out: the leaves and
+  // each combined node (the tree's root among them).
+  for (let id = 0; id < nodes.length; id++) if (!extent.has(id)) lay(id);
+  const n = data.weights.length;
+  plan.width = Math.max(2 * SLOT_GAP, n * NODE_ROOM + (n - 1) * ROOT_GAP);
+  data.forestPlan = plan;
+  return plan;
+}
+
+/// The roots of the forest after step k in the order they are drawn: the
+/// held ones in the order they were taken out, then the heap's in the order
+/// the heap will take them out (the tree's root, never taken out, last).
+function orderedRoots(k) {
+  const plan = forestPlan();
+  const when = (root) => (root.held ? -1 : plan.removedAt.has(root.id) ? plan.removedAt.get(root.id) : Infinity);
+  return forestRoots(k).sort((a, b) => {
+    if (a.held && b.held) return plan.removedAt.get(a.id) - plan.removedAt.get(b.id);
+    return when(a) - when(b);
+  });
+}
+
+/// Every node of the forest after step k: { id, parent (an item or null),
+/// x, y (in the drawing), rel: [dx, dy] from its parent (or its place in the
+/// drawing for a root), up: [dx, dy] to its parent or null, bit, held,
+/// marked }, and the drawing's size.
 function forestLayout(k) {
   const data = state.data;
+  const plan = forestPlan();
   const finished = k === data.steps.length - 1 && data.tree.root !== null;
   const marked = data.steps[k].node;
-  const roots = finished ? [{ id: data.tree.root, held: false }] : forestRoots(k);
+  const roots = finished ? [{ id: data.tree.root, held: false }] : orderedRoots(k);
   const items = [];
-  let nextLeaf = 0;
   let deepest = 0;
-  const place = (id, depth, held, parent, bit) => {
+  const place = (id, x, depth, held, parent, bit) => {
     const node = nodeOf(id);
     deepest = Math.max(deepest, depth);
-    const item = { id, y: depth * LEVEL_GAP + LEVEL_GAP / 2, held, marked: id === marked && depth === 0, parent, bit };
+    const y = depth * LEVEL_GAP + LEVEL_GAP / 2;
+    const item = { id, x, y, held, marked: id === marked && depth === 0, parent, bit };
+    item.rel = parent ? [x - parent.x, LEVEL_GAP] : [x, y];
+    item.up = parent ? [parent.x - x, -LEVEL_GAP] : null;
     items.push(item);
-    if (node.position !== undefined) {
-      item.x = (nextLeaf++ + 0.5) * (SLOT_GAP + 6);
-    } else {
-      const left = place(node.left, depth + 1, held, item, '0');
-      const right = place(node.right, depth + 1, held, item, '1');
-      item.x = (left.x + right.x) / 2;
+    if (node.position === undefined) {
+      const h = plan.half.get(id);
+      place(node.left, x - h, depth + 1, held, item, '0');
+      place(node.right, x + h, depth + 1, held, item, '1');
     }
-    return item;
   };
-  for (const root of roots) {
-    place(root.id, 0, root.held, null, null);
-    nextLeaf += 0.5;
+  let width;
+  if (finished) {
+    const [low, high] = plan.extent.get(data.tree.root);
+    width = Math.max(2 * SLOT_GAP, high - low + NODE_ROOM);
+    place(data.tree.root, NODE_ROOM / 2 - low, 0, false, null, null);
+  } else {
+    width = plan.width;
+    let start = 0;
+    for (const root of roots) {
+      const [low, high] = plan.extent.get(root.id);
+      const room = plan.slot.get(root.id);
+      place(root.id, start + room / 2 - (low + high) / 2, 0, root.held, null, null);
+      start += room + ROOT_GAP;
+    }
   }
-  for (const item of items) item.up = item.parent ? [item.parent.x - item.x, item.parent.y - item.y] : null;
-  return {
-    items,
-    finished,
-    width: Math.max(2 * SLOT_GAP, nextLeaf * (SLOT_GAP + 6)),
-    height: (deepest + 1) * LEVEL_GAP + 12,
-  };
+  return { items, finished, width, height: (deepest + 1) * LEVEL_GAP + 12 };
 }
 
 /// The markup of one forest node, drawn around (0, 0): its edge up to its
@@ -91,7 +176,8 @@ function forestClasses(item) {
   return classes.join(' ');
 }
 
-/// The forest after step k as the markup of an <svg> and its size.
+/// The forest after step k as the markup of an <svg> and its size, every
+/// node placed in the drawing's own coordinates.
 function forestDrawing(k) {
   const layout = forestLayout(k);
   const body = layout.items.map(
@@ -103,32 +189,46 @@ function forestDrawing(k) {
   return { body: body.join(''), width: layout.width, height: layout.height };
 }
 
-/// The forest's drawing on the page: a group per node id, and the step shown.
-const forestView = { svg: null, nodes: new Map() };
+/// The forest's drawing on the page: per node id its subtree's group (a
+/// child's nested in its parent's) and its own group (data-node: its shape,
+/// labels and edge, read as one image), where each stood in the drawing,
+/// and the bands of roots gliding together.
+const forestView = { svg: null, subs: new Map(), nodes: new Map(), at: new Map(), bands: [] };
+
+/// The translate() of \p [x, y] as an attribute and in CSS pixels.
+const attrTranslate = ([x, y]) => `translate(${x} ${y})`;
+const cssTranslate = ([x, y]) => `translate(${x}px, ${y}px)`;
 
 /// Shows the forest after step k, changing only what changed; with \p glide
-/// the nodes that moved glide there in \p glide ms, and new ones fade in.
+/// the subtrees that moved glide there in \p glide ms (the roots that move
+/// by one offset in one group, as one animation), and new nodes fade in.
 function drawForest(k, glide) {
   const svg = $('forest-svg');
   const view = forestView;
   if (view.svg !== svg) {
     svg.textContent = '';
-    view.svg = svg;
-    view.nodes = new Map();
+    Object.assign(view, { svg, subs: new Map(), nodes: new Map(), at: new Map(), bands: [] });
   }
+  // The bands of the last glide go: their roots stand on their own again.
+  for (const band of view.bands) {
+    for (const animation of band.getAnimations()) animation.cancel();
+    band.replaceWith(...band.childNodes);
+  }
+  view.bands = [];
   const layout = forestLayout(k);
-  // As wide as the widest forest of the build (the load's, every leaf a
-  // root), the forest centred in it: a drawing that keeps its width keeps
-  // its scale on the page, so a step changes no text's size.
-  const width = Math.max(layout.width, (1.5 * state.data.weights.length + 0.5) * (SLOT_GAP + 6));
-  const shift = (width - layout.width) / 2;
-  const present = new Set();
+  svg.closest('.view').classList.toggle('whole', layout.finished);
+  const present = new Set(layout.items.map((item) => item.id));
+  // Where each node starts its glide: where it stood, or (new) where it goes.
+  const start = new Map(layout.items.map((item) => [item.id, view.at.get(item.id) || [item.x, item.y]]));
+  const roots = [];
   for (const item of layout.items) {
-    present.add(item.id);
+    let sub = view.subs.get(item.id);
     let group = view.nodes.get(item.id);
-    const fresh = !group;
+    const fresh = !sub;
     if (fresh) {
-      group = svgElement('g', { 'data-node': item.id, role: 'img' });
+      sub = svgElement('g', { class: 'sub' });
+      group = sub.appendChild(svgElement('g', { 'data-node': item.id, role: 'img' }));
+      view.subs.set(item.id, sub);
       view.nodes.set(item.id, group);
     }
     const shape = `${item.up ? item.up.join(',') : ''}/${layout.finished}`;
@@ -140,33 +240,80 @@ function drawForest(k, glide) {
     if (group.getAttribute('class') !== classes) group.setAttribute('class', classes);
     const label = forestLabel(item, layout.finished);
     if (group.getAttribute('aria-label') !== label) group.setAttribute('aria-label', label);
-    const x = item.x + shift;
-    const at = `translate(${x} ${item.y})`;
-    const was = group.getAttribute('transform');
-    if (was !== at) {
-      group.setAttribute('transform', at);
-      if (glide && was) {
-        const from = was.replace(/translate\(([^ ]+) ([^)]+)\)/, 'translate($1px, $2px)');
-        group.animate([{ transform: from }, { transform: `translate(${x}px, ${item.y}px)` }], {
-          duration: glide,
-          easing: 'ease-in-out',
-        });
+    const at = attrTranslate(item.rel);
+    if (sub.getAttribute('transform') !== at) sub.setAttribute('transform', at);
+    if (item.parent) {
+      // A child's group follows its parent's own group, left child first.
+      const parent = view.subs.get(item.parent.id);
+      const after = item.bit === '0' ? view.nodes.get(item.parent.id) : view.subs.get(nodeOf(item.parent.id).left);
+      if (sub.parentNode !== parent || sub.previousSibling !== after) parent.insertBefore(sub, after.nextSibling);
+      if (glide) {
+        const [x0, y0] = start.get(item.id);
+        const [px, py] = start.get(item.parent.id);
+        const from = [x0 - px, y0 - py];
+        if (Math.abs(from[0] - item.rel[0]) > 0.01 || Math.abs(from[1] - item.rel[1]) > 0.01) {
+          sub.animate([{ transform: cssTranslate(from) }, { transform: cssTranslate(item.rel) }], {
+            duration: glide,
+            easing: 'ease-in-out',
+          });
+        }
+      }
+    } else {
+      roots.push(item);
+    }
+    if (fresh && glide) group.animate([{ opacity: 0 }, { opacity: 0, offset: 0.6 }, { opacity: 1 }], { duration: glide });
+  }
+  // The roots in their order, at the top of the drawing.
+  roots.forEach((item, i) => {
+    const sub = view.subs.get(item.id);
+    if (svg.children[i] !== sub) svg.insertBefore(sub, svg.children[i] || null);
+  });
+  for (const [id, sub] of view.subs) {
+    if (!present.has(id)) {
+      sub.remove();
+      view.subs.delete(id);
+      view.nodes.delete(id);
+      view.at.delete(id);
+    }
+  }
+  if (glide) glideRoots(roots, start, glide);
+  for (const item of layout.items) view.at.set(item.id, [item.x, item.y]);
+  if (svg.getAttribute('width') !== String(layout.width) || svg.getAttribute('height') !== String(layout.height)) {
+    svg.setAttribute('viewBox', `0 0 ${layout.width} ${layout.height}`);
+    svg.setAttribute('width', layout.width);
+    svg.setAttribute('height', layout.height);
+  }
+}
+
+/// Glides the roots that moved from where they stood (\p start): a run of
+/// neighbours moved by one offset goes into one group for the glide, which
+/// is then one animation and one layer, whatever the run's length.
+function glideRoots(roots, start, glide) {
+  const view = forestView;
+  const offset = (item) => [item.x - start.get(item.id)[0], item.y - start.get(item.id)[1]];
+  const same = (a, b) => Math.abs(a[0] - b[0]) <= 0.01 && Math.abs(a[1] - b[1]) <= 0.01;
+  let i = 0;
+  while (i < roots.length) {
+    const moved = offset(roots[i]);
+    let j = i + 1;
+    while (j < roots.length && same(offset(roots[j]), moved)) j++;
+    if (!same(moved, [0, 0])) {
+      const back = [-moved[0], -moved[1]];
+      const frames = [{ transform: cssTranslate(back) }, { transform: 'translate(0px, 0px)' }];
+      const timing = { duration: glide, easing: 'ease-in-out' };
+      if (j - i === 1) {
+        const item = roots[i];
+        const sub = view.subs.get(item.id);
+        sub.animate([{ transform: cssTranslate(start.get(item.id)) }, { transform: cssTranslate(item.rel) }], timing);
+      } else {
+        const first = view.subs.get(roots[i].id);
+        const band = svgElement('g', { class: 'band' });
+        first.parentNode.insertBefore(band, first);
+        for (let r = i; r < j; r++) band.appendChild(view.subs.get(roots[r].id));
+        band.animate(frames, timing);
+        view.bands.push(band);
       }
     }
-    if (fresh) {
-      svg.appendChild(group);
-      if (glide) group.animate([{ opacity: 0 }, { opacity: 0, offset: 0.6 }, { opacity: 1 }], { duration: glide });
-    }
-  }
-  for (const [id, group] of view.nodes) {
-    if (!present.has(id)) {
-      group.remove();
-      view.nodes.delete(id);
-    }
-  }
-  if (svg.getAttribute('width') !== String(width) || svg.getAttribute('height') !== String(layout.height)) {
-    svg.setAttribute('viewBox', `0 0 ${width} ${layout.height}`);
-    svg.setAttribute('width', width);
-    svg.setAttribute('height', layout.height);
+    i = j;
   }
 }

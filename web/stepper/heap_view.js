@@ -128,7 +128,11 @@ function sizeTree(size) {
     view.label = svg.appendChild(svgElement('text', { class: 'small taken-label' }));
     view.svg = svg;
   }
-  const width = treeWidth(size);
+  // As wide and as tall as the build's biggest heap (the load's) needs: a
+  // drawing that keeps its size keeps every slot in place, so a heap that
+  // grows or shrinks past a power of two moves no node.
+  const biggest = Math.max(size, state.data.weights.length);
+  const width = treeWidth(biggest);
   const placeSlot = (i) => {
     const [x, y] = slotAt(i, width);
     view.slots[i].setAttribute('transform', `translate(${x} ${y})`);
@@ -159,7 +163,7 @@ function sizeTree(size) {
   }
   if (widthChanged) {
     for (let i = 0; i < size; i++) placeSlot(i);
-    const height = treeLevels(size) * LEVEL_GAP;
+    const height = treeLevels(biggest) * LEVEL_GAP;
     svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
     svg.setAttribute('width', width);
     svg.setAttribute('height', height);
