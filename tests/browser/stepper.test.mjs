@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import {
   launch, watchedPage, stepperPage, textPage, trace, traceLines, json, shown, shownMicro, expectedMicroSteps, drawnCodes,
-  policyRefusals, hundred, pageLists, accessibilityProblems, contrast, pdfPages,
+  policyRefusals, hundred, pageLists, accessibilityProblems, contrast, pdfPages, forestNodes, rootsInRemovalOrder,
 } from './support.mjs';
 
 let browser;
@@ -821,5 +821,195 @@ test("an array node glides from the item it stood in, across rows, and the items
   );
   assert.deepEqual(overflowing, []);
   assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+/// The forest's roots as drawn: the nodes of its top row, left to right.
+async function drawnRoots(page) {
+  const nodes = await forestNodes(page);
+  const top = Math.min(...nodes.map((node) => node.y));
+  return nodes.filter((node) => Math.abs(node.y - top) < 0.5).sort((a, b) => a.x - b.x).map((node) => node.id);
+}
+
+test('the forest lists its roots by weight, the next two to be joined first and side by side', async () => {
+  // Lists with many ties (the heap's own rules break them), and negatives,
+  // whose sums come out lighter than the nodes they join.
+  const lists = [[1, 1, 1, 1, 2], [3, 1, 2, 1, 3, 2, 1, 2], [4, -3, 4, -1, 0, 4, -3]];
+  const { page, context } = await watchedPage(browser);
+  for (const weights of lists) {
+    const record = json(weights);
+    const url = stepperPage(weights);
+    const weight = (id) => record.tree.nodes[id].weight;
+    const last = record.steps.length - 1;
+    for (let k = 0; k < last; k++) {
+      await page.goto(`${url}#step=${k}`);
+      const drawn = await drawnRoots(page);
+      const where = `${weights} step ${k}: ${drawn}`;
+      assert.deepEqual(drawn, rootsInRemovalOrder(record, k), where);
+      // The two that the next insertion joins lead, left child first.
+      const next = record.steps.find((step, i) => i > k && step.kind === 'insertion');
+      const joined = record.tree.nodes[next.node];
+      assert.deepEqual(drawn.slice(0, 2), [joined.left, joined.right], where);
+      // The roots still in the heap stand by weight.
+      const inHeap = drawn.filter((id) => record.steps[k].nodes.includes(id)).map(weight);
+      assert.deepEqual(inHeap, [...inHeap].sort((a, b) => a - b), where);
+    }
+    await page.goto(`${url}#step=${last}`);
+    assert.deepEqual(await drawnRoots(page), [record.tree.root], `${weights}: the finished tree alone`);
+  }
+  await context.close();
+});
+
+test('the finished tree: no two nodes overlap, each combined node above the middle of its children, compact', async () => {
+  const twenty = [3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4];
+  const { page, context } = await watchedPage(browser);
+  for (const weights of [[5, 2, 7], twenty, hundred]) {
+    const record = json(weights);
+    const url = stepperPage(weights);
+    // The finished tree, and forests on the way (roots side by side).
+    for (const k of [record.steps.length - 1, Math.floor(record.steps.length / 2), 3]) {
+      await page.goto(`${url}#step=${k}`);
+      const nodes = await forestNodes(page);
+      const at = new Map(nodes.map((node) => [node.id, node]));
+      const where = `${weights.length} weights, step ${k}`;
+      for (let i = 0; i < nodes.length; i++) {
+        for (let j = i + 1; j < nodes.length; j++) {
+          const [a, b] = [nodes[i], nodes[j]];
+          assert.ok(Math.abs(a.x - b.x) >= 32 || Math.abs(a.y - b.y) >= 32, `${where}: nodes ${a.id} and ${b.id} overlap`);
+        }
+      }
+      for (const node of nodes) {
+        const { left, right } = record.tree.nodes[node.id];
+        if (left === undefined) continue;
+        const [l, r] = [at.get(left), at.get(right)];
+        assert.ok(Math.abs(node.x - (l.x + r.x) / 2) < 0.5 && l.x < r.x, `${where}: node ${node.id} above its children`);
+        assert.ok(l.y > node.y && Math.abs(l.y - r.y) < 0.5, `${where}: node ${node.id}'s children a level below`);
+      }
+    }
+    // Compact: leaves at many depths, and narrower than every leaf in a row.
+    await page.goto(`${url}#step=${record.steps.length - 1}`);
+    const leaves = (await forestNodes(page)).filter((node) => node.leaf);
+    const span = Math.max(...leaves.map((leaf) => leaf.x)) - Math.min(...leaves.map((leaf) => leaf.x));
+    if (weights.length >= 20) assert.ok(span < 0.8 * (weights.length - 1) * 46, `${weights.length} weights: ${span} wide`);
+  }
+  await context.close();
+});
+
+test('the finished tree takes the whole width of the page; before the end the forest shares it', async () => {
+  const { page, context } = await watchedPage(browser);
+  const url = stepperPage([0, 1, 2, 3, 4, 5, 6]);
+  const widths = async () =>
+    page.evaluate(() => ({
+      forest: document.getElementById('forest-svg').closest('.view').getBoundingClientRect().width,
+      views: document.querySelector('.views').getBoundingClientRect().width,
+    }));
+  await page.goto(`${url}#step=17`);
+  const before = await widths();
+  assert.ok(before.forest < before.views / 2, `step 17: ${JSON.stringify(before)}`);
+  await page.keyboard.press('ArrowRight');
+  const end = await widths();
+  assert.ok(Math.abs(end.forest - end.views) < 1, `step 18: ${JSON.stringify(end)}`);
+  await page.keyboard.press('ArrowLeft');
+  assert.deepEqual(await widths(), before, 'back to a share');
+  await context.close();
+});
+
+test('the legend explains every mark in both languages, drawn as the drawings draw it', async () => {
+  const { page, context } = await watchedPage(browser, { locale: 'en-US' });
+  await page.goto(`${stepperPage([0, 1, 2, 3, 4, 5, 6])}#step=3&sub=1`);
+  const marks = ['taken', 'put', 'path', 'compared', 'moving', 'leaf', 'combined', 'position', 'bits'];
+  const legend = () =>
+    page.$$eval('[data-legend] [data-mark]', (items) => Object.fromEntries(items.map((item) => [item.dataset.mark, item.textContent])));
+  const english = await legend();
+  assert.deepEqual(Object.keys(english), marks);
+  for (const [mark, words] of [['taken', /taken out/], ['leaf', /leaf/], ['combined', /combined/], ['position', /#n/], ['bits', /0 and 1/]]) {
+    assert.match(english[mark], words, mark);
+  }
+  await page.click('#lang');
+  const chinese = await legend();
+  for (const mark of marks) {
+    assert.match(chinese[mark], /[\u4e00-\u9fff]/, `${mark} in Chinese: ${chinese[mark]}`);
+    assert.notEqual(chinese[mark], english[mark]);
+  }
+  // Each swatch looks like the mark it explains.
+  const looks = await page.evaluate(() => {
+    const style = (selector, property) => {
+      const element = document.querySelector(selector);
+      return element ? getComputedStyle(element)[property] : `no ${selector}`;
+    };
+    return {
+      path: [style('[data-mark="path"] circle:not(.halo)', 'fill'), style('#heap-svg .slot.visited .halo', 'fill')],
+      compared: [style('[data-mark="compared"] .halo', 'stroke'), style('#heap-svg .slot.lit .halo', 'stroke')],
+      moving: [style('[data-mark="moving"] circle', 'stroke'), style('#heap-svg [data-moving] circle', 'stroke')],
+      combined: [style('[data-mark="combined"] circle', 'fill'), style('#forest-svg .combined circle', 'fill')],
+      leaf: [style('[data-mark="leaf"] rect', 'fill'), style('#forest-svg .leaf rect', 'fill')],
+    };
+  });
+  await page.goto(`${stepperPage([0, 1, 2, 3, 4, 5, 6])}#step=1`);
+  looks.taken = await page.evaluate(() =>
+    ['[data-mark="taken"] circle', '#heap-svg .taken circle', '#forest-svg .held rect'].map((selector) => {
+      const element = document.querySelector(selector);
+      return element ? getComputedStyle(element).strokeDasharray : `no ${selector}`;
+    })
+  );
+  assert.equal(looks.taken[1], looks.taken[2], 'taken out: dashed alike in the heap and the forest');
+  looks.taken.pop();
+  for (const [mark, [swatch, drawn]] of Object.entries(looks)) assert.equal(swatch, drawn, mark);
+  await context.close();
+});
+
+test('a join glides a handful of groups, from where every node stood to where the step puts it', async () => {
+  const record = json(hundred);
+  const url = stepperPage(hundred);
+  const join = record.steps.findIndex((step, k) => k > 30 && step.kind === 'insertion');
+  const { page, context } = await watchedPage(browser);
+  await page.goto(`${url}#step=${join - 1}`);
+  const stood = new Map((await forestNodes(page)).map((node) => [node.id, node]));
+  await page.keyboard.press('ArrowRight');
+  const glides = await page.evaluate(() =>
+    document.getAnimations().filter((a) => a.effect.target.closest('#forest-svg')).length
+  );
+  // The two joined subtrees, the new node's fade and the roots between the
+  // pair and the new node (one group), whatever the forest's size.
+  assert.ok(glides >= 3 && glides <= 5, `${glides} animations in the forest`);
+  await page.evaluate(() => {
+    for (const glide of document.getAnimations()) {
+      glide.pause();
+      glide.currentTime = 0;
+    }
+  });
+  const moved = [];
+  for (const node of await forestNodes(page, false)) {
+    const was = stood.get(node.id);
+    if (was && Math.hypot(was.x - node.x, was.y - node.y) > 0.5) moved.push(node.id);
+  }
+  assert.deepEqual(moved, [], 'every glide starts where its node stood');
+  const rest = new Map((await forestNodes(page)).map((node) => [node.id, node]));
+  await page.goto(`${url}#step=${join}`);
+  for (const node of await forestNodes(page)) {
+    const glided = rest.get(node.id);
+    assert.ok(glided && Math.hypot(glided.x - node.x, glided.y - node.y) < 0.5, `node ${node.id} ends where the step draws it`);
+  }
+  await context.close();
+});
+
+test('the heap tree keeps its size through the build: a heap shrinking past a power of two moves no other node', async () => {
+  const weights = [3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4];
+  const record = json(weights);
+  const { page, context } = await watchedPage(browser);
+  const url = stepperPage(weights);
+  const boxes = new Set();
+  for (let k = 0; k < record.steps.length; k++) {
+    await page.goto(`${url}#step=${k}`);
+    boxes.add(await page.getAttribute('#heap-svg', 'viewBox'));
+  }
+  assert.equal(boxes.size, 1, [...boxes].join(' | '));
+  // The removal that leaves 15 of 16 slots: the root leaves, the last node
+  // comes up; only it glides in the tree.
+  const shrink = record.steps.findIndex((step) => step.kind === 'removal' && step.nodes.length === 15);
+  await page.goto(`${url}#step=${shrink - 1}`);
+  await page.keyboard.press('ArrowDown');
+  const treeGlides = await page.evaluate(() => document.getAnimations().filter((a) => a.effect.target.closest('#heap-svg')).length);
+  assert.ok(treeGlides >= 1 && treeGlides <= 2, `${treeGlides} glides in the heap tree`);
   await context.close();
 });

@@ -406,3 +406,34 @@ export function decodePath(record, bits, walked) {
   }
   return { path: path.join(' '), atLeaf, read };
 }
+
+/// Every node of the forest's drawing where it stands now (with \p settle,
+/// where it comes to rest once every glide ends): { id, leaf, x, y } in the
+/// drawing's own coordinates, whatever groups and transforms it stands in.
+export async function forestNodes(page, settle = true) {
+  return page.evaluate((finish) => {
+    if (finish) for (const glide of document.getAnimations()) glide.finish();
+    const svg = document.getElementById('forest-svg');
+    const toDrawing = svg.getScreenCTM().inverse();
+    return [...svg.querySelectorAll('[data-node]')].map((group) => {
+      const shape = group.querySelector('circle, rect');
+      const box = shape.getBBox();
+      const point = new DOMPoint(box.x + box.width / 2, box.y + box.height / 2)
+        .matrixTransform(toDrawing.multiply(shape.getScreenCTM()));
+      return { id: Number(group.dataset.node), leaf: shape.tagName === 'rect', x: point.x, y: point.y };
+    });
+  }, settle);
+}
+
+/// The forest's roots as the record gives them after step \p k, in the order
+/// the heap takes them out: the nodes taken out since the last insertion
+/// (held) first, in the order taken, then the heap's by the step that will
+/// take each out (the tree's root, never taken out, last).
+export function rootsInRemovalOrder(record, k) {
+  const removedAt = new Map();
+  record.steps.forEach((step, i) => step.kind === 'removal' && removedAt.set(step.node, i));
+  const held = [];
+  for (let i = k; i > 0 && record.steps[i].kind === 'removal'; i--) held.unshift(record.steps[i].node);
+  const later = (id) => removedAt.get(id) ?? Infinity;
+  return [...held, ...[...record.steps[k].nodes].sort((a, b) => later(a) - later(b))];
+}
