@@ -825,10 +825,15 @@ test("an array node glides from the item it stood in, across rows, and the items
 });
 
 /// The forest's roots as drawn: the nodes of its top row, left to right.
+/// A screen reader meets them in the same order: the check of the
+/// document's order is part of it.
 async function drawnRoots(page) {
   const nodes = await forestNodes(page);
   const top = Math.min(...nodes.map((node) => node.y));
-  return nodes.filter((node) => Math.abs(node.y - top) < 0.5).sort((a, b) => a.x - b.x).map((node) => node.id);
+  const roots = nodes.filter((node) => Math.abs(node.y - top) < 0.5).sort((a, b) => a.x - b.x).map((node) => node.id);
+  const read = nodes.map((node) => node.id).filter((id) => roots.includes(id));
+  assert.deepEqual(read, roots, 'the roots in the document in the order drawn');
+  return roots;
 }
 
 test('the forest lists its roots by weight, the next two to be joined first and side by side', async () => {
@@ -961,34 +966,51 @@ test('the legend explains every mark in both languages, drawn as the drawings dr
 test('a join glides a handful of groups, from where every node stood to where the step puts it', async () => {
   const record = json(hundred);
   const url = stepperPage(hundred);
-  const join = record.steps.findIndex((step, k) => k > 30 && step.kind === 'insertion');
+  const first = record.steps.findIndex((step, k) => k > 30 && step.kind === 'insertion');
   const { page, context } = await watchedPage(browser);
-  await page.goto(`${url}#step=${join - 1}`);
-  const stood = new Map((await forestNodes(page)).map((node) => [node.id, node]));
-  await page.keyboard.press('ArrowRight');
-  const glides = await page.evaluate(() =>
-    document.getAnimations().filter((a) => a.effect.target.closest('#forest-svg')).length
-  );
-  // The two joined subtrees, the new node's fade and the roots between the
-  // pair and the new node (one group), whatever the forest's size.
-  assert.ok(glides >= 3 && glides <= 5, `${glides} animations in the forest`);
-  await page.evaluate(() => {
-    for (const glide of document.getAnimations()) {
-      glide.pause();
-      glide.currentTime = 0;
+  await page.goto(`${url}#step=${first - 1}`);
+  // Three joins one after the other, stepping by keys (the roots that glide
+  // together at one join are mostly those of the join before), then back.
+  const joins = [first, first + 3, first + 6, first + 5];
+  let shown = first - 1;
+  for (const join of joins) {
+    while (shown !== join - 1 && shown !== join + 1) {
+      await page.keyboard.press(shown < join ? 'ArrowRight' : 'ArrowLeft');
+      shown += shown < join ? 1 : -1;
     }
-  });
-  const moved = [];
-  for (const node of await forestNodes(page, false)) {
-    const was = stood.get(node.id);
-    if (was && Math.hypot(was.x - node.x, was.y - node.y) > 0.5) moved.push(node.id);
-  }
-  assert.deepEqual(moved, [], 'every glide starts where its node stood');
-  const rest = new Map((await forestNodes(page)).map((node) => [node.id, node]));
-  await page.goto(`${url}#step=${join}`);
-  for (const node of await forestNodes(page)) {
-    const glided = rest.get(node.id);
-    assert.ok(glided && Math.hypot(glided.x - node.x, glided.y - node.y) < 0.5, `node ${node.id} ends where the step draws it`);
+    const stood = new Map((await forestNodes(page)).map((node) => [node.id, node]));
+    await page.keyboard.press(shown < join ? 'ArrowRight' : 'ArrowLeft');
+    shown = join;
+    const where = `to step ${join}`;
+    const glides = await page.evaluate(() =>
+      document.getAnimations().filter((a) => a.effect.target.closest('#forest-svg')).length
+    );
+    // The two joined subtrees, the new node's fade and the roots between the
+    // pair and the new node (one group), whatever the forest's size.
+    assert.ok(glides >= 2 && glides <= 5, `${where}: ${glides} animations in the forest`);
+    await page.evaluate(() => {
+      for (const glide of document.getAnimations()) {
+        glide.pause();
+        glide.currentTime = 0;
+      }
+    });
+    const jumped = [];
+    for (const node of await forestNodes(page, false)) {
+      const was = stood.get(node.id);
+      if (was && Math.hypot(was.x - node.x, was.y - node.y) > 0.5) jumped.push(node.id);
+    }
+    assert.deepEqual(jumped, [], `${where}: every glide starts where its node stood`);
+    await drawnRoots(page);
+    const rest = await forestNodes(page);
+    const fresh = await context.newPage();
+    await fresh.goto(`${url}#step=${join}`);
+    const drawn = await forestNodes(fresh);
+    await fresh.close();
+    assert.equal(rest.length, drawn.length, where);
+    for (const node of drawn) {
+      const glided = rest.find((other) => other.id === node.id);
+      assert.ok(glided && Math.hypot(glided.x - node.x, glided.y - node.y) < 0.5, `${where}: node ${node.id} ends where the step draws it`);
+    }
   }
   await context.close();
 });

@@ -191,13 +191,24 @@ function forestDrawing(k) {
 
 /// The forest's drawing on the page: per node id its subtree's group (a
 /// child's nested in its parent's) and its own group (data-node: its shape,
-/// labels and edge, read as one image), where each stood in the drawing,
-/// and the bands of roots gliding together.
-const forestView = { svg: null, subs: new Map(), nodes: new Map(), at: new Map(), bands: [] };
+/// labels and edge, read as one image), and where each stood in the
+/// drawing; the band (a group holding a run of neighbouring roots, which
+/// glide together as one animation) and its glide.
+const forestView = { svg: null, subs: new Map(), nodes: new Map(), at: new Map(), band: null, glide: null };
 
 /// The translate() of \p [x, y] as an attribute and in CSS pixels.
 const attrTranslate = ([x, y]) => `translate(${x} ${y})`;
 const cssTranslate = ([x, y]) => `translate(${x}px, ${y}px)`;
+
+/// The root group drawn right before \p sub (null for the first): the
+/// drawing holds root groups and the band, whose roots count in their place.
+function rootBefore(sub) {
+  const band = forestView.band;
+  let before = sub.previousElementSibling;
+  if (!before && sub.parentNode === band) before = band.previousElementSibling;
+  if (before === band && band) before = band.lastElementChild || rootBefore(band);
+  return before;
+}
 
 /// Shows the forest after step k, changing only what changed; with \p glide
 /// the subtrees that moved glide there in \p glide ms (the roots that move
@@ -207,14 +218,12 @@ function drawForest(k, glide) {
   const view = forestView;
   if (view.svg !== svg) {
     svg.textContent = '';
-    Object.assign(view, { svg, subs: new Map(), nodes: new Map(), at: new Map(), bands: [] });
+    Object.assign(view, { svg, subs: new Map(), nodes: new Map(), at: new Map(), band: null, glide: null });
   }
-  // The bands of the last glide go: their roots stand on their own again.
-  for (const band of view.bands) {
-    for (const animation of band.getAnimations()) animation.cancel();
-    band.replaceWith(...band.childNodes);
-  }
-  view.bands = [];
+  // The band's last glide ends where it was going; the band stays, with no
+  // offset of its own, so that its roots need not be moved out of it.
+  if (view.glide) view.glide.cancel();
+  view.glide = null;
   const layout = forestLayout(k);
   svg.closest('.view').classList.toggle('whole', layout.finished);
   const present = new Set(layout.items.map((item) => item.id));
@@ -263,11 +272,16 @@ function drawForest(k, glide) {
     }
     if (fresh && glide) group.animate([{ opacity: 0 }, { opacity: 0, offset: 0.6 }, { opacity: 1 }], { duration: glide });
   }
-  // The roots in their order, at the top of the drawing.
-  roots.forEach((item, i) => {
+  // The roots in their order: each one right after the one before it.
+  let before = null;
+  for (const item of roots) {
     const sub = view.subs.get(item.id);
-    if (svg.children[i] !== sub) svg.insertBefore(sub, svg.children[i] || null);
-  });
+    if (!sub.parentNode || sub.parentNode.classList.contains('sub') || rootBefore(sub) !== before) {
+      if (before) before.parentNode.insertBefore(sub, before.nextSibling);
+      else svg.insertBefore(sub, svg.firstChild);
+    }
+    before = sub;
+  }
   for (const [id, sub] of view.subs) {
     if (!present.has(id)) {
       sub.remove();
@@ -285,35 +299,56 @@ function drawForest(k, glide) {
   }
 }
 
-/// Glides the roots that moved from where they stood (\p start): a run of
-/// neighbours moved by one offset goes into one group for the glide, which
-/// is then one animation and one layer, whatever the run's length.
+/// Makes the band hold exactly the root groups \p run (neighbours, in
+/// order), moving only the roots at its ends that join or leave it: the
+/// run of one join is mostly the run of the join before.
+function bandAround(run) {
+  const view = forestView;
+  let band = view.band;
+  if (!band || !band.parentNode) {
+    band = view.band = svgElement('g', { class: 'band' });
+    run[0].parentNode.insertBefore(band, run[0]);
+  }
+  const inside = new Set(run);
+  // Roots of the band not in the run leave it, to their places beside it.
+  while (band.firstElementChild && !inside.has(band.firstElementChild)) band.parentNode.insertBefore(band.firstElementChild, band);
+  while (band.lastElementChild && !inside.has(band.lastElementChild)) band.parentNode.insertBefore(band.lastElementChild, band.nextSibling);
+  if (!band.firstElementChild) run[0].parentNode.insertBefore(band, run[0]);
+  // Roots of the run outside the band join it at its ends.
+  const first = run.indexOf(band.firstElementChild);
+  for (let i = first - 1; i >= 0; i--) band.insertBefore(run[i], band.firstElementChild);
+  for (let i = Math.max(first, 0) + band.childElementCount; i < run.length; i++) band.appendChild(run[i]);
+  return band;
+}
+
+/// Glides the roots that moved from where they stood (\p start): the
+/// longest run of neighbours moved by one offset glides in the band, as one
+/// animation and one layer whatever its length; any other root on its own.
 function glideRoots(roots, start, glide) {
   const view = forestView;
   const offset = (item) => [item.x - start.get(item.id)[0], item.y - start.get(item.id)[1]];
   const same = (a, b) => Math.abs(a[0] - b[0]) <= 0.01 && Math.abs(a[1] - b[1]) <= 0.01;
-  let i = 0;
-  while (i < roots.length) {
-    const moved = offset(roots[i]);
+  const runs = [];
+  for (let i = 0; i < roots.length; ) {
     let j = i + 1;
-    while (j < roots.length && same(offset(roots[j]), moved)) j++;
-    if (!same(moved, [0, 0])) {
-      const back = [-moved[0], -moved[1]];
-      const frames = [{ transform: cssTranslate(back) }, { transform: 'translate(0px, 0px)' }];
-      const timing = { duration: glide, easing: 'ease-in-out' };
-      if (j - i === 1) {
-        const item = roots[i];
-        const sub = view.subs.get(item.id);
-        sub.animate([{ transform: cssTranslate(start.get(item.id)) }, { transform: cssTranslate(item.rel) }], timing);
-      } else {
-        const first = view.subs.get(roots[i].id);
-        const band = svgElement('g', { class: 'band' });
-        first.parentNode.insertBefore(band, first);
-        for (let r = i; r < j; r++) band.appendChild(view.subs.get(roots[r].id));
-        band.animate(frames, timing);
-        view.bands.push(band);
-      }
-    }
+    while (j < roots.length && same(offset(roots[j]), offset(roots[i]))) j++;
+    if (!same(offset(roots[i]), [0, 0])) runs.push(roots.slice(i, j));
     i = j;
+  }
+  const longest = runs.reduce((best, run) => (run.length > (best ? best.length : 1) ? run : best), null);
+  const timing = { duration: glide, easing: 'ease-in-out' };
+  for (const run of runs) {
+    if (run === longest) {
+      const band = bandAround(run.map((item) => view.subs.get(item.id)));
+      const moved = offset(run[0]);
+      view.glide = band.animate([{ transform: cssTranslate([-moved[0], -moved[1]]) }, { transform: 'translate(0px, 0px)' }], timing);
+      continue;
+    }
+    for (const item of run) {
+      const sub = view.subs.get(item.id);
+      const from = [start.get(item.id)[0], start.get(item.id)[1]];
+      // A root in the band stands in it, with no offset of the band's own.
+      sub.animate([{ transform: cssTranslate(from) }, { transform: cssTranslate(item.rel) }], timing);
+    }
   }
 }
