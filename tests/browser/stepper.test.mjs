@@ -840,7 +840,7 @@ test('the forest lists its roots by weight, the next two to be joined first and 
   // Lists with many ties (the heap's own rules break them), and negatives,
   // whose sums come out lighter than the nodes they join.
   const lists = [[1, 1, 1, 1, 2], [3, 1, 2, 1, 3, 2, 1, 2], [4, -3, 4, -1, 0, 4, -3]];
-  const { page, context } = await watchedPage(browser);
+  const { page, context } = await watchedPage(browser, { locale: 'en-US' });
   for (const weights of lists) {
     const record = json(weights);
     const url = stepperPage(weights);
@@ -858,6 +858,16 @@ test('the forest lists its roots by weight, the next two to be joined first and 
       // The roots still in the heap stand by weight.
       const inHeap = drawn.filter((id) => record.steps[k].nodes.includes(id)).map(weight);
       assert.deepEqual(inHeap, [...inHeap].sort((a, b) => a - b), where);
+      // A screen reader hears which roots wait to be joined, and the node
+      // the step moved.
+      const said = await page.$$eval('#forest-svg [data-node]', (groups) =>
+        Object.fromEntries(groups.map((group) => [group.dataset.node, group.getAttribute('aria-label')]))
+      );
+      for (const id of drawn) {
+        const held = !record.steps[k].nodes.includes(id);
+        assert.equal(said[id].includes(', waiting to be joined'), held, `${where}: ${said[id]}`);
+        assert.equal(said[id].includes(', moved'), k > 0 && record.steps[k].node === id, `${where}: ${said[id]}`);
+      }
     }
     await page.goto(`${url}#step=${last}`);
     assert.deepEqual(await drawnRoots(page), [record.tree.root], `${weights}: the finished tree alone`);
