@@ -1,7 +1,7 @@
 # The step-by-step page's script: the one list of its files, in the order they
 # are joined, and the rule that joins them into ${HUFFMAN_STEPPER_JS}. Both
-# pages inline that file: huffman-trace --html (steps/) and the WebAssembly
-# page (web/). A new file of the page's script is added here and nowhere else.
+# pages inline that file, and the style stripped into ${HUFFMAN_STEPPER_CSS}:
+# huffman-trace --html (steps/) and the WebAssembly page (web/). A new file of the page's script is added here and nowhere else.
 # Each file may use what the files before it declare; page.js, last, starts
 # the page.
 set(HUFFMAN_STEPPER_SCRIPTS
@@ -30,4 +30,13 @@ add_custom_command(
   DEPENDS ${HUFFMAN_STEPPER_SCRIPTS} ${PROJECT_SOURCE_DIR}/cmake/join_script.cmake
   COMMENT "Joining the page's script from web/stepper/"
   VERBATIM)
-add_custom_target(huffman_stepper_script DEPENDS ${HUFFMAN_STEPPER_JS})
+# The page's style, stripped of its comments and indentation, for both pages.
+set(HUFFMAN_STEPPER_CSS ${PROJECT_BINARY_DIR}/stepper.min.css)
+add_custom_command(
+  OUTPUT ${HUFFMAN_STEPPER_CSS}
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/web/stepper.css -DOUTPUT=${HUFFMAN_STEPPER_CSS}
+          -P ${PROJECT_SOURCE_DIR}/cmake/strip_style.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/web/stepper.css ${PROJECT_SOURCE_DIR}/cmake/strip_style.cmake
+  COMMENT "Stripping the page's style"
+  VERBATIM)
+add_custom_target(huffman_stepper_script DEPENDS ${HUFFMAN_STEPPER_JS} ${HUFFMAN_STEPPER_CSS})

@@ -1,29 +1,30 @@
 # Puts the web page together as one file: the page's template with the policy,
-# the stepper's style, markup and joined script (the same files huffman-trace
+# the stepper's stripped style, markup and joined script (the same files huffman-trace
 # embeds), the page's input script, the WebAssembly module's script and its
 # binary (huffman_wasm.wasm beside the script), gzip-compressed and base64-encoded;
 # the exercises and trace check (practice_input.js) open the input script.
 # Run as a script:
-#   cmake -DOUTPUT=huffman.html -DSOURCE=web -DSTEPPER_JS=stepper.js -DWASM_JS=huffman_wasm.js
+#   cmake -DOUTPUT=huffman.html -DSOURCE=web -DSTEPPER_JS=stepper.js -DSTEPPER_CSS=stepper.min.css
+#         -DWASM_JS=huffman_wasm.js
 #         -DGZIP=gzip -DBASE64=base64 -P web_page.cmake
 cmake_minimum_required(VERSION 3.25)  # so that @...@ in the texts is left alone
 file(READ ${SOURCE}/huffman_page.html page)
-foreach(piece policy:web_policy.html css:stepper.css markup:stepper.html input:input.js check:practice_input.js)
+foreach(piece policy:web_policy.html markup:stepper.html input:input.js check:practice_input.js)
   string(REPLACE ":" ";" piece "${piece}")
   list(GET piece 0 name)
   list(GET piece 1 file)
   file(READ ${SOURCE}/${file} text)
-  # Indentation, blank lines and comments are left out of the page (it has a
-  # size budget): whole-line // comments of the script, /* */ of the style.
+  # Indentation, blank lines and whole-line // comments of the scripts are
+  # left out of the page (it has a size budget).
   string(REGEX REPLACE "\n[ \t]+" "\n" text "\n${text}")
   if(file MATCHES "[.]js$")
     string(REGEX REPLACE "\n//[^\n]*" "" text "${text}")
-  elseif(file MATCHES "[.]css$")
-    string(REGEX REPLACE "/[*][^*]*[*]/" "" text "${text}")
   endif()
   string(REGEX REPLACE "\n\n+" "\n" text "${text}")
   string(REPLACE "@${name}@" "${text}" page "${page}")
 endforeach()
+file(READ ${STEPPER_CSS} style)
+string(REPLACE "@css@" "${style}" page "${page}")
 file(READ ${STEPPER_JS} stepper)
 string(REPLACE "@stepper@" "${stepper}" page "${page}")
 file(READ ${WASM_JS} module)

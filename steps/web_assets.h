@@ -14,7 +14,7 @@
 extern const std::string_view WebPolicyMeta;
 /// web/stepper.html: the body markup of the stepper.
 extern const std::string_view WebStepperMarkup;
-/// web/stepper.css: its style.
+/// web/stepper.css without its comments and indentation: its style.
 extern const std::string_view WebStepperCss;
 /// Its script: web/stepper/'s files joined (cmake/stepper_script.cmake).
 extern const std::string_view WebStepperScript;
