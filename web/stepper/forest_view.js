@@ -24,7 +24,7 @@ function forestLayout(k) {
     const item = { id, y: depth * LEVEL_GAP + LEVEL_GAP / 2, held, marked: id === marked && depth === 0, parent, bit };
     items.push(item);
     if (node.position !== undefined) {
-      item.x = (nextLeaf++ + 0.5) * (SLOT_GAP + 6);
+      item.x = (nextLeaf++ + 0.5) * leafGap();
     } else {
       const left = place(node.left, depth + 1, held, item, '0');
       const right = place(node.right, depth + 1, held, item, '1');
@@ -40,31 +40,39 @@ function forestLayout(k) {
   return {
     items,
     finished,
-    width: Math.max(2 * SLOT_GAP, nextLeaf * (SLOT_GAP + 6)),
+    width: Math.max(2 * SLOT_GAP, nextLeaf * leafGap()),
     height: (deepest + 1) * LEVEL_GAP + 12,
   };
 }
+
+/// The distance between neighbouring leaves: room for two of the record's
+/// widest nodes side by side.
+const leafGap = () => Math.max(SLOT_GAP + 6, nodeSpacing().gap + 2);
 
 /// The markup of one forest node, drawn around (0, 0): its edge up to its
 /// parent (stopping at both rims), its shape, weight and name, and its bit.
 function forestNodeMarkup(item, finished) {
   const data = state.data;
   const node = nodeOf(item.id);
+  const round = node.position === undefined;
+  const half = nodeHalfWidth(node.weight, round);
   let edge = '';
   let bit = '';
   if (item.up) {
     const [dx, dy] = item.up;
     const length = Math.hypot(dx, dy);
     const [ux, uy] = [dx / length, dy / length];
-    edge = `<line x1="${ux * RADIUS}" y1="${uy * RADIUS}" x2="${dx - ux * RADIUS}" y2="${dy - uy * RADIUS}"/>`;
+    const near = rimDistance(half, round, ux, uy);
+    const far = rimDistance(nodeHalfWidth(nodeOf(item.parent.id).weight, true), true, ux, uy);
+    edge = `<line x1="${ux * near}" y1="${uy * near}" x2="${dx - ux * far}" y2="${dy - uy * far}"/>`;
     if (finished) bit = `<text class="bit" aria-hidden="true" x="${dx / 2 + (item.bit === '0' ? -8 : 8)}" y="${dy / 2}">${item.bit}</text>`;
   }
   const label = `<text>${node.weight}</text>`;
-  if (node.position === undefined) return `${edge}<circle r="${RADIUS}"/>${label}${bit}`;
+  if (round) return `${edge}${roundMarkup(half)}${label}${bit}`;
   const name = data.symbols ? data.symbols[node.position] : `#${node.position}`;
   const named = data.symbols || data.weights.length <= SMALL_HEAP;
   return (
-    `${edge}<rect x="${-RADIUS}" y="${-RADIUS}" width="${2 * RADIUS}" height="${2 * RADIUS}" rx="3"/>${label}` +
+    `${edge}<rect x="${-half}" y="${-RADIUS}" width="${2 * half}" height="${2 * RADIUS}" rx="3"/>${label}` +
     (named ? `<text class="small" y="${RADIUS + 8}">${escapeXml(name)}</text>` : '') +
     bit
   );
@@ -116,7 +124,7 @@ function drawForest(k, glide) {
   // As wide as the widest forest of the build (the load's, every leaf a
   // root), the forest centred in it: a drawing that keeps its width keeps
   // its scale on the page, so a step changes no text's size.
-  const width = Math.max(layout.width, (1.5 * state.data.weights.length + 0.5) * (SLOT_GAP + 6));
+  const width = Math.max(layout.width, (1.5 * state.data.weights.length + 0.5) * leafGap());
   const shift = (width - layout.width) / 2;
   const present = new Set();
   for (const item of layout.items) {

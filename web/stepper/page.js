@@ -48,6 +48,7 @@ function go(k, j = Infinity, glide = false) {
   markLine(micro.line);
   drawHeap(micro, time);
   if (stepBefore !== state.step || !forestView.svg) drawForest(state.step, time);
+  applyZoom();
   state.shownStep = state.step;
   const slider = $('slider');
   slider.max = String(count - 1);
@@ -94,6 +95,7 @@ function applyLanguage() {
     if (state.step === state.data.steps.length - 1) showCodes();
     go(state.step, state.sub);
     if (forestView.svg) drawForest(state.step, 0);  // its labels, in the new language
+    applyZoom();
   }
 }
 

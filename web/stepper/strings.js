@@ -25,7 +25,7 @@ const TEXT = {
     heap: 'Heap: tree and array',
     forest: 'Forest',
     codes: 'Codes',
-    keys: 'Keys: ↑ ↓ one action, ← → one step, Home / End first and last, PageUp / PageDown a whole merge, Space play or pause.',
+    keys: 'Keys: ↑ ↓ one action, ← → one step, Home / End first and last, PageUp / PageDown a whole merge, Space play or pause. On a drawing (Tab to it): + / − zoom, 0 fit, arrows pan; drag to pan; Ctrl+wheel or pinch to zoom.',
     // Step 0 is the start (the load); steps 1..n-1 are the heap's removals
     // and insertions, so n states are the start and n-1 steps.
     counter: (k, n) => (k === 0 ? `Start (the load), ${n - 1} steps to go` : `Step ${k} of ${n - 1}`),
@@ -97,6 +97,9 @@ const TEXT = {
     pageTitle: 'Huffman build, step by step',
     heapDrawing: 'The heap as a binary tree',
     forestDrawing: 'The forest of subtrees',
+    zoomIn: 'Zoom in (+)',
+    zoomOut: 'Zoom out (−)',
+    fit: 'Fit',
     arrayLabel: 'The heap as an array, slot by slot',
     slotNode: (slot, weight, symbol, marks) =>
       `slot ${slot}: weight ${weight}${symbol === null ? ', combined node' : `, ${symbol}`}${marks}`,
@@ -128,7 +131,7 @@ const TEXT = {
     heap: '堆：树形与数组',
     forest: '森林',
     codes: '编码',
-    keys: '按键：↑ ↓ 一个动作，← → 单步，Home / End 第一步与最后一步，PageUp / PageDown 一次完整合并，空格 播放或暂停。',
+    keys: '按键：↑ ↓ 一个动作，← → 单步，Home / End 第一步与最后一步，PageUp / PageDown 一次完整合并，空格 播放或暂停。在图上（用 Tab 选中）：+ / − 缩放，0 适应大小，方向键 平移；拖动平移；Ctrl+滚轮或双指捏合缩放。',
     counter: (k, n) => (k === 0 ? `开始（载入），共 ${n - 1} 步` : `第 ${k} 步，共 ${n - 1} 步`),
     step: (k) => `第 ${k} 步`,
     load: (n) => `载入 ${n} 个权值，调整为最小堆。`,
@@ -193,6 +196,9 @@ const TEXT = {
     pageTitle: '哈夫曼树的逐步构造',
     heapDrawing: '堆的二叉树形',
     forestDrawing: '子树的森林',
+    zoomIn: '放大（+）',
+    zoomOut: '缩小（−）',
+    fit: '适应大小',
     arrayLabel: '堆的数组，按槽位排列',
     slotNode: (slot, weight, symbol, marks) =>
       `槽位 ${slot}：权值 ${weight}${symbol === null ? '，父节点' : `，${symbol}`}${marks}`,
