@@ -18,16 +18,18 @@ const SVG_NS = 'http://www.w3.org/2000/svg';
 const MARGIN = 12;
 /// The font size of a node's label (stepper.css, .drawing text).
 const LABEL_SIZE = 13;
-/// The advance of a character of a label, in em: at least a digit's or a
-/// minus's in the fonts the page names (wide characters take a whole em).
-/// Text is measured by counting, never laid out: a drawing of 100 nodes
-/// cannot afford a layout read per node.
+/// The advance of a character of a label, in em, plain and bold (a slot on
+/// the path is bold on paper): at least a digit's or a minus's in the fonts
+/// the page names (wide characters take a whole em). Text is measured by
+/// counting, never laid out: a drawing of 100 nodes cannot afford a layout
+/// read per node.
 const CHAR_EM = 0.64;
+const BOLD_CHAR_EM = 0.72;
 
 /// The width of \p text at \p size px, by character count; no layout read.
-function textWidth(text, size = LABEL_SIZE) {
+function textWidth(text, size = LABEL_SIZE, bold = false) {
   let ems = 0;
-  for (const ch of String(text)) ems += ch.codePointAt(0) >= 0x2e80 ? 1 : CHAR_EM;
+  for (const ch of String(text)) ems += ch.codePointAt(0) >= 0x2e80 ? 1 : bold ? BOLD_CHAR_EM : CHAR_EM;
   return ems * size;
 }
 
@@ -36,8 +38,8 @@ function textWidth(text, size = LABEL_SIZE) {
 /// an ellipse whose rim clears the corners of the label's box (the box half
 /// a line high, 7.6 px of the 16 px half height: 1.14 times the half width
 /// of the label); a leaf's box grows to the label and a little padding.
-function nodeHalfWidth(label, round) {
-  const half = textWidth(label) / 2;
+function nodeHalfWidth(label, round, bold = false) {
+  const half = textWidth(label, LABEL_SIZE, bold) / 2;
   return Math.max(RADIUS, Math.ceil(round ? half * 1.14 + 1.5 : half + 4));
 }
 
@@ -57,13 +59,13 @@ function rimDistance(half, round, ux, uy) {
 }
 
 /// The spacing of the record's drawings: the widest half of a node (round,
-/// the wider shape of the two) and the gap between neighbouring slots and
-/// leaves, at least SLOT_GAP and room for two of the widest nodes side by
-/// side. Worked out once per record.
+/// the wider shape of the two, bold) and the gap between neighbouring slots
+/// and leaves, at least SLOT_GAP and room for two of the widest nodes side
+/// by side. Worked out once per record.
 let spacingOf = { data: null, half: RADIUS, gap: SLOT_GAP };
 function nodeSpacing() {
   if (spacingOf.data !== state.data) {
-    const widest = state.data.tree.nodes.reduce((most, node) => Math.max(most, nodeHalfWidth(node.weight, true)), RADIUS);
+    const widest = state.data.tree.nodes.reduce((most, node) => Math.max(most, nodeHalfWidth(node.weight, true, true)), RADIUS);
     spacingOf = { data: state.data, half: widest, gap: Math.max(SLOT_GAP, 2 * widest + 8) };
   }
   return spacingOf;

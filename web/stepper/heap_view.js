@@ -52,7 +52,7 @@ function heapDrawing(step) {
     if (step.kind === 'insertion' && i === rest) classes.push('moved');
     const marks = classes.filter((name) => name === 'visited' || name === 'moved');
     const said = escapeXml(nodeLabel(step.nodes[i], i, marks));
-    const half = nodeHalfWidth(step.heap[i], true);
+    const half = nodeHalfWidth(step.heap[i], true, order.has(i)); // bold on paper
     parts.push(
       `<g class="${classes.join(' ')}" data-slot="${i}"${visit} role="img" aria-label="${said}" transform="translate(${x} ${y})">` +
         `${roundMarkup(half)}<text>${step.heap[i]}</text>` +
