@@ -6,6 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { launch, openWebPage, webPageSkip, webPageUrl, traceBin, trace, json, shown, policyRefusals, pageLists, accessibilityProblems } from './support.mjs';
+import { checkZoomAndPan, viewBox } from './zoom_support.mjs';
 
 const skip = webPageSkip;
 const pageUrl = webPageUrl;
@@ -470,4 +471,19 @@ test('axe-core finds nothing serious on the WebAssembly page, in either language
       await context.close();
     }
   }
+});
+
+test('the drawings zoom and pan here as on the --html page, and a new build is shown whole', { skip }, async () => {
+  const { page, context, seen } = await open('#w=5,2,9,1,7,3,8,6&step=7');
+  for (const id of ['heap-svg', 'forest-svg']) await checkZoomAndPan(page, id);
+  const whole = await viewBox(page, 'heap-svg');
+  await page.focus('#heap-svg');
+  await page.keyboard.press('+');
+  assert.ok((await viewBox(page, 'heap-svg'))[2] < whole[2], 'zoomed in');
+  await typeWeights(page, '4 1 3');
+  const [, , w, h] = await viewBox(page, 'heap-svg');
+  const size = await page.$eval('#heap-svg', (svg) => [Number(svg.getAttribute('width')), Number(svg.getAttribute('height'))]);
+  assert.deepEqual([w, h], size, 'a new build is shown whole');
+  assert.deepEqual(seen.errors, []);
+  await context.close();
 });
