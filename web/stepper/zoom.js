@@ -67,8 +67,8 @@ function writeView(id) {
   const text = `${box.x} ${box.y} ${box.w} ${box.h}`;
   if (svg.getAttribute('viewBox') !== text) svg.setAttribute('viewBox', text);
   zoom.written = text;
-  svg.classList.toggle('zoomed', zoom.view !== null);
-  svg.dataset.zoom = zoom.view ? (natural.w / zoom.view.w).toFixed(3) : '1';
+  // Written only when changed: a step that keeps the view restyles nothing.
+  if (svg.classList.contains('zoomed') !== (zoom.view !== null)) svg.classList.toggle('zoomed', zoom.view !== null);
 }
 
 /// Puts the learner's view back on every drawing after a step was drawn
