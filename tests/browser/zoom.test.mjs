@@ -8,7 +8,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, watchedPage, stepperPage, json, hundred } from './support.mjs';
 import { nextQuestion, rightAnswer } from './practice_support.mjs';
-import { viewBox, checkZoomAndPan, labelsOutside, clipped, splitNumbers } from './zoom_support.mjs';
+import { viewBox, checkZoomAndPan, labelsOutside, clipped, splitNumbers, rimProblems } from './zoom_support.mjs';
 
 let browser;
 before(async () => {
@@ -140,7 +140,7 @@ test('practice: a click on a zoomed drawing still answers, a drag answers nothin
   await context.close();
 });
 
-test('labels stay inside their shapes and wide nodes do not overlap: heap, forest, finished tree, printout', async () => {
+test('labels stay inside their shapes, wide nodes do not overlap, edges stop at their rims: heap, forest, finished tree, printout', async () => {
   const { page, context, seen } = await watchedPage(browser);
   for (const [name, weights] of Object.entries(wide)) {
     const count = 3 * (weights.length - 1) + 1;
@@ -156,6 +156,7 @@ test('labels stay inside their shapes and wide nodes do not overlap: heap, fores
       await page.evaluate((k) => window.HuffmanStepper.go(k), k);
       await finish(page);
       assert.deepEqual(await labelsOutside(page, '#heap-svg, #forest-svg'), [], `${name}, step ${k}`);
+      assert.deepEqual(await rimProblems(page), [], `${name}, step ${k}: edges and halos`);
     }
     await page.emulateMedia({ media: 'print' });
     await page.evaluate(() => window.HuffmanStepper.renderPrint());

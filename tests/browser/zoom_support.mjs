@@ -193,3 +193,44 @@ export async function splitNumbers(page, selector) {
     return { split, lines };
   }, selector);
 }
+
+/// Where wide nodes spoil the marks around them: a forest edge that does
+/// not stop at the rims of the two nodes it joins (it would run into a
+/// widened node, or stop short of it), and a heap slot's halo (the path's
+/// mark) that does not stand out around the node in the slot.
+export async function rimProblems(page) {
+  return page.evaluate(() => {
+    const found = [];
+    const svg = document.getElementById('forest-svg');
+    const toDrawing = svg.getScreenCTM().inverse();
+    const inDrawing = (element, x, y) => new DOMPoint(x, y).matrixTransform(toDrawing.multiply(element.getScreenCTM()));
+    const shapes = [...svg.querySelectorAll('[data-node]')].map((group) => {
+      const shape = group.querySelector('circle, ellipse, rect');
+      const box = shape.getBBox();
+      const centre = inDrawing(shape, box.x + box.width / 2, box.y + box.height / 2);
+      return { name: group.querySelector('text').textContent, round: shape.tagName !== 'rect', x: centre.x, y: centre.y, rx: box.width / 2, ry: box.height / 2 };
+    });
+    // How far out on the node's rim a point is: 1 on it, below 1 inside.
+    const reach = (node, p) =>
+      node.round
+        ? Math.hypot((p.x - node.x) / node.rx, (p.y - node.y) / node.ry)
+        : Math.max(Math.abs(p.x - node.x) / node.rx, Math.abs(p.y - node.y) / node.ry);
+    for (const line of svg.querySelectorAll('line')) {
+      const n = (name) => Number(line.getAttribute(name));
+      for (const end of [inDrawing(line, n('x1'), n('y1')), inDrawing(line, n('x2'), n('y2'))]) {
+        const node = shapes.reduce((best, s) => (reach(s, end) < reach(best, end) ? s : best));
+        const at = reach(node, end);
+        if (Math.abs(at - 1) > 0.06) found.push(`an edge ends at ${at.toFixed(2)} of the rim of ${node.name}`);
+      }
+    }
+    const heap = document.getElementById('heap-svg');
+    for (const node of heap.querySelectorAll('[data-node]:not(.taken)')) {
+      const slot = heap.querySelector(`[data-slot="${parseInt(node.dataset.at, 10)}"]`);
+      const [a, b] = [slot.querySelector('.halo').getBoundingClientRect(), node.firstChild.getBoundingClientRect()];
+      if (!(a.left < b.left && a.right > b.right && a.top < b.top && a.bottom > b.bottom)) {
+        found.push(`the halo of slot ${slot.dataset.slot} does not stand around ${node.textContent}`);
+      }
+    }
+    return found;
+  });
+}
