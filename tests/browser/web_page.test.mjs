@@ -449,7 +449,15 @@ test('with no build to show, the step controls are disabled and nothing throws',
     ['first', 'prev', 'play', 'next', 'last', 'speed', 'save', 'slider'].map((id) => document.getElementById(id).disabled)
   );
   assert.deepEqual(disabled, Array(8).fill(true));
+  const zoomButtons = () => page.$$eval('[data-zoom]', (buttons) => buttons.map((button) => button.disabled));
+  assert.deepEqual(await zoomButtons(), Array(6).fill(true), 'the zoom buttons of both drawings are disabled');
+  for (const id of ['heap-svg', 'forest-svg']) {
+    await page.focus(`#${id}`);
+    for (const key of ['+', '-', '0', 'ArrowLeft']) await page.keyboard.press(key);
+  }
   await page.evaluate(() => {
+    for (const button of document.querySelectorAll('[data-zoom]')) button.click();
+  });
     for (const id of ['first', 'prev', 'play', 'next', 'last', 'save']) document.getElementById(id).click();
     window.HuffmanStepper.drawingSvg.length;
   });
@@ -459,6 +467,7 @@ test('with no build to show, the step controls are disabled and nothing throws',
   await page.emulateMedia({ media: 'screen' });
   await typeWeights(page, '5 2');
   assert.equal(await page.isDisabled('#next'), false, 'a build enables them');
+  assert.deepEqual(await zoomButtons(), Array(6).fill(false), 'and the zoom buttons');
   assert.deepEqual(seen.errors, []);
   await context.close();
 });

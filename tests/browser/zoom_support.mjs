@@ -63,7 +63,7 @@ export async function checkZoomAndPan(page, id) {
     });
   let rect = await place();
   await page.mouse.move(rect.left + rect.width * 0.3, rect.top + rect.height * 0.6);
-  await page.mouse.wheel(0, 120);
+  await page.mouse.wheel(0, -120); // upwards: what ctrl+wheel would zoom in by
   await page.waitForTimeout(50);
   close(await viewBox(page, id), whole, `${id}: a plain wheel does not zoom`);
   rect = await place();

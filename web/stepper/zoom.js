@@ -9,7 +9,8 @@
 // plain wheel scrolls the page; dragging pans; with the drawing focused,
 // + and - zoom, 0 fits and the arrows pan; the bar above each drawing has
 // the same as buttons. A click that does not drag stays a click (practice
-// answers with slots). A step keeps the view, a new record fits. The
+// answers with slots): the pointer is captured only once it drags, and the
+// click that ends a drag goes to the captured drawing, not a slot. A step keeps the view, a new record fits. The
 // printout and the saved SVG draw from the record, never from this view.
 
 /// How far in a drawing zooms: up to this many times its fitted size.
@@ -47,7 +48,7 @@ function naturalBox(id) {
 /// \p view moved and sized to lie within \p natural, at most MAX_ZOOM
 /// times in and no further out than the whole drawing (then null: fitted).
 function clampView(view, natural) {
-  const w = Math.min(natural.w, Math.max(natural.w / MAX_ZOOM, view.w));
+  const w = Math.max(natural.w / MAX_ZOOM, view.w);
   if (w >= natural.w - 1e-6) return null;
   const h = (w * natural.h) / natural.w;
   const x = Math.min(natural.x + natural.w - w, Math.max(natural.x, view.x));
@@ -164,7 +165,6 @@ function onZoomPointer(event) {
   const pointers = zoom.pointers;
   if (event.type === 'pointerdown') {
     if (event.button !== 0 || !state.data) return;
-    zoom.swallowClick = false;
     pointers.set(event.pointerId, { x: event.clientX, y: event.clientY, startX: event.clientX, startY: event.clientY });
     if (pointers.size === 2) {
       for (const pointerId of pointers.keys()) if (svg.hasPointerCapture && !svg.hasPointerCapture(pointerId)) capture(svg, pointerId);
@@ -202,10 +202,9 @@ function onZoomPointer(event) {
     }
     return;
   }
-  // pointerup, pointercancel: a drag's release clicks nothing.
+  // pointerup, pointercancel.
   pointers.delete(event.pointerId);
   if (!pointers.size) {
-    if (zoom.dragged) zoom.swallowClick = event.type === 'pointerup';
     zoom.dragged = false;
     svg.classList.remove('dragging');
   }
@@ -221,25 +220,13 @@ function capture(svg, pointerId) {
 }
 
 /// Wires the drawings and their bars once: the buttons (data-zoom = in, out
-/// or fit, data-zoom-for the drawing), keys, wheel, pointers, and the click
-/// that ends a drag, kept from the slot under it.
+/// or fit, data-zoom-for the drawing), keys, wheel and pointers.
 function wireZoom() {
   for (const id of zoomViews.keys()) {
     const svg = $(id);
     svg.addEventListener('keydown', onZoomKey);
     svg.addEventListener('wheel', onZoomWheel, { passive: false });
     for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel']) svg.addEventListener(type, onZoomPointer);
-    svg.addEventListener(
-      'click',
-      (event) => {
-        const zoom = zoomViews.get(id);
-        if (!zoom.swallowClick) return;
-        zoom.swallowClick = false;
-        event.stopPropagation();
-        event.preventDefault();
-      },
-      true
-    );
   }
   for (const button of document.querySelectorAll('[data-zoom]')) {
     button.addEventListener('click', () => {
