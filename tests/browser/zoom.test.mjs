@@ -218,3 +218,40 @@ test('the console line breaks only between numbers, on a narrow screen and on pa
   assert.deepEqual(seen.errors, []);
   await context.close();
 });
+
+test('on a touch screen two fingers pinch a drawing about their midpoint, and one finger pans it once zoomed', async () => {
+  const context = await browser.newContext({ viewport: { width: 800, height: 900 }, hasTouch: true });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(stepperPage(Array.from({ length: 20 }, (_, i) => (i * 37) % 50)) + '#step=4');
+  const touch = await context.newCDPSession(page);
+  const send = (type, touchPoints) => touch.send('Input.dispatchTouchEvent', { type, touchPoints });
+  for (const id of ['heap-svg', 'forest-svg']) {
+    const [x, y, w, h] = await viewBox(page, id);
+    const rect = await page.$eval(`#${id}`, (svg) => {
+      svg.scrollIntoView({ block: 'center' });
+      const r = svg.getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
+    // Fingers 40 px apart spread to 120 px, about the drawing's centre: three times in.
+    const [cx, cy] = [rect.left + rect.width / 2, rect.top + rect.height / 2];
+    const fingers = (apart) => [{ x: cx - apart / 2, y: cy, id: 0 }, { x: cx + apart / 2, y: cy, id: 1 }];
+    await send('touchStart', fingers(40));
+    for (let apart = 44; apart <= 120; apart += 4) await send('touchMove', fingers(apart));
+    await send('touchEnd', []);
+    const pinched = await viewBox(page, id);
+    const expected = [x + (w - w / 3) / 2, y + (h - h / 3) / 2, w / 3, h / 3];
+    assert.ok(pinched.every((v, i) => Math.abs(v - expected[i]) < 0.5), `${id} pinched: ${pinched} where ${expected}`);
+    // One finger 40 px to the left moves the view right by as much.
+    await send('touchStart', [{ x: cx, y: cy, id: 0 }]);
+    for (let moved = 4; moved <= 40; moved += 4) await send('touchMove', [{ x: cx - moved, y: cy, id: 0 }]);
+    await send('touchEnd', []);
+    const panned = await viewBox(page, id);
+    assert.ok(Math.abs(panned[0] - (pinched[0] + (40 * pinched[2]) / rect.width)) < 0.5, `${id} panned: ${panned[0]} from ${pinched[0]}`);
+    assert.equal(panned[1], pinched[1]);
+  }
+  assert.equal(await page.getAttribute('html', 'data-step'), '4', 'touches do not step');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
