@@ -458,6 +458,7 @@ test('with no build to show, the step controls are disabled and nothing throws',
   await page.evaluate(() => {
     for (const button of document.querySelectorAll('[data-zoom]')) button.click();
   });
+  await page.evaluate(() => {
     for (const id of ['first', 'prev', 'play', 'next', 'last', 'save']) document.getElementById(id).click();
     window.HuffmanStepper.drawingSvg.length;
   });
