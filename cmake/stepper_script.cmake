@@ -18,6 +18,7 @@ set(HUFFMAN_STEPPER_SCRIPTS
   text_view.js    # a text: symbols on the nodes, the text with codes, totals, decoding
   export.js       # the SVG download and the printout of every step
   controls.js     # buttons, keys, slider, play, fragment
+  zoom.js         # zoom and pan on the drawings: wheel, pinch, drag, keys, fit
   practice.js     # practice: the learner decides each move of a sift, graded
   page.js)        # showing a step or a record, the public hook, the start
 list(TRANSFORM HUFFMAN_STEPPER_SCRIPTS PREPEND ${PROJECT_SOURCE_DIR}/web/stepper/)

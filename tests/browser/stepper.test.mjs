@@ -901,11 +901,17 @@ test('the finished tree: no two nodes overlap, each combined node above the midd
         assert.ok(l.y > node.y && Math.abs(l.y - r.y) < 0.5, `${where}: node ${node.id}'s children a level below`);
       }
     }
-    // Compact: leaves at many depths, and narrower than every leaf in a row.
-    await page.goto(`${url}#step=${record.steps.length - 1}`);
-    const leaves = (await forestNodes(page)).filter((node) => node.leaf);
-    const span = Math.max(...leaves.map((leaf) => leaf.x)) - Math.min(...leaves.map((leaf) => leaf.x));
-    if (weights.length >= 20) assert.ok(span < 0.8 * (weights.length - 1) * 46, `${weights.length} weights: ${span} wide`);
+    // Compact: leaves at many depths, and narrower than every leaf in a row
+    // (the load's forest has every leaf a root, one and a half nodes' room
+    // apart; the nodes' room grows with the record's widest label).
+    const span = async (k) => {
+      await page.goto(`${url}#step=${k}`);
+      const leaves = (await forestNodes(page)).filter((node) => node.leaf);
+      return Math.max(...leaves.map((leaf) => leaf.x)) - Math.min(...leaves.map((leaf) => leaf.x));
+    };
+    const row = (await span(0)) / 1.5;
+    const finished = await span(record.steps.length - 1);
+    if (weights.length >= 20) assert.ok(finished < 0.8 * row, `${weights.length} weights: ${finished} wide, ${row} in a row`);
   }
   await context.close();
 });

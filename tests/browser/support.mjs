@@ -133,20 +133,31 @@ export async function drawnCodes(page) {
       return { x: point.x, y: point.y };
     };
     const number = (element, name) => Number(element.getAttribute(name) || 0);
+    // A node's centre and its half width and height: a circle's, an
+    // ellipse's (a node widened for its label) or a box's.
     const centre = (group) => {
-      const circle = group.querySelector('circle');
-      if (circle) return inDrawing(circle, number(circle, 'cx'), number(circle, 'cy'));
+      const round = group.querySelector('circle, ellipse');
+      if (round) {
+        const rx = round.tagName === 'circle' ? number(round, 'r') : number(round, 'rx');
+        const ry = round.tagName === 'circle' ? rx : number(round, 'ry');
+        return { round: true, rx, ry, ...inDrawing(round, number(round, 'cx'), number(round, 'cy')) };
+      }
       const rect = group.querySelector('rect');
-      const half = number(rect, 'width') / 2;
-      return inDrawing(rect, number(rect, 'x') + half, number(rect, 'y') + half);
+      const [rx, ry] = [number(rect, 'width') / 2, number(rect, 'height') / 2];
+      return { round: false, rx, ry, ...inDrawing(rect, number(rect, 'x') + rx, number(rect, 'y') + ry) };
     };
     const nodes = [...svg.querySelectorAll('[data-node]')].map((group) => ({
       id: Number(group.dataset.node),
       leaf: group.classList.contains('leaf'),
       ...centre(group),
     }));
-    // An edge ends at a node's centre or on its rim.
-    const at = ({ x, y }) => nodes.find((node) => Math.hypot(node.x - x, node.y - y) <= 17.5);
+    // An edge ends at a node's centre or on its rim (1.5 px of slack).
+    const at = ({ x, y }) =>
+      nodes.find((node) =>
+        node.round
+          ? Math.hypot((node.x - x) / (node.rx + 1.5), (node.y - y) / (node.ry + 1.5)) <= 1
+          : Math.abs(node.x - x) <= node.rx + 1.5 && Math.abs(node.y - y) <= node.ry + 1.5
+      );
     const up = new Map(); // child id -> { parent id, bit }
     const wrong = [];
     for (const line of svg.querySelectorAll('line')) {
@@ -416,7 +427,7 @@ export async function forestNodes(page, settle = true) {
     const svg = document.getElementById('forest-svg');
     const toDrawing = svg.getScreenCTM().inverse();
     return [...svg.querySelectorAll('[data-node]')].map((group) => {
-      const shape = group.querySelector('circle, rect');
+      const shape = group.querySelector('circle, ellipse, rect');
       const box = shape.getBBox();
       const point = new DOMPoint(box.x + box.width / 2, box.y + box.height / 2)
         .matrixTransform(toDrawing.multiply(shape.getScreenCTM()));

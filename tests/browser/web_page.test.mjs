@@ -9,6 +9,7 @@ import {
   launch, openWebPage, webPageSkip, webPageUrl, traceBin, trace, json, shown, policyRefusals, pageLists, accessibilityProblems,
   textReport, numbersOf, shownText, decodePath,
 } from './support.mjs';
+import { checkZoomAndPan, viewBox } from './zoom_support.mjs';
 
 const skip = webPageSkip;
 const pageUrl = webPageUrl;
@@ -487,6 +488,15 @@ test('with no build to show, the step controls are disabled and nothing throws',
     ['first', 'prev', 'play', 'next', 'last', 'speed', 'save', 'slider'].map((id) => document.getElementById(id).disabled)
   );
   assert.deepEqual(disabled, Array(8).fill(true));
+  const zoomButtons = () => page.$$eval('[data-zoom]', (buttons) => buttons.map((button) => button.disabled));
+  assert.deepEqual(await zoomButtons(), Array(6).fill(true), 'the zoom buttons of both drawings are disabled');
+  for (const id of ['heap-svg', 'forest-svg']) {
+    await page.focus(`#${id}`);
+    for (const key of ['+', '-', '0', 'ArrowLeft']) await page.keyboard.press(key);
+  }
+  await page.evaluate(() => {
+    for (const button of document.querySelectorAll('[data-zoom]')) button.click();
+  });
   await page.evaluate(() => {
     for (const id of ['first', 'prev', 'play', 'next', 'last', 'save']) document.getElementById(id).click();
     window.HuffmanStepper.drawingSvg.length;
@@ -497,6 +507,7 @@ test('with no build to show, the step controls are disabled and nothing throws',
   await page.emulateMedia({ media: 'screen' });
   await typeWeights(page, '5 2');
   assert.equal(await page.isDisabled('#next'), false, 'a build enables them');
+  assert.deepEqual(await zoomButtons(), Array(6).fill(false), 'and the zoom buttons');
   assert.deepEqual(seen.errors, []);
   await context.close();
 });
@@ -509,4 +520,19 @@ test('axe-core finds nothing serious on the WebAssembly page, in either language
       await context.close();
     }
   }
+});
+
+test('the drawings zoom and pan here as on the --html page, and a new build is shown whole', { skip }, async () => {
+  const { page, context, seen } = await open('#w=5,2,9,1,7,3,8,6&step=7');
+  for (const id of ['heap-svg', 'forest-svg']) await checkZoomAndPan(page, id);
+  const whole = await viewBox(page, 'heap-svg');
+  await page.focus('#heap-svg');
+  await page.keyboard.press('+');
+  assert.ok((await viewBox(page, 'heap-svg'))[2] < whole[2], 'zoomed in');
+  await typeWeights(page, '4 1 3');
+  const [, , w, h] = await viewBox(page, 'heap-svg');
+  const size = await page.$eval('#heap-svg', (svg) => [Number(svg.getAttribute('width')), Number(svg.getAttribute('height'))]);
+  assert.deepEqual([w, h], size, 'a new build is shown whole');
+  assert.deepEqual(seen.errors, []);
+  await context.close();
 });

@@ -83,6 +83,7 @@ function onKey(event) {
 const STEP_CONTROLS = ['first', 'prev', 'play', 'next', 'last', 'speed', 'save', 'slider'];
 function enableControls(enabled) {
   for (const id of STEP_CONTROLS) $(id).disabled = !enabled;
+  for (const button of document.querySelectorAll('[data-zoom]')) button.disabled = !enabled;
 }
 
 let wired = false;

@@ -1,8 +1,9 @@
 // web/stepper/drawing.js - What the drawings share: sizes and SVG plumbing.
 //
 // The spacing of slots and levels and the node radius every drawing lays out
-// with, making an SVG element, and writing a drawing ({ body, width, height })
-// as a standalone <svg> element (the printout).
+// with, how wide a node grows for its label, making an SVG element, and
+// writing a drawing ({ body, width, height }) as a standalone <svg> element
+// (the printout).
 
 const SLOT_GAP = 40;
 const LEVEL_GAP = 56;
@@ -12,6 +13,63 @@ const RADIUS = 16;
 /// most to lay out.
 const SMALL_HEAP = 31;
 const SVG_NS = 'http://www.w3.org/2000/svg';
+/// Room around a drawing's slots: for the halo of a slot at the edge and the
+/// slot number right of it.
+const MARGIN = 12;
+/// The font size of a node's label (stepper.css, .drawing text).
+const LABEL_SIZE = 13;
+/// The advance of a character of a label, in em, plain and bold (a slot on
+/// the path is bold on paper): at least a digit's or a minus's in the fonts
+/// the page names (wide characters take a whole em). Text is measured by
+/// counting, never laid out: a drawing of 100 nodes cannot afford a layout
+/// read per node.
+const CHAR_EM = 0.64;
+const BOLD_CHAR_EM = 0.72;
+
+/// The width of \p text at \p size px, by character count; no layout read.
+function textWidth(text, size = LABEL_SIZE, bold = false) {
+  let ems = 0;
+  for (const ch of String(text)) ems += ch.codePointAt(0) >= 0x2e80 ? 1 : bold ? BOLD_CHAR_EM : CHAR_EM;
+  return ems * size;
+}
+
+/// Half the width of a node whose label is \p label: RADIUS while the label
+/// fits a circle, more for a wider one. A round node (\p round) grows into
+/// an ellipse whose rim clears the corners of the label's box (the box half
+/// a line high, 7.6 px of the 16 px half height: 1.14 times the half width
+/// of the label); a leaf's box grows to the label and a little padding.
+function nodeHalfWidth(label, round, bold = false) {
+  const half = textWidth(label, LABEL_SIZE, bold) / 2;
+  return Math.max(RADIUS, Math.ceil(round ? half * 1.14 + 1.5 : half + 4));
+}
+
+/// The markup of a round node's shape around (0, 0), \p half wide each side:
+/// a circle, or an ellipse for a wide label.
+const roundMarkup = (half) => (half > RADIUS ? `<ellipse rx="${half}" ry="${RADIUS}"/>` : `<circle r="${RADIUS}"/>`);
+
+/// The same shape as an element, for the drawings kept on the page.
+const roundElement = (half) =>
+  half > RADIUS ? svgElement('ellipse', { rx: half, ry: RADIUS }) : svgElement('circle', { r: RADIUS });
+
+/// How far from a node's centre, in the direction (\p ux, \p uy) (a unit
+/// vector), its rim is: an ellipse's (a circle's) when \p round, else a box's.
+function rimDistance(half, round, ux, uy) {
+  if (round) return 1 / Math.hypot(ux / half, uy / RADIUS);
+  return Math.min(Math.abs(ux) > 1e-9 ? half / Math.abs(ux) : Infinity, Math.abs(uy) > 1e-9 ? RADIUS / Math.abs(uy) : Infinity);
+}
+
+/// The spacing of the record's drawings: the widest half of a node (round,
+/// the wider shape of the two, bold) and the gap between neighbouring slots
+/// and leaves, at least SLOT_GAP and room for two of the widest nodes side
+/// by side. Worked out once per record.
+let spacingOf = { data: null, half: RADIUS, gap: SLOT_GAP };
+function nodeSpacing() {
+  if (spacingOf.data !== state.data) {
+    const widest = state.data.tree.nodes.reduce((most, node) => Math.max(most, nodeHalfWidth(node.weight, true, true)), RADIUS);
+    spacingOf = { data: state.data, half: widest, gap: Math.max(SLOT_GAP, 2 * widest + 8) };
+  }
+  return spacingOf;
+}
 
 /// A new SVG element \p name with \p attributes.
 function svgElement(name, attributes = {}) {

@@ -14,8 +14,10 @@ function drawingSvg() {
   const width = 800;
   const heap = heapDrawing(step);
   const forest = forestDrawing(state.step);
-  const cell = 44;
-  const perRow = Math.floor(width / cell);
+  // A cell as wide as the widest weight of the step needs, 44 at least; the
+  // cells start a pixel in, so that the first column's outline is not cut.
+  const cell = Math.max(44, Math.ceil(step.heap.reduce((most, weight) => Math.max(most, textWidth(weight)), 0) + 10));
+  const perRow = Math.max(1, Math.floor(width / cell));
   const order = visits(step);
   const cells = step.heap.map((weight, i) => {
     const x = (i % perRow) * cell;
@@ -32,20 +34,39 @@ function drawingSvg() {
   const heapHeight = heap.height * heapScale;
   const style =
     `text{font:13px sans-serif;text-anchor:middle;dominant-baseline:central}.small{font-size:10px;fill:${colour('--muted')}}` +
-    `circle{fill:#fff;stroke:${colour('--ink')}}rect{stroke:${colour('--ink')}}.leaf rect{fill:${colour('--leaf')}}` +
-    `.combined circle{fill:${colour('--combined')}}.visited circle{fill:${colour('--visited')}}` +
+    `circle,ellipse{fill:#fff;stroke:${colour('--ink')}}rect{stroke:${colour('--ink')}}.leaf rect{fill:${colour('--leaf')}}` +
+    `.combined circle,.combined ellipse{fill:${colour('--combined')}}.visited circle,.visited ellipse{fill:${colour('--visited')}}` +
     `.visited text:not(.small){fill:${colour('--on-visited')}}` +
-    `.moved circle,.moved rect{stroke:${colour('--moved')};stroke-width:3}line{stroke:${colour('--muted')}}` +
-    '.held circle,.held rect{stroke-dasharray:4 3}.bit{fill:#3a0ca3;font-weight:bold}';
-  const line = escapeXml(step.line || '');
-  const total = 30 + heapHeight + 10 + arrayHeight + 10 + forest.height * forestScale;
+    `.moved circle,.moved ellipse,.moved rect{stroke:${colour('--moved')};stroke-width:3}line{stroke:${colour('--muted')}}` +
+    '.held circle,.held ellipse,.held rect{stroke-dasharray:4 3}.bit{fill:#3a0ca3;font-weight:bold}';
+  // The console line in rows that fit the width, broken between numbers.
+  const rows = wrapLine(step.line || '', width - 16);
+  const top = 10 + 18 * rows.length;
+  const lines = rows.map((row, i) => `<text x="${width / 2}" y="${14 + 18 * i}" xml:space="preserve">${escapeXml(row)}</text>`);
+  const total = top + heapHeight + 10 + arrayHeight + 10 + forest.height * forestScale;
   return (
     `<svg xmlns="${SVG_NS}" viewBox="0 0 ${width} ${total}" width="${width}" height="${total}">` +
-    `<style>${style}</style><text x="${width / 2}" y="14" xml:space="preserve">${line}</text>` +
-    `<g transform="translate(0 30) scale(${heapScale})">${heap.body}</g>` +
-    `<g transform="translate(0 ${30 + heapHeight + 10})">${cells.join('')}</g>` +
-    `<g transform="translate(0 ${30 + heapHeight + 20 + arrayHeight}) scale(${forestScale})">${forest.body}</g></svg>`
+    `<style>${style}</style>${lines.join('')}` +
+    `<g transform="translate(0 ${top}) scale(${heapScale})">${heap.body}</g>` +
+    `<g transform="translate(1 ${top + heapHeight + 10})">${cells.join('')}</g>` +
+    `<g transform="translate(0 ${top + heapHeight + 20 + arrayHeight}) scale(${forestScale})">${forest.body}</g></svg>`
   );
+}
+
+/// \p line in rows at most \p width px wide (by textWidth), broken at its
+/// spaces only, so that no number is split.
+function wrapLine(line, width) {
+  const rows = [];
+  let row = '';
+  for (const word of line.split(' ')) {
+    const next = row ? `${row} ${word}` : word;
+    if (row && textWidth(next) > width) {
+      rows.push(row);
+      row = word;
+    } else row = next;
+  }
+  if (row || !rows.length) rows.push(row);
+  return rows;
 }
 
 function save() {

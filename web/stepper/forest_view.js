@@ -17,10 +17,9 @@
 // piece), and moves what moved; forestDrawing() writes the whole of it as
 // markup, for the saved SVG and the printout.
 
-/// Horizontal room of one node: its width and the gap to its neighbour.
-const NODE_ROOM = SLOT_GAP + 6;
-/// The gap between two roots' slots.
-const ROOT_GAP = NODE_ROOM / 2;
+/// Horizontal room of one node: its width and the gap to its neighbour, room
+/// for two of the record's widest nodes side by side.
+const nodeRoom = () => Math.max(SLOT_GAP + 6, nodeSpacing().gap + 2);
 
 /// What the forest of a record derives once: for each node, the offset of
 /// its children from it and the horizontal extent of its subtree (tidy
@@ -33,23 +32,25 @@ function forestPlan() {
   const half = new Map(); // id -> half the distance between its children
   const extent = new Map(); // id -> [leftmost, rightmost] centre, from the node
   const slot = new Map();
+  const room = nodeRoom();
+  const rootGap = room / 2; // between two roots' slots
   // Returns the subtree's outline: per depth, [leftmost, rightmost] centre.
   const lay = (id) => {
     const node = nodes[id];
     if (node.position !== undefined) {
       extent.set(id, [0, 0]);
-      slot.set(id, NODE_ROOM);
+      slot.set(id, room);
       return [[0, 0]];
     }
     const left = lay(node.left);
     const right = lay(node.right);
-    let apart = NODE_ROOM;
+    let apart = room;
     for (let d = 0; d < Math.min(left.length, right.length); d++) {
-      apart = Math.max(apart, left[d][1] - right[d][0] + NODE_ROOM);
+      apart = Math.max(apart, left[d][1] - right[d][0] + room);
     }
     const h = apart / 2;
     half.set(id, h);
-    slot.set(id, slot.get(node.left) + ROOT_GAP + slot.get(node.right));
+    slot.set(id, slot.get(node.left) + rootGap + slot.get(node.right));
     const outline = [[0, 0]];
     for (let d = 0; d < Math.max(left.length, right.length); d++) {
       const parts = [];
@@ -64,12 +65,12 @@ function forestPlan() {
   data.steps.forEach((step, k) => {
     if (step.kind === 'removal') removedAt.set(step.node, k);
   });
-  const plan = { half, extent, slot, removedAt, width: 0 };
+  const plan = { half, extent, slot, removedAt, room, width: 0 };
   // Every root of every forest of the build is laid out: the leaves and
   // each combined node (the tree's root among them).
   for (let id = 0; id < nodes.length; id++) if (!extent.has(id)) lay(id);
   const n = data.weights.length;
-  plan.width = Math.max(2 * SLOT_GAP, n * NODE_ROOM + (n - 1) * ROOT_GAP);
+  plan.width = Math.max(2 * SLOT_GAP, n * room + (n - 1) * rootGap);
   data.forestPlan = plan;
   return plan;
 }
@@ -115,8 +116,8 @@ function forestLayout(k) {
   let width;
   if (finished) {
     const [low, high] = plan.extent.get(data.tree.root);
-    width = Math.max(2 * SLOT_GAP, high - low + NODE_ROOM);
-    place(data.tree.root, NODE_ROOM / 2 - low, 0, false, null, null);
+    width = Math.max(2 * SLOT_GAP, high - low + plan.room);
+    place(data.tree.root, plan.room / 2 - low, 0, false, null, null);
   } else {
     width = plan.width;
     let start = 0;
@@ -124,7 +125,7 @@ function forestLayout(k) {
       const [low, high] = plan.extent.get(root.id);
       const room = plan.slot.get(root.id);
       place(root.id, start + room / 2 - (low + high) / 2, 0, root.held, null, null);
-      start += room + ROOT_GAP;
+      start += room + plan.room / 2;
     }
   }
   return { items, finished, width, height: (deepest + 1) * LEVEL_GAP + 12 };
@@ -135,25 +136,29 @@ function forestLayout(k) {
 function forestNodeMarkup(item, finished) {
   const data = state.data;
   const node = nodeOf(item.id);
+  const round = node.position === undefined;
+  const half = nodeHalfWidth(node.weight, round);
   let edge = '';
   let bit = '';
   if (item.up) {
     const [dx, dy] = item.up;
     const length = Math.hypot(dx, dy);
     const [ux, uy] = [dx / length, dy / length];
-    edge = `<line x1="${ux * RADIUS}" y1="${uy * RADIUS}" x2="${dx - ux * RADIUS}" y2="${dy - uy * RADIUS}"/>`;
+    const near = rimDistance(half, round, ux, uy);
+    const far = rimDistance(nodeHalfWidth(nodeOf(item.parent.id).weight, true), true, ux, uy);
+    edge = `<line x1="${ux * near}" y1="${uy * near}" x2="${dx - ux * far}" y2="${dy - uy * far}"/>`;
     if (finished) bit = `<text class="bit" aria-hidden="true" x="${dx / 2 + (item.bit === '0' ? -8 : 8)}" y="${dy / 2}">${item.bit}</text>`;
   }
   const label = `<text>${node.weight}</text>`;
-  if (node.position === undefined) {
+  if (round) {
     const caption = nodeCaption(item.id);  // a text's symbols under it, beside the circle
-    const beside = caption ? `<text class="caption beside" x="${RADIUS + 2}" y="${-RADIUS + 2}">${escapeXml(caption)}</text>` : '';
-    return `${edge}<circle r="${RADIUS}"/>${label}${beside}${bit}`;
+    const beside = caption ? `<text class="caption beside" x="${half + 2}" y="${-RADIUS + 2}">${escapeXml(caption)}</text>` : '';
+    return `${edge}${roundMarkup(half)}${label}${beside}${bit}`;
   }
   const name = data.symbols ? data.symbols[node.position] : `#${node.position}`;
   const named = data.symbols || data.weights.length <= SMALL_HEAP;
   return (
-    `${edge}<rect x="${-RADIUS}" y="${-RADIUS}" width="${2 * RADIUS}" height="${2 * RADIUS}" rx="3"/>${label}` +
+    `${edge}<rect x="${-half}" y="${-RADIUS}" width="${2 * half}" height="${2 * RADIUS}" rx="3"/>${label}` +
     (named ? `<text class="small" y="${RADIUS + 8}">${escapeXml(name)}</text>` : '') +
     bit
   );

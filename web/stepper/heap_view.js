@@ -14,9 +14,10 @@ function treeLevels(size) {
 }
 
 /// The width of the tree drawing of \p size slots: room for the widest
-/// level, and for the node taken out beside the root.
+/// level, and for the node taken out beside the root, the slots as far apart
+/// as the record's widest node needs.
 function treeWidth(size) {
-  return Math.max(4, 2 ** (treeLevels(size) - 1)) * SLOT_GAP;
+  return Math.max(4, 2 ** (treeLevels(size) - 1)) * nodeSpacing().gap;
 }
 
 /// The centre of slot \p i in a tree drawing \p width wide.
@@ -27,10 +28,10 @@ function slotAt(i, width) {
 }
 
 /// Where the node a removal took out stands: left of the root.
-const takenAt = (width) => [width / 2 - 1.5 * SLOT_GAP, LEVEL_GAP / 2];
+const takenAt = (width) => [width / 2 - 1.5 * nodeSpacing().gap, LEVEL_GAP / 2];
 
 /// The whole heap after \p step as a binary tree: the markup of an <svg>
-/// and its size (for the printout and the saved SVG).
+/// and its size, MARGIN around the slots (for the printout and the saved SVG).
 function heapDrawing(step) {
   const size = step.heap.length;
   const width = treeWidth(size);
@@ -51,24 +52,29 @@ function heapDrawing(step) {
     if (step.kind === 'insertion' && i === rest) classes.push('moved');
     const marks = classes.filter((name) => name === 'visited' || name === 'moved');
     const said = escapeXml(nodeLabel(step.nodes[i], i, marks));
+    const half = nodeHalfWidth(step.heap[i], true, order.has(i)); // bold on paper
     parts.push(
-      `<g class="${classes.join(' ')}" data-slot="${i}"${visit} role="img" aria-label="${said}">` +
-        `<circle cx="${x}" cy="${y}" r="${RADIUS}"/>` +
-        `<text x="${x}" y="${y}">${step.heap[i]}</text>` +
-        (nodeCaption(step.nodes[i]) ? `<text class="caption" x="${x}" y="${y + RADIUS + 9}">${escapeXml(nodeCaption(step.nodes[i]))}</text>` : '') +
-        (size <= SMALL_HEAP ? `<text class="small" x="${x + RADIUS + 2}" y="${y - RADIUS}">${i}</text>` : '') +
+      `<g class="${classes.join(' ')}" data-slot="${i}"${visit} role="img" aria-label="${said}" transform="translate(${x} ${y})">` +
+        `${roundMarkup(half)}<text>${step.heap[i]}</text>` +
+        (nodeCaption(step.nodes[i]) ? `<text class="caption" y="${RADIUS + 9}">${escapeXml(nodeCaption(step.nodes[i]))}</text>` : '') +
+        (size <= SMALL_HEAP ? `<text class="small" x="${half + 6}" y="${-RADIUS}">${i}</text>` : '') +
         '</g>'
     );
   }
   if (step.kind === 'removal') {
     const [x, y] = takenAt(width);
+    const weight = nodeOf(step.node).weight;
     parts.push(
-      `<g class="taken moved held" role="img" aria-label="${escapeXml(t().takenNode(nodeOf(step.node).weight))}"><circle cx="${x}" cy="${y}" r="${RADIUS}"/>` +
-        `<text x="${x}" y="${y}">${nodeOf(step.node).weight}</text>` +
-        `<text class="small" x="${x}" y="${y + RADIUS + 9}">${escapeXml(t().taken)}</text></g>`
+      `<g class="taken moved held" role="img" aria-label="${escapeXml(t().takenNode(weight))}" transform="translate(${x} ${y})">` +
+        `${roundMarkup(nodeHalfWidth(weight, true))}<text>${weight}</text>` +
+        `<text class="small" y="${RADIUS + 9}">${escapeXml(t().taken)}</text></g>`
     );
   }
-  return { body: parts.join(''), width, height: treeLevels(size) * LEVEL_GAP };
+  return {
+    body: `<g transform="translate(${MARGIN} ${MARGIN})">${parts.join('')}</g>`,
+    width: width + 2 * MARGIN,
+    height: treeLevels(size) * LEVEL_GAP + 2 * MARGIN,
+  };
 }
 
 function arrayMarkup(step) {
@@ -152,7 +158,8 @@ function sizeTree(size) {
   while (view.slots.length < size) {
     const i = view.slots.length;
     const slot = svgElement('g', { class: 'slot', 'data-slot': i, role: 'img' });
-    slot.appendChild(svgElement('circle', { class: 'halo', r: RADIUS + 5 }));
+    // The halo and the number are sized to the node in the slot (fitSlots).
+    slot.appendChild(svgElement('ellipse', { class: 'halo', rx: RADIUS + 5, ry: RADIUS + 5 }));
     if (state.data.weights.length <= SMALL_HEAP) {
       const number = slot.appendChild(svgElement('text', { class: 'small', x: RADIUS + 6, y: -RADIUS }));
       number.textContent = String(i);
@@ -164,9 +171,9 @@ function sizeTree(size) {
   if (widthChanged) {
     for (let i = 0; i < size; i++) placeSlot(i);
     const height = treeLevels(biggest) * LEVEL_GAP;
-    svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
-    svg.setAttribute('width', width);
-    svg.setAttribute('height', height);
+    svg.setAttribute('viewBox', `${-MARGIN} ${-MARGIN} ${width + 2 * MARGIN} ${height + 2 * MARGIN}`);
+    svg.setAttribute('width', width + 2 * MARGIN);
+    svg.setAttribute('height', height + 2 * MARGIN);
   }
 }
 
@@ -177,7 +184,7 @@ function treeNode(id) {
     const node = nodeOf(id);
     const kind = node.position === undefined ? 'combined' : 'leaf';
     group = svgElement('g', { class: `node ${kind}`, 'data-node': id, 'aria-hidden': 'true' });
-    group.appendChild(svgElement('circle', { r: RADIUS }));
+    group.appendChild(roundElement(nodeHalfWidth(node.weight, true)));
     group.appendChild(svgElement('text')).textContent = String(node.weight);
     const caption = nodeCaption(id);
     if (caption) group.appendChild(svgElement('text', { class: 'caption', y: RADIUS + 9 })).textContent = caption;
@@ -235,6 +242,7 @@ function drawHeap(micro, glide) {
     view.label.textContent = t().taken;
   }
   view.label.style.display = micro.taken === null ? 'none' : '';
+  fitSlots(micro);
   for (const element of view.marked) {
     element.classList.remove('visited', 'lit', 'moved');
     element.removeAttribute('data-visit');
@@ -270,6 +278,19 @@ function drawHeap(micro, glide) {
     }
   }
   labelSlots(micro);
+}
+
+/// Sizes each slot's halo and places its number for the node standing in
+/// it, so that both clear a node widened for its label.
+function fitSlots(micro) {
+  micro.nodes.forEach((id, i) => {
+    const half = nodeHalfWidth(nodeOf(id).weight, true);
+    const slot = heapView.slots[i];
+    if (slot.dataset.half === String(half)) return;
+    slot.dataset.half = String(half);
+    slot.firstChild.setAttribute('rx', half + 5);
+    if (slot.lastChild !== slot.firstChild) slot.lastChild.setAttribute('x', half + 6);
+  });
 }
 
 /// Names every slot of the tree and the array for a screen reader: its slot,

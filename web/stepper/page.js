@@ -49,6 +49,7 @@ function go(k, j = Infinity, glide = false) {
   drawHeap(micro, time);
   if (stepBefore !== state.step || !forestView.svg) drawForest(state.step, time);
   markDecode();
+  applyZoom();
   state.shownStep = state.step;
   const slider = $('slider');
   slider.max = String(count - 1);
@@ -97,6 +98,7 @@ function applyLanguage() {
     go(state.step, state.sub);
     if (forestView.svg) drawForest(state.step, 0);  // its labels, in the new language
     showText(state.step === state.data.steps.length - 1 && state.data.tree.root !== null);
+    applyZoom();
   }
 }
 

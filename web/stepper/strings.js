@@ -25,7 +25,7 @@ const TEXT = {
     heap: 'Heap: tree and array',
     forest: 'Forest',
     codes: 'Codes',
-    keys: 'Keys: ↑ ↓ one action, ← → one step, Home / End first and last, PageUp / PageDown a whole merge, Space play or pause.',
+    keys: 'Keys: ↑ ↓ one action, ← → one step, Home / End first and last, PageUp / PageDown a whole merge, Space play or pause. On a drawing (Tab to it): + / − zoom, 0 fit, arrows pan; drag to pan; Ctrl+wheel or pinch to zoom.',
     // Step 0 is the start (the load); steps 1..n-1 are the heap's removals
     // and insertions, so n states are the start and n-1 steps.
     counter: (k, n) => (k === 0 ? `Start (the load), ${n - 1} steps to go` : `Step ${k} of ${n - 1}`),
@@ -110,6 +110,9 @@ const TEXT = {
     legendCombined: 'green circle: a combined node, the sum of its two children',
     legendPosition: "#n: a leaf's input position, counted from 0 (for a text, its symbol)",
     legendBits: '0 and 1 on the finished tree: a left and a right edge; read from the root down, they spell a leaf\'s code',
+    zoomIn: 'Zoom in (+)',
+    zoomOut: 'Zoom out (−)',
+    fit: 'Fit',
     arrayLabel: 'The heap as an array, slot by slot',
     slotNode: (slot, weight, symbol, marks) =>
       `slot ${slot}: weight ${weight}${symbol === null ? ', combined node' : `, ${symbol}`}${marks}`,
@@ -160,7 +163,7 @@ const TEXT = {
     heap: '堆：树形与数组',
     forest: '森林',
     codes: '编码',
-    keys: '按键：↑ ↓ 一个动作，← → 单步，Home / End 第一步与最后一步，PageUp / PageDown 一次完整合并，空格 播放或暂停。',
+    keys: '按键：↑ ↓ 一个动作，← → 单步，Home / End 第一步与最后一步，PageUp / PageDown 一次完整合并，空格 播放或暂停。在图上（用 Tab 选中）：+ / − 缩放，0 适应大小，方向键 平移；拖动平移；Ctrl+滚轮或双指捏合缩放。',
     counter: (k, n) => (k === 0 ? `开始（载入），共 ${n - 1} 步` : `第 ${k} 步，共 ${n - 1} 步`),
     step: (k) => `第 ${k} 步`,
     load: (n) => (n === 1 ? '载入 1 个权值：单独一个就是最小堆。' : `载入 ${n} 个权值，调整为最小堆。`),
@@ -236,6 +239,9 @@ const TEXT = {
     legendCombined: '绿色圆形：父节点，其权值为两个孩子之和',
     legendPosition: '#n：叶子的输入位置，从 0 开始计数（文本中为其符号）',
     legendBits: '建成的树上的 0 和 1：左边与右边；从根向下读，拼出叶子的编码',
+    zoomIn: '放大（+）',
+    zoomOut: '缩小（−）',
+    fit: '适应大小',
     arrayLabel: '堆的数组，按槽位排列',
     slotNode: (slot, weight, symbol, marks) =>
       `槽位 ${slot}：权值 ${weight}${symbol === null ? '，父节点' : `，${symbol}`}${marks}`,

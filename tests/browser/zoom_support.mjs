@@ -1,0 +1,236 @@
+// Shared by the browser tests of both pages: zooming and panning a drawing,
+// read back from its viewBox, and what a drawing holds outside its shapes
+// or its box, measured in the browser (getBBox), not worked out by the page.
+import assert from 'node:assert/strict';
+
+/// The viewBox of drawing \p id as [x, y, width, height].
+export const viewBox = (page, id) =>
+  page.$eval(`#${id}`, (svg) => svg.getAttribute('viewBox').split(/[\s,]+/).map(Number));
+
+const close = (actual, expected, what, slack = 0.01) =>
+  assert.ok(
+    actual.every((value, i) => Math.abs(value - expected[i]) <= slack * Math.max(1, Math.abs(expected[i]))),
+    `${what}: viewBox ${actual.map((v) => v.toFixed(2))} where ${expected.map((v) => v.toFixed(2))} was expected`
+  );
+
+/// The keys of a focused drawing, one after the other, each with the view
+/// it must leave from the one before and the whole drawing's box n.
+const KEYS = [
+  ['+', ([x, y, w, h], n) => [x + (w - w / 1.25) / 2, y + (h - h / 1.25) / 2, w / 1.25, h / 1.25]],
+  ['ArrowRight', ([x, y, w, h]) => [x + w / 10, y, w, h]],
+  ['ArrowDown', ([x, y, w, h]) => [x, y + h / 10, w, h]],
+  ['ArrowLeft', ([x, y, w, h]) => [x - w / 10, y, w, h]],
+  ['ArrowUp', ([x, y, w, h]) => [x, y - h / 10, w, h]],
+  ['-', (_, n) => n], // from the centred 1.25 times zoom back out is the whole drawing
+  ['-', (_, n) => n], // never further out than the whole drawing
+  ['=', ([x, y, w, h]) => [x + (w - w / 1.25) / 2, y + (h - h / 1.25) / 2, w / 1.25, h / 1.25]],
+  ['0', (_, n) => n],
+];
+
+/// Zooms and pans drawing \p id of \p page by keys, buttons, ctrl+wheel, a
+/// plain wheel and a drag, checking the viewBox after each; the step shown
+/// must not change (the arrows pan a focused drawing, they do not step).
+export async function checkZoomAndPan(page, id) {
+  const step = await page.getAttribute('html', 'data-step');
+  const whole = await viewBox(page, id);
+  assert.equal(await page.getAttribute(`#${id}`, 'tabindex'), '0', `${id} takes the focus`);
+  await page.focus(`#${id}`);
+  let before = whole;
+  for (const [key, expected] of KEYS) {
+    await page.keyboard.press(key);
+    const now = await viewBox(page, id);
+    close(now, expected(before, whole), `${id} after ${key}`);
+    before = now;
+  }
+  assert.equal(await page.getAttribute('html', 'data-step'), step, 'keys on a drawing do not step');
+  for (let i = 0; i < 30; i++) await page.keyboard.press('+');
+  const deepest = await viewBox(page, id);
+  close([deepest[2]], [whole[2] / 12], `${id} zooms in 12 times at most`);
+  await page.click(`[data-zoom="fit"][data-zoom-for="${id}"]`);
+  close(await viewBox(page, id), whole, `${id} after the fit button`);
+  await page.click(`[data-zoom="in"][data-zoom-for="${id}"]`);
+  close((await viewBox(page, id)).slice(2), [whole[2] / 1.25, whole[3] / 1.25], `${id} after the zoom-in button`);
+  await page.click(`[data-zoom="out"][data-zoom-for="${id}"]`);
+  close(await viewBox(page, id), whole, `${id} after the zoom-out button`);
+
+  // A plain wheel is the page's (it may scroll it); ctrl+wheel zooms about
+  // the pointer: the drawing's point under it stays.
+  const place = () =>
+    page.$eval(`#${id}`, (svg) => {
+      svg.scrollIntoView({ block: 'center' });
+      const r = svg.getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
+  let rect = await place();
+  await page.mouse.move(rect.left + rect.width * 0.3, rect.top + rect.height * 0.6);
+  await page.mouse.wheel(0, -120); // upwards: what ctrl+wheel would zoom in by
+  await page.waitForTimeout(50);
+  close(await viewBox(page, id), whole, `${id}: a plain wheel does not zoom`);
+  rect = await place();
+  const at = { x: rect.left + rect.width * 0.3, y: rect.top + rect.height * 0.6 };
+  const under = ([x, y, w, h]) => [x + ((at.x - rect.left) / rect.width) * w, y + ((at.y - rect.top) / rect.height) * h];
+  await page.mouse.move(at.x, at.y);
+  await page.keyboard.down('Control');
+  await page.mouse.wheel(0, -240);
+  await page.keyboard.up('Control');
+  const wheeled = await viewBox(page, id);
+  assert.ok(wheeled[2] < whole[2] * 0.8, `${id}: ctrl+wheel zooms in (${wheeled[2]} of ${whole[2]})`);
+  close(under(wheeled), under(whole), `${id}: the point under the pointer stays`, 0.02);
+
+  // Dragging left moves the view right by as much, in the drawing's units.
+  await page.mouse.down();
+  await page.mouse.move(at.x - 30, at.y - 10, { steps: 5 });
+  await page.mouse.up();
+  const dragged = await viewBox(page, id);
+  const perPixel = wheeled[2] / rect.width;
+  close(dragged, [wheeled[0] + 30 * perPixel, wheeled[1] + 10 * perPixel, wheeled[2], wheeled[3]], `${id} after a drag`, 0.02);
+  await page.focus(`#${id}`);
+  await page.keyboard.press('0');
+  close(await viewBox(page, id), whole, `${id} after 0`);
+  assert.equal(await page.getAttribute('html', 'data-step'), step, 'zooming does not step');
+}
+
+/// Every label of drawing \p selector (a node's or slot's weight) that leaves
+/// its shape, and every two shapes of a row that overlap: text boxes from
+/// getBBox against the ellipse, circle or box they stand in.
+export async function labelsOutside(page, selector) {
+  return page.evaluate((selector) => {
+    const found = [];
+    for (const svg of document.querySelectorAll(selector)) {
+      const shapes = [];
+      for (const group of svg.querySelectorAll('g[data-node], g[data-slot], g.taken')) {
+        const shape = [...group.children].find((e) => ['circle', 'ellipse', 'rect'].includes(e.tagName) && !e.classList.contains('halo'));
+        const label = [...group.children].find((e) => e.tagName === 'text' && !e.classList.contains('small') && !e.classList.contains('bit'));
+        if (!shape || !label) continue;
+        const s = shape.getBBox();
+        const t = label.getBBox();
+        const corners = [[t.x, t.y], [t.x + t.width, t.y], [t.x, t.y + t.height], [t.x + t.width, t.y + t.height]];
+        const [cx, cy, rx, ry] = [s.x + s.width / 2, s.y + s.height / 2, s.width / 2, s.height / 2];
+        const inside =
+          shape.tagName === 'rect'
+            ? corners.every(([x, y]) => Math.abs(x - cx) <= rx && Math.abs(y - cy) <= ry)
+            : corners.every(([x, y]) => ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0001);
+        if (!inside) found.push(`${svg.id || 'printed'}: ${label.textContent} leaves its ${shape.tagName} (${t.width.toFixed(1)} wide in ${s.width})`);
+        if (group.closest('[data-node]') === group || group.dataset.slot !== undefined) {
+          const r = shape.getBoundingClientRect();
+          shapes.push({ name: label.textContent, left: r.left, right: r.right, row: Math.round((r.top + r.bottom) / 2) });
+        }
+      }
+      const rows = new Map();
+      for (const shape of shapes) rows.set(shape.row, [...(rows.get(shape.row) || []), shape]);
+      for (const row of rows.values()) {
+        row.sort((a, b) => a.left - b.left);
+        for (let i = 1; i < row.length; i++) {
+          if (row[i].left < row[i - 1].right - 0.5) found.push(`${svg.id || 'printed'}: ${row[i - 1].name} and ${row[i].name} overlap`);
+        }
+      }
+    }
+    return found;
+  }, selector);
+}
+
+/// What of each drawing of \p selector stands outside its viewBox: every
+/// shape, line and text's box (with half its stroke) in the drawing's units.
+export async function clipped(page, selector) {
+  return page.evaluate((selector) => {
+    const found = [];
+    for (const svg of document.querySelectorAll(selector)) {
+      const [vx, vy, vw, vh] = svg.getAttribute('viewBox').split(/[\s,]+/).map(Number);
+      const toDrawing = svg.getScreenCTM().inverse();
+      for (const element of svg.querySelectorAll('circle, ellipse, rect, line, text')) {
+        if (element.getClientRects().length === 0 || getComputedStyle(element).display === 'none') continue;
+        const box = element.getBBox();
+        if (!box.width && !box.height) continue;
+        const style = getComputedStyle(element);
+        const stroke = style.stroke !== 'none' ? parseFloat(style.strokeWidth) / 2 || 0 : 0;
+        const matrix = toDrawing.multiply(element.getScreenCTM());
+        const points = [
+          [box.x - stroke, box.y - stroke],
+          [box.x + box.width + stroke, box.y - stroke],
+          [box.x - stroke, box.y + box.height + stroke],
+          [box.x + box.width + stroke, box.y + box.height + stroke],
+        ].map(([x, y]) => new DOMPoint(x, y).matrixTransform(matrix));
+        const out = points.some((p) => p.x < vx - 0.5 || p.y < vy - 0.5 || p.x > vx + vw + 0.5 || p.y > vy + vh + 0.5);
+        if (out) {
+          const xs = points.map((p) => p.x.toFixed(1));
+          const ys = points.map((p) => p.y.toFixed(1));
+          found.push(`${svg.id || 'a drawing'}: <${element.tagName}> "${element.textContent}" at x ${xs[0]}..${xs[3]}, y ${ys[0]}..${ys[3]} outside ${vx} ${vy} ${vw} ${vh}`);
+        }
+      }
+    }
+    return found;
+  }, selector);
+}
+
+/// Every number of the console lines of \p selector that the layout split
+/// over two lines (a number's characters in more than one line box), and
+/// how many lines the tallest of them takes.
+export async function splitNumbers(page, selector) {
+  return page.evaluate((selector) => {
+    const split = [];
+    let lines = 0;
+    for (const element of document.querySelectorAll(selector)) {
+      const height = parseFloat(getComputedStyle(element).lineHeight) || 16;
+      lines = Math.max(lines, Math.round(element.getBoundingClientRect().height / height));
+      const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+      const texts = [];
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) texts.push(node);
+      // A number may run over two text nodes (a marked slot's span): join
+      // the text and map each character back to its node.
+      const chars = texts.flatMap((node) => [...node.data].map((_, i) => [node, i]));
+      const joined = texts.map((node) => node.data).join('');
+      for (const match of joined.matchAll(/-?\d+/g)) {
+        const tops = new Set();
+        for (let i = match.index; i < match.index + match[0].length; i++) {
+          const range = document.createRange();
+          range.setStart(chars[i][0], chars[i][1]);
+          range.setEnd(chars[i][0], chars[i][1] + 1);
+          for (const r of range.getClientRects()) if (r.width > 0) tops.add(Math.round(r.top));
+        }
+        if (tops.size > 1) split.push(match[0]);
+      }
+    }
+    return { split, lines };
+  }, selector);
+}
+
+/// Where wide nodes spoil the marks around them: a forest edge that does
+/// not stop at the rims of the two nodes it joins (it would run into a
+/// widened node, or stop short of it), and a heap slot's halo (the path's
+/// mark) that does not stand out around the node in the slot.
+export async function rimProblems(page) {
+  return page.evaluate(() => {
+    const found = [];
+    const svg = document.getElementById('forest-svg');
+    const toDrawing = svg.getScreenCTM().inverse();
+    const inDrawing = (element, x, y) => new DOMPoint(x, y).matrixTransform(toDrawing.multiply(element.getScreenCTM()));
+    const shapes = [...svg.querySelectorAll('[data-node]')].map((group) => {
+      const shape = group.querySelector('circle, ellipse, rect');
+      const box = shape.getBBox();
+      const centre = inDrawing(shape, box.x + box.width / 2, box.y + box.height / 2);
+      return { name: group.querySelector('text').textContent, round: shape.tagName !== 'rect', x: centre.x, y: centre.y, rx: box.width / 2, ry: box.height / 2 };
+    });
+    // How far out on the node's rim a point is: 1 on it, below 1 inside.
+    const reach = (node, p) =>
+      node.round
+        ? Math.hypot((p.x - node.x) / node.rx, (p.y - node.y) / node.ry)
+        : Math.max(Math.abs(p.x - node.x) / node.rx, Math.abs(p.y - node.y) / node.ry);
+    for (const line of svg.querySelectorAll('line')) {
+      const n = (name) => Number(line.getAttribute(name));
+      for (const end of [inDrawing(line, n('x1'), n('y1')), inDrawing(line, n('x2'), n('y2'))]) {
+        const node = shapes.reduce((best, s) => (reach(s, end) < reach(best, end) ? s : best));
+        const at = reach(node, end);
+        if (Math.abs(at - 1) > 0.06) found.push(`an edge ends at ${at.toFixed(2)} of the rim of ${node.name}`);
+      }
+    }
+    const heap = document.getElementById('heap-svg');
+    for (const node of heap.querySelectorAll('[data-node]:not(.taken)')) {
+      const slot = heap.querySelector(`[data-slot="${parseInt(node.dataset.at, 10)}"]`);
+      const [a, b] = [slot.querySelector('.halo').getBoundingClientRect(), node.firstChild.getBoundingClientRect()];
+      if (!(a.left < b.left && a.right > b.right && a.top < b.top && a.bottom > b.bottom)) {
+        found.push(`the halo of slot ${slot.dataset.slot} does not stand around ${node.textContent}`);
+      }
+    }
+    return found;
+  });
+}
