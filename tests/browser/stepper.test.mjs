@@ -814,11 +814,14 @@ test("an array node glides from the item it stood in, across rows, and the items
   });
   const [bx, by] = /translate\(([-\d.]+)px, ([-\d.]+)px\)/.exec(back.start || '').slice(1).map(Number);
   assert.ok(Math.abs(bx - back.want[0]) <= 1 && Math.abs(by - back.want[1]) <= 1, `${back.start} against ${back.want}`);
-  // The heaviest weights, in bold on the path, fit in their items.
+  // The heaviest weights, in bold on the path, fit in their items (measured
+  // at rest: a gliding node, moved by its transform, widens its item's
+  // scrolled area until it lands).
   await page.click('#last');
-  const overflowing = await page.$$eval('#heap-array li', (items) =>
-    items.filter((item) => item.scrollWidth > item.clientWidth).map((item) => item.textContent)
-  );
+  const overflowing = await page.$$eval('#heap-array li', (items) => {
+    for (const glide of document.getAnimations()) glide.finish();
+    return items.filter((item) => item.scrollWidth > item.clientWidth).map((item) => item.textContent);
+  });
   assert.deepEqual(overflowing, []);
   assert.deepEqual(seen.errors, []);
   await context.close();
@@ -916,7 +919,7 @@ test('the finished tree: no two nodes overlap, each combined node above the midd
   await context.close();
 });
 
-test('the finished tree takes the whole width of the page; before the end the forest shares it', async () => {
+test('the finished tree takes the whole width of the page; before the end the forest shares it up to eight weights', async () => {
   const { page, context } = await watchedPage(browser);
   const url = stepperPage([0, 1, 2, 3, 4, 5, 6]);
   const widths = async () =>
@@ -932,6 +935,18 @@ test('the finished tree takes the whole width of the page; before the end the fo
   assert.ok(Math.abs(end.forest - end.views) < 1, `step 18: ${JSON.stringify(end)}`);
   await page.keyboard.press('ArrowLeft');
   assert.deepEqual(await widths(), before, 'back to a share');
+  // More than eight weights: the forest has its own row from the start, and
+  // the heap and the pseudocode share the row above it.
+  for (const [count, whole] of [[8, false], [9, true], [20, true]]) {
+    await page.goto(`${stepperPage(Array.from({ length: count }, (_, i) => i))}#step=3`);
+    const now = await widths();
+    const rows = await page.evaluate(() => {
+      const top = (selector) => document.querySelector(selector).closest('.view').getBoundingClientRect().top;
+      return { heap: top('#heap-svg'), code: top('[data-pseudocode]'), forest: top('#forest-svg') };
+    });
+    assert.equal(Math.abs(now.forest - now.views) < 1, whole, `${count} weights: ${JSON.stringify(now)}`);
+    if (whole) assert.ok(rows.heap === rows.code && rows.forest > rows.heap, `${count} weights: ${JSON.stringify(rows)}`);
+  }
   await context.close();
 });
 

@@ -12,6 +12,10 @@ const RADIUS = 16;
 /// positions (the array and the code table show them): text is what costs
 /// most to lay out.
 const SMALL_HEAP = 31;
+/// Above this many weights the forest has a row of the page to itself from
+/// the start: its first forest, every leaf a root, would be drawn too small
+/// in a third of the page.
+const WIDE_FOREST = 8;
 const SVG_NS = 'http://www.w3.org/2000/svg';
 /// Room around a drawing's slots: for the halo of a slot at the edge and the
 /// slot number right of it.

@@ -114,6 +114,7 @@ function show(data) {
   resetHeapView();
   forestView.svg = null;
   $('stepper').classList.toggle('large', data.weights.length > 24);
+  $('stepper').classList.toggle('wide-forest', data.weights.length > WIDE_FOREST);
   document.documentElement.dataset.steps = String(data.steps.length);
   [state.step, state.sub] = stepFromFragment();
   enableControls(data.steps.length > 0);
