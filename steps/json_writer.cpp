@@ -34,12 +34,29 @@ nlohmann::ordered_json PairsJson(const std::vector<SlotPair>& pairs) {
   return json;
 }
 
-nlohmann::ordered_json StepJson(const StepRecord& step, JsonDetail detail) {
+/// The slots whose node differs from \p before's, as [slot, id] pairs in
+/// slot order: a step's heap as a change of the one before it.
+nlohmann::ordered_json ChangedSlots(const std::vector<int>& before, const std::vector<int>& after) {
+  nlohmann::ordered_json json = nlohmann::ordered_json::array();
+  for (std::size_t slot = 0; slot < after.size(); ++slot) {
+    if (slot >= before.size() || before[slot] != after[slot]) {
+      json.push_back(nlohmann::ordered_json::array({slot, after[slot]}));
+    }
+  }
+  return json;
+}
+
+/// Step \p step as JSON; \p before is the heap's node ids of the step before
+/// it (empty for the load), which a compact step is written against.
+nlohmann::ordered_json StepJson(const StepRecord& step, const std::vector<int>& before, JsonDetail detail) {
   nlohmann::ordered_json json = {{"kind", KindName(step.kind)}};
   if (detail == JsonDetail::Full) {
     json["heap"] = step.heap;
+    json["nodes"] = step.nodes;
+  } else {
+    json["size"] = step.nodes.size();
+    json["set"] = ChangedSlots(before, step.nodes);
   }
-  json["nodes"] = step.nodes;
   json["path"] = step.path;
   json["compares"] = PairsJson(step.compares);
   if (step.kind == HeapStepKind::Load) {
@@ -65,8 +82,9 @@ std::string RecordJson(const BuildRecord& record, const std::vector<std::string>
                        JsonDetail detail, const TextSummary* text) {
   auto symbolOf = [&symbols](int position) { return symbols.at(static_cast<std::size_t>(position)); };
   nlohmann::ordered_json steps = nlohmann::ordered_json::array();
-  for (const StepRecord& step : record.steps) {
-    steps.push_back(StepJson(step, detail));
+  const std::vector<int> none;
+  for (std::size_t k = 0; k < record.steps.size(); ++k) {
+    steps.push_back(StepJson(record.steps[k], k == 0 ? none : record.steps[k - 1].nodes, detail));
   }
   nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
   for (std::size_t id = 0; id < record.nodes.size(); ++id) {

@@ -18,8 +18,10 @@
 /// How much of each step a document holds.
 enum class JsonDetail {
   Full,     ///< everything, for scripts and tools
-  Compact,  ///< without each step's heap weights and console line, which the
-            ///< page derives from the step's node ids and the tree
+  Compact,  ///< for the page: each step's node ids as the slots that changed
+            ///< since the step before (`size`, `set`), without its heap
+            ///< weights and console line, which the page derives from them
+            ///< and the tree
 };
 
 /// What the record of a text holds beyond its symbols: the text's first

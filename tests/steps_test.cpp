@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstddef>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -238,14 +240,35 @@ TEST(RecordJson, HoldsEveryKeyOfTheDocument) {
 }
 
 TEST(RecordJson, CompactLeavesOutOnlyWhatThePageDerives) {
-  const BuildRecord record = RecordBuild({0, 1, 2, 3});
-  nlohmann::json full = nlohmann::json::parse(RecordJson(record, {}, -1));
-  const nlohmann::json compact = nlohmann::json::parse(RecordJson(record, {}, -1, JsonDetail::Compact));
-  for (auto& step : full["steps"]) {
-    step.erase("heap");
-    step.erase("line");
+  // The compact form writes a step's node ids as the slots that changed since
+  // the step before; read back in order, they give every step's node ids.
+  for (const std::vector<int>& weights : {std::vector<int>{0, 1, 2, 3}, {6, 5, 4, 3, 2, 1, 0}, {1, 1, 1, 2}}) {
+    const BuildRecord record = RecordBuild(weights);
+    nlohmann::json full = nlohmann::json::parse(RecordJson(record, {}, -1));
+    nlohmann::json compact = nlohmann::json::parse(RecordJson(record, {}, -1, JsonDetail::Compact));
+    std::vector<int> before;
+    for (std::size_t k = 0; k < compact["steps"].size(); ++k) {
+      nlohmann::json& step = compact["steps"][k];
+      std::vector<int> nodes(before.begin(), before.begin() + std::min(before.size(), step["size"].get<std::size_t>()));
+      nodes.resize(step["size"].get<std::size_t>(), -1);
+      for (const auto& pair : step["set"]) {
+        const auto slot = pair[0].get<std::size_t>();
+        EXPECT_TRUE(slot >= before.size() || before[slot] != pair[1].get<int>()) << "step " << k << " slot " << slot;
+        nodes.at(slot) = pair[1].get<int>();
+      }
+      step.erase("size");
+      step.erase("set");
+      step["nodes"] = nodes;
+      before = nodes;
+      full["steps"][k].erase("heap");
+      full["steps"][k].erase("line");
+    }
+    EXPECT_EQ(compact, full);
   }
-  EXPECT_EQ(compact, full);
+  // The keys of a compact step: the heap's size and the slots set.
+  const nlohmann::json compact = nlohmann::json::parse(RecordJson(RecordBuild({5, 2}), {}, -1, JsonDetail::Compact));
+  EXPECT_EQ(compact["steps"][3], nlohmann::json::parse(R"({"kind":"insertion","size":1,"set":[[0,2]],"path":[0],
+      "compares":[],"node":2})"));
 }
 
 TEST(RecordJson, SymbolsNameTheLeaves) {

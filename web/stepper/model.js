@@ -3,7 +3,7 @@
 // The record is the document huffman-trace --json writes (docs/json.md): the
 // steps, each with its heap as node ids and its sift path, and the tree's
 // nodes by id. This file holds the page's state, the lookups of nodes by id,
-// the completion of a compact record, and what a step's drawings and sentence
+// the completion of a compact record (the page's own, smaller form), and what a step's drawings and sentence
 // derive from it (the slots visited, the roots of the forest, a node's name).
 
 /// What the page is showing: the record, its micro-steps (micro.js), the
@@ -54,10 +54,18 @@ function forestRoots(k) {
 /// The console's label of each step kind, as huffman-trace prints it.
 const LABELS = { removal: 'GetMinNode()后得到的堆：', insertion: '插入父节点之后的堆：' };
 
-/// Fills in what a compact record leaves out: each step's heap weights, from
-/// its node ids, and its console line (label, then every weight and a space).
+/// Fills in what a compact record leaves out: each step's node ids, from the
+/// step before and the slots that changed (`size`, `set`), its heap weights,
+/// from its node ids, and its console line (label, then every weight and a
+/// space).
 function complete(data) {
+  let before = [];
   for (const step of data.steps) {
+    if (!step.nodes) {
+      step.nodes = before.slice(0, step.size);
+      for (const [slot, id] of step.set) step.nodes[slot] = id;
+    }
+    before = step.nodes;
     if (!step.heap) step.heap = step.nodes.map((id) => data.tree.nodes[id].weight);
     if (step.line === undefined && step.kind !== 'load') {
       step.line = LABELS[step.kind] + step.heap.map((weight) => `${weight} `).join('');
