@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <cstddef>
 #include <sstream>
 #include <string>
@@ -249,7 +248,7 @@ TEST(RecordJson, CompactLeavesOutOnlyWhatThePageDerives) {
     std::vector<int> before;
     for (std::size_t k = 0; k < compact["steps"].size(); ++k) {
       nlohmann::json& step = compact["steps"][k];
-      std::vector<int> nodes(before.begin(), before.begin() + std::min(before.size(), step["size"].get<std::size_t>()));
+      std::vector<int> nodes = before;  // the slots a step does not set keep their node
       nodes.resize(step["size"].get<std::size_t>(), -1);
       for (const auto& pair : step["set"]) {
         const auto slot = pair[0].get<std::size_t>();
