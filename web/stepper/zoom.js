@@ -10,8 +10,9 @@
 // + and - zoom, 0 fits and the arrows pan; the bar above each drawing has
 // the same as buttons. A click that does not drag stays a click (practice
 // answers with slots): the pointer is captured only once it drags, and the
-// click that ends a drag goes to the captured drawing, not a slot. A step keeps the view, a new record fits. The
-// printout and the saved SVG draw from the record, never from this view.
+// click that ends a drag goes to the captured drawing, not a slot. A step
+// keeps the view, a new record fits. The printout and the saved SVG draw
+// from the record, never from this view.
 
 /// How far in a drawing zooms: up to this many times its fitted size.
 const MAX_ZOOM = 12;
