@@ -461,7 +461,8 @@ test('a screen reader hears each node as slot, weight and symbol, and the drawin
   const step = record.steps[3];
   const name = (id, slot) => {
     const node = record.tree.nodes[id];
-    const what = node.position === undefined ? 'combined node' : `symbol ${record.symbols[node.position]}`;
+    const under = (n) => (n.position === undefined ? [...under(record.tree.nodes[n.left]), ...under(record.tree.nodes[n.right])] : [record.symbols[n.position]]);
+    const what = node.position === undefined ? `combined node of ${under(node).join(' ')}` : `symbol ${record.symbols[node.position]}`;
     const marks = [step.path.includes(slot) ? ', on the path' : '', step.path.at(-1) === slot ? ', moved' : ''].join('');
     return `slot ${slot}: weight ${node.weight}, ${what}${marks}`;
   };
@@ -480,6 +481,21 @@ test('a screen reader hears each node as slot, weight and symbol, and the drawin
   await page.click('#lang');
   assert.equal(await page.getAttribute('#forest-svg .leaf >> nth=0', 'aria-label'), '叶子 #1，权值 2，编码 00');
   assert.equal(await page.getAttribute('#heap-svg [data-slot="0"]', 'aria-label'), '槽位 0：权值 14，父节点，在路径上，刚移动');
+  // Past six symbols a combined node's name says how many more it holds.
+  const eight = JSON.parse(trace(['--json', '--text=abcdefgh']));
+  const order = [];
+  const under = (id) => {
+    const node = eight.tree.nodes[id];
+    if (node.position === undefined) [node.left, node.right].forEach(under);
+    else order.push(eight.symbols[node.position]);
+  };
+  under(eight.tree.root);
+  await page.goto(`${textPage('abcdefgh')}#step=${eight.steps.length - 1}`);
+  const english = await page.getAttribute('#heap-svg [data-slot="0"]', 'aria-label');
+  assert.ok(english.startsWith('slot 0: weight 8, combined node of ' + order.slice(0, 6).join(' ') + ' and 2 more'), english);
+  await page.click('#lang');
+  const chinese = await page.getAttribute('#heap-svg [data-slot="0"]', 'aria-label');
+  assert.ok(chinese.startsWith('槽位 0：权值 8，父节点，含 ' + order.slice(0, 6).join(' ') + ' 等 8 个符号'), chinese);
   await context.close();
 });
 

@@ -34,6 +34,26 @@ function describe(id) {
   return symbols && node.position !== undefined ? `${node.weight} (${symbols[node.position]})` : String(node.weight);
 }
 
+/// The symbols of a text's leaves under node \p id, left to right, as
+/// huffman-trace names them. Kept per record; O(nodes under id) the first time.
+function leafNames(id) {
+  const data = state.data;
+  if (!data.leafNames) data.leafNames = new Map();
+  if (data.leafNames.has(id)) return data.leafNames.get(id);
+  const names = [];
+  const walk = (nodeId) => {
+    const node = nodeOf(nodeId);
+    if (node.position !== undefined) names.push(data.symbols[node.position]);
+    else {
+      walk(node.left);
+      walk(node.right);
+    }
+  };
+  walk(id);
+  data.leafNames.set(id, names);
+  return names;
+}
+
 /// The slots a step highlights, as slot -> order of the visit.
 function visits(step) {
   const order = new Map();

@@ -32,8 +32,10 @@ function nodeLabel(id, slot, marks) {
   const text = t();
   const node = nodeOf(id);
   const symbols = state.data.symbols;
+  // A text's combined node is named by the symbols under it.
+  const combined = symbols ? text.combinedOf(leafNames(id)) : null;
   const symbol =
-    node.position === undefined ? null : symbols ? text.symbolOf(symbols[node.position]) : text.leaf(node.position);
+    node.position === undefined ? combined : symbols ? text.symbolOf(symbols[node.position]) : text.leaf(node.position);
   const said = marks.map((mark) => (Array.isArray(mark) ? text.marks[mark[0]](mark[1]) : text.marks[mark]));
   const tail = said.map((mark) => (state.lang === 'zh' ? `，${mark}` : `, ${mark}`)).join('');
   return slot === null ? text.treeNode(node.weight, symbol, tail) : text.slotNode(slot, node.weight, symbol, tail);

@@ -9,6 +9,9 @@
 /// "1 move", "2 moves": an English count and its noun.
 const plural = (count, noun) => `${count} ${noun}${count === 1 ? '' : 's'}`;
 
+/// A screen reader hears at most this many of the symbols under a combined node.
+const NAMES_SAID = 6;
+
 const TEXT = {
   en: {
     title: 'Huffman tree, built by a min-heap',
@@ -120,6 +123,8 @@ const TEXT = {
     takenNode: (weight) => `taken out: weight ${weight}`,
     leaf: (p) => `leaf #${p}`,
     symbolOf: (symbol) => `symbol ${symbol}`,
+    combinedOf: (names) =>
+      `combined node of ${names.slice(0, NAMES_SAID).join(' ')}${names.length > NAMES_SAID ? ` and ${names.length - NAMES_SAID} more` : ''}`,
     marks: { visited: 'on the path', moved: 'moved', held: 'waiting to be joined', code: (c) => `code ${c}` },
     listing: "Breadth-first listing (the program's last line):",
     printInput: (what) => `Input: ${what}`,
@@ -249,6 +254,8 @@ const TEXT = {
     takenNode: (weight) => `已取出：权值 ${weight}`,
     leaf: (p) => `叶子 #${p}`,
     symbolOf: (symbol) => `符号 ${symbol}`,
+    combinedOf: (names) =>
+      `父节点，含 ${names.slice(0, NAMES_SAID).join(' ')}${names.length > NAMES_SAID ? ` 等 ${names.length} 个符号` : ''}`,
     marks: { visited: '在路径上', moved: '刚移动', held: '等待合并', code: (c) => `编码 ${c}` },
     listing: '广度优先序列（程序的最后一行）：',
     printInput: (what) => `输入：${what}`,

@@ -27,16 +27,7 @@ function nodeCaption(id) {
   if (!data.symbols) return '';
   if (!data.captions) data.captions = new Map();
   if (data.captions.has(id)) return data.captions.get(id);
-  const names = [];
-  const walk = (nodeId) => {
-    const node = nodeOf(nodeId);
-    if (node.position !== undefined) names.push(shortName(data.symbols[node.position]));
-    else {
-      walk(node.left);
-      walk(node.right);
-    }
-  };
-  walk(id);
+  const names = leafNames(id).map(shortName);
   let caption = names[0];
   let shown = 1;
   while (shown < names.length && [...caption].length + [...names[shown]].length <= CAPTION_CHARS) caption += names[shown++];
