@@ -1,135 +1,12 @@
-// web/stepper/forest_view.js - The forest of subtrees after a step, and the final tree.
+// web/stepper/forest_view.js - The drawing of the forest after a step, and of the final tree.
 //
-// Every subtree is drawn with a tidy layout: each combined node above the
-// middle of its two children, the right child's subtree packed as close to
-// the left one as their outlines allow, level by level. A subtree's shape
-// therefore never changes once it is built, whatever forest it stands in.
-// The roots stand in the order the heap will take them out (by weight, ties
-// as the heap breaks them): the nodes taken out and held come first, then
-// the one that will join them, then the rest. Each root has a slot as wide
-// as its leaves in a row, so the slot of a join is the slots of the pair:
-// only the roots between the pair and the new node shift, all by one offset.
-// After the last step the forest is the finished tree alone, as wide as its
-// own layout, and its edges carry their bits (0 left, 1 right).
-//
-// forestLayout() places the nodes; drawForest() keeps the page's drawing,
-// a group per subtree nested like the tree (so a subtree glides as one
-// piece), and moves what moved; forestDrawing() writes the whole of it as
-// markup, for the saved SVG and the printout.
-
-/// Horizontal room of one node: its width and the gap to its neighbour, room
-/// for two of the record's widest nodes side by side.
-const nodeRoom = () => Math.max(SLOT_GAP + 6, nodeSpacing().gap + 2);
-
-/// What the forest of a record derives once: for each node, the offset of
-/// its children from it and the horizontal extent of its subtree (tidy
-/// layout), the width of its slot, and the step that takes it out of the
-/// heap. Cached on the record; O(nodes × depth).
-function forestPlan() {
-  const data = state.data;
-  if (data.forestPlan) return data.forestPlan;
-  const nodes = data.tree.nodes;
-  const half = new Map(); // id -> half the distance between its children
-  const extent = new Map(); // id -> [leftmost, rightmost] centre, from the node
-  const slot = new Map();
-  const room = nodeRoom();
-  const rootGap = room / 2; // between two roots' slots
-  // Returns the subtree's outline: per depth, [leftmost, rightmost] centre.
-  const lay = (id) => {
-    const node = nodes[id];
-    if (node.position !== undefined) {
-      extent.set(id, [0, 0]);
-      slot.set(id, room);
-      return [[0, 0]];
-    }
-    const left = lay(node.left);
-    const right = lay(node.right);
-    let apart = room;
-    for (let d = 0; d < Math.min(left.length, right.length); d++) {
-      apart = Math.max(apart, left[d][1] - right[d][0] + room);
-    }
-    const h = apart / 2;
-    half.set(id, h);
-    slot.set(id, slot.get(node.left) + rootGap + slot.get(node.right));
-    const outline = [[0, 0]];
-    for (let d = 0; d < Math.max(left.length, right.length); d++) {
-      const parts = [];
-      if (d < left.length) parts.push(left[d][0] - h, left[d][1] - h);
-      if (d < right.length) parts.push(right[d][0] + h, right[d][1] + h);
-      outline.push([Math.min(...parts), Math.max(...parts)]);
-    }
-    extent.set(id, [Math.min(...outline.map((o) => o[0])), Math.max(...outline.map((o) => o[1]))]);
-    return outline;
-  };
-  const removedAt = new Map();
-  data.steps.forEach((step, k) => {
-    if (step.kind === 'removal') removedAt.set(step.node, k);
-  });
-  const plan = { half, extent, slot, removedAt, room, width: 0 };
-  // Every root of every forest of the build is laid out: the leaves and
-  // each combined node (the tree's root among them).
-  for (let id = 0; id < nodes.length; id++) if (!extent.has(id)) lay(id);
-  const n = data.weights.length;
-  plan.width = Math.max(2 * SLOT_GAP, n * room + (n - 1) * rootGap);
-  data.forestPlan = plan;
-  return plan;
-}
-
-/// The roots of the forest after step k in the order they are drawn: the
-/// held ones in the order they were taken out, then the heap's in the order
-/// the heap will take them out (the tree's root, never taken out, last).
-function orderedRoots(k) {
-  const plan = forestPlan();
-  const when = (root) => (root.held ? -1 : plan.removedAt.has(root.id) ? plan.removedAt.get(root.id) : Infinity);
-  return forestRoots(k).sort((a, b) => {
-    if (a.held && b.held) return plan.removedAt.get(a.id) - plan.removedAt.get(b.id);
-    return when(a) - when(b);
-  });
-}
-
-/// Every node of the forest after step k: { id, parent (an item or null),
-/// x, y (in the drawing), rel: [dx, dy] from its parent (or its place in the
-/// drawing for a root), up: [dx, dy] to its parent or null, bit, held,
-/// marked }, and the drawing's size.
-function forestLayout(k) {
-  const data = state.data;
-  const plan = forestPlan();
-  const finished = k === data.steps.length - 1 && data.tree.root !== null;
-  const marked = data.steps[k].node;
-  const roots = finished ? [{ id: data.tree.root, held: false }] : orderedRoots(k);
-  const items = [];
-  let deepest = 0;
-  const place = (id, x, depth, held, parent, bit) => {
-    const node = nodeOf(id);
-    deepest = Math.max(deepest, depth);
-    const y = depth * LEVEL_GAP + LEVEL_GAP / 2;
-    const item = { id, x, y, held, marked: id === marked && depth === 0, parent, bit };
-    item.rel = parent ? [x - parent.x, LEVEL_GAP] : [x, y];
-    item.up = parent ? [parent.x - x, -LEVEL_GAP] : null;
-    items.push(item);
-    if (node.position === undefined) {
-      const h = plan.half.get(id);
-      place(node.left, x - h, depth + 1, held, item, '0');
-      place(node.right, x + h, depth + 1, held, item, '1');
-    }
-  };
-  let width;
-  if (finished) {
-    const [low, high] = plan.extent.get(data.tree.root);
-    width = Math.max(2 * SLOT_GAP, high - low + plan.room);
-    place(data.tree.root, plan.room / 2 - low, 0, false, null, null);
-  } else {
-    width = plan.width;
-    let start = 0;
-    for (const root of roots) {
-      const [low, high] = plan.extent.get(root.id);
-      const room = plan.slot.get(root.id);
-      place(root.id, start + room / 2 - (low + high) / 2, 0, root.held, null, null);
-      start += room + plan.room / 2;
-    }
-  }
-  return { items, finished, width, height: (deepest + 1) * LEVEL_GAP + 12 };
-}
+// Draws what forestLayout() (forest_layout.js) places: leaves as squares,
+// combined nodes as circles, nodes taken out and not yet joined as held, and
+// after the last step the finished tree with its bits on its edges (0 left,
+// 1 right). drawForest() keeps the page's drawing, a group per subtree nested
+// like the tree (so a subtree glides as one piece), and moves what moved;
+// forestDrawing() writes the whole of it as markup, for the saved SVG and
+// the printout.
 
 /// The markup of one forest node, drawn around (0, 0): its edge up to its
 /// parent (stopping at both rims), its shape, weight and name, and its bit.
@@ -201,6 +78,9 @@ function forestDrawing(k) {
 /// glide together as one animation) and its glide.
 const forestView = { svg: null, subs: new Map(), nodes: new Map(), at: new Map(), band: null, glide: null };
 
+/// Whether two offsets are the same, to a hundredth of a unit.
+const near = (a, b) => Math.abs(a[0] - b[0]) <= 0.01 && Math.abs(a[1] - b[1]) <= 0.01;
+
 /// The translate() of \p [x, y] as an attribute and in CSS pixels.
 const attrTranslate = ([x, y]) => `translate(${x} ${y})`;
 const cssTranslate = ([x, y]) => `translate(${x}px, ${y}px)`;
@@ -265,7 +145,7 @@ function drawForest(k, glide) {
         const [x0, y0] = start.get(item.id);
         const [px, py] = start.get(item.parent.id);
         const from = [x0 - px, y0 - py];
-        if (Math.abs(from[0] - item.rel[0]) > 0.01 || Math.abs(from[1] - item.rel[1]) > 0.01) {
+        if (!near(from, item.rel)) {
           sub.animate([{ transform: cssTranslate(from) }, { transform: cssTranslate(item.rel) }], {
             duration: glide,
             easing: 'ease-in-out',
@@ -332,12 +212,11 @@ function bandAround(run) {
 function glideRoots(roots, start, glide) {
   const view = forestView;
   const offset = (item) => [item.x - start.get(item.id)[0], item.y - start.get(item.id)[1]];
-  const same = (a, b) => Math.abs(a[0] - b[0]) <= 0.01 && Math.abs(a[1] - b[1]) <= 0.01;
   const runs = [];
   for (let i = 0; i < roots.length; ) {
     let j = i + 1;
-    while (j < roots.length && same(offset(roots[j]), offset(roots[i]))) j++;
-    if (!same(offset(roots[i]), [0, 0])) runs.push(roots.slice(i, j));
+    while (j < roots.length && near(offset(roots[j]), offset(roots[i]))) j++;
+    if (!near(offset(roots[i]), [0, 0])) runs.push(roots.slice(i, j));
     i = j;
   }
   const longest = runs.reduce((best, run) => (run.length > (best ? best.length : 1) ? run : best), null);
@@ -351,9 +230,8 @@ function glideRoots(roots, start, glide) {
     }
     for (const item of run) {
       const sub = view.subs.get(item.id);
-      const from = [start.get(item.id)[0], start.get(item.id)[1]];
       // A root in the band stands in it, with no offset of the band's own.
-      sub.animate([{ transform: cssTranslate(from) }, { transform: cssTranslate(item.rel) }], timing);
+      sub.animate([{ transform: cssTranslate(start.get(item.id)) }, { transform: cssTranslate(item.rel) }], timing);
     }
   }
 }
