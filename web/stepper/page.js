@@ -110,7 +110,7 @@ function show(data) {
   state.micro = unfold(state.data);
   state.printed = null;
   state.shownStep = null;
-  decodeView.bits = '';
+  Object.assign(decodeView, { bits: '', path: null });
   resetHeapView();
   forestView.svg = null;
   $('stepper').classList.toggle('large', data.weights.length > 24);

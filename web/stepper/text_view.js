@@ -45,7 +45,7 @@ function codesByPosition() {
 
 /// The decoding's state: the head's bits, where each symbol's bits start,
 /// how many bits have been walked, and the marked forest groups.
-const decodeView = { bits: '', starts: [], walked: 0, marked: [], spans: [] };
+const decodeView = { bits: '', starts: [], walked: 0, path: null, reached: false, marked: [], spans: [] };
 
 /// Shows the text's section after the last step (\p finished) or hides it:
 /// the head with codes, the note on a cut head, the totals and the decoding.
@@ -148,7 +148,9 @@ function decodeTo(walked) {
       row.scrollTop = last.offsetTop - row.clientHeight / 2;
     }
   }
-  markDecode(path, reached);
+  view.path = path;
+  view.reached = reached;
+  markDecode();
   const names = data.text.head.slice(0, decoded).map((position) => shortName(data.symbols[position]));
   const out = $('decoded');
   out.textContent = names.join('');
@@ -166,16 +168,13 @@ function decodeTo(walked) {
   $('decode-next').disabled = $('decode-last').disabled = view.walked === total;
 }
 
-/// Lights \p path in the forest's drawing (the finished tree), the leaf
-/// reached marked too; the drawing keeps a group per node id.
-function markDecode(path = null, reached = false) {
+/// Lights the decoding's path in the forest's drawing (the finished tree),
+/// the leaf reached marked too, while the text's view is shown; the drawing
+/// keeps a group per node id (called again after it is redrawn).
+function markDecode() {
   unmarkDecode();
-  if (!path) {
-    const section = $('text-view');
-    if (section.hidden || !section.dataset.decodePath) return;
-    path = section.dataset.decodePath.split(' ').map(Number);
-    reached = section.dataset.decodeLeaf !== '';
-  }
+  const { path, reached } = decodeView;
+  if ($('text-view').hidden || !path) return;
   path.forEach((id, i) => {
     const group = forestView.nodes.get(id);
     if (!group) return;
