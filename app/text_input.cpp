@@ -119,6 +119,7 @@ std::string LoadText(TextSource& source, SymbolUnit unit, bool readAgain, std::s
   std::uint64_t symbols = 0;
   std::string readError = source.Pass(
       [&](std::string_view block) {
+        text.head.append(block.substr(0, TextHeadBytes - std::min(TextHeadBytes, text.head.size())));
         wellFormed = counter.Add(block);
         symbols = wellFormed ? counter.Symbols() : symbols;
         return wellFormed && symbols <= maxCount;  // no count can pass the limit before the total does

@@ -58,19 +58,23 @@ struct LoadedText {
   std::vector<int> weights;
   std::vector<std::string> names;  ///< SymbolName of each symbol
   std::uint64_t bytes = 0;
+  std::string head;  ///< the text's first bytes, at most TextHeadBytes of them
 };
+
+/// The bytes of a text's start that LoadText keeps (LoadedText::head): room
+/// for the first 1000 symbols, which the page's record shows (a code point
+/// takes at most 4 bytes).
+constexpr std::size_t TextHeadBytes = 4000;
 
 /// The most times a symbol may occur, and the most symbols a text may hold:
 /// the weight of the tree's root is their sum, a 32-bit int.
 constexpr std::uint64_t MaxSymbolCount = std::numeric_limits<int>::max();
 
-/// Reads \p source and counts its symbols (keeping it for a second reading
-/// with \p readAgain). Stops reading as soon as the text holds more than
-/// \p maxCount symbols (at most MaxSymbolCount; tests lower it), so that an
-/// endless input ends. Returns the reason it cannot be coded ("empty text",
-/// ill-formed UTF-8 with its offset, more than \p maxSymbols distinct
-/// symbols, a symbol or a text over \p maxCount, a read error), or an empty
-/// string. O(size), flat memory.
+/// Reads \p source and counts its symbols, keeping its first TextHeadBytes
+/// bytes (and the whole of it for a second reading with \p readAgain). Stops reading as soon as the text holds more
+/// than \p maxCount symbols (at most MaxSymbolCount; tests lower it), so that an endless input ends. Returns the reason
+/// it cannot be coded ("empty text", ill-formed UTF-8 with its offset, more than \p maxSymbols distinct symbols, a
+/// symbol or a text over \p maxCount, a read error), or an empty string. O(size), flat memory.
 std::string LoadText(TextSource& source, SymbolUnit unit, bool readAgain, std::size_t maxSymbols, LoadedText& text,
                      std::uint64_t maxCount = MaxSymbolCount);
 

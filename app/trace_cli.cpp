@@ -20,8 +20,6 @@
 #include "tree/huffman_builder.h"
 #include "tree/tree_views.h"
 
-#include <algorithm>
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <variant>
@@ -62,24 +60,19 @@ std::string WriteTrace(std::ostream& out, const TraceOptions& options, const std
   return options.encode ? WriteEncodedText(out, *source, text, codes) : "";
 }
 
-/// The head and totals of \p text, counted from \p source with a second
-/// reading kept, for --json and --html: the codes of an untraced build of its
-/// counts, the totals the report writes, and the first TextHeadLimit symbols
-/// read again. Returns the second reading's error, or an empty string.
-constexpr std::size_t HeadBytes = TextHeadLimit * 4;  // a code point takes at most 4 bytes
+/// The head and totals of \p text for --json and --html: the codes of an
+/// untraced build of its counts, the totals the report writes, and the
+/// first TextHeadLimit symbols of the head LoadText kept. O(symbols).
+static_assert(TextHeadBytes >= TextHeadLimit * 4, "the head kept holds the symbols the record shows");
 
-std::string SummarizeText(TextSource& source, const LoadedText& text, TextSummary& summary) {
+TextSummary SummarizeText(const LoadedText& text) {
   UntracedBuild build;
   build.builder.CreateTree(text.weights.data(), static_cast<int>(text.weights.size()));
   const TextTotals totals =
       CountTextTotals(text.symbols, CodesByPosition(build.builder.Root(), text.weights.size()), text.bytes);
-  std::string head;
-  std::string error = ReadAgain(source, text, [&head](std::string_view block) {
-    head.append(block.substr(0, HeadBytes - std::min(HeadBytes, head.size())));
-    return true;
-  });
+  TextSummary summary;
   summary.bytes = text.unit == SymbolUnit::Byte;
-  summary.head = SymbolIndices(head, text.unit, text.symbols, TextHeadLimit);
+  summary.head = SymbolIndices(text.head, text.unit, text.symbols, TextHeadLimit);
   summary.symbols = totals.symbols;
   summary.bytesCount = totals.bytes;
   summary.huffmanBits = totals.huffmanBits;
@@ -88,7 +81,7 @@ std::string SummarizeText(TextSource& source, const LoadedText& text, TextSummar
   summary.textBits = totals.textBits;
   summary.ratioFixed = totals.ratioFixed;
   summary.ratioText = totals.ratioText;
-  return error;
+  return summary;
 }
 
 /// How a job ended: the complaint about the input or the reading, or whether
@@ -113,8 +106,7 @@ JobResult RunJob(const TraceOptions& options, std::ostream& out, LabelEncoding e
   }
   if (source) {
     const SymbolUnit unit = options.bytes ? SymbolUnit::Byte : SymbolUnit::CodePoint;
-    const bool record = options.output == TraceOutput::Json || options.output == TraceOutput::Html;
-    if (std::string error = LoadText(*source, unit, options.encode || record, MaxTraceWeights, text); !error.empty()) {
+    if (std::string error = LoadText(*source, unit, options.encode, MaxTraceWeights, text); !error.empty()) {
       return {error};
     }
     if (const auto error = CheckMergeSums(text.weights)) {
@@ -136,10 +128,7 @@ JobResult RunJob(const TraceOptions& options, std::ostream& out, LabelEncoding e
       WriteRecordOutput(out, weights, text.names, format);
       return {};
     }
-    TextSummary summary;
-    if (std::string error = SummarizeText(*source, text, summary); !error.empty()) {
-      return {error};
-    }
+    const TextSummary summary = SummarizeText(text);
     WriteRecordOutput(out, weights, text.names, format, &summary);
     return {};
   }

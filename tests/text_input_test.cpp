@@ -79,6 +79,28 @@ TEST(LoadText, ATextThatReachesTheLimitAtTheEndOfABlockIsReadOn) {
   }
 }
 
+TEST(LoadText, KeepsTheTextsFirstBytesAndNoMore) {
+  // The head comes from the first reading, across its blocks (a file of 200
+  // KiB is read in several), cut at TextHeadBytes.
+  std::string longText;
+  for (int i = 0; longText.size() < 200 * 1024; ++i) {
+    longText += std::to_string(i) + ' ';
+  }
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case cases[] = {{"a short text whole", "abracadabra"}, {"a long text cut", longText}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFile file(c.text);
+    TextSource source = TextSource::File(file.path);
+    LoadedText text;
+    ASSERT_EQ(LoadText(source, SymbolUnit::CodePoint, false, 100, text), "");
+    EXPECT_EQ(text.head, c.text.substr(0, TextHeadBytes));
+  }
+}
+
 #ifndef _WIN32
 TEST(LoadText, AnEndlessInputEndsAtTheLimitAndSoDoesItsCopy) {
   // /dev/zero never ends: only the limit stops the reading (and the copy that

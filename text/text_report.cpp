@@ -7,6 +7,7 @@
 #include "text/text_report.h"
 
 #include "heap/text_output.h"
+#include "text/symbol_reader.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -49,18 +50,16 @@ std::vector<int> SymbolIndices(std::string_view head, SymbolUnit unit, const std
   std::vector<int> indices;
   std::size_t at = 0;
   while (indices.size() < limit && at < head.size()) {
-    const auto lead = static_cast<unsigned char>(head[at]);
-    std::uint32_t symbol = lead;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(head.data() + at);
+    std::uint32_t symbol = bytes[0];
     std::size_t length = 1;
-    if (unit == SymbolUnit::CodePoint && lead >= 0x80) {
-      length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-      if (at + length > head.size()) {
-        break;  // cut off by the end of head
+    if (unit == SymbolUnit::CodePoint) {
+      // The text was read as well-formed UTF-8: only its cut end stops here.
+      const int sequence = Utf8Sequence(bytes, head.size() - at, symbol);
+      if (sequence <= 0) {
+        break;
       }
-      symbol = lead & (0x7FU >> length);
-      for (std::size_t i = 1; i < length; ++i) {
-        symbol = symbol << 6 | (static_cast<unsigned char>(head[at + i]) & 0x3FU);
-      }
+      length = static_cast<std::size_t>(sequence);
     }
     at += length;
     const auto found =
