@@ -105,12 +105,19 @@ for (const { name, source, rank, head } of texts) {
     assert.deepEqual(now.totals.map(numbersOf), report.totals.map(numbersOf));
     assert.equal(now.headings[2], rank.includes('byte') ? '按字节顺序的序号' : '按码点顺序的序号');
     assert.equal(await page.textContent('[data-decode-next]'), '下一位');
-    // Leaving the last step hides the section and takes the marks off the forest.
+    // Leaving the last step hides the section and takes the marks off the
+    // forest (a bit walked first, so that the path holds a node of the
+    // forest before the end).
     if (record.steps.length > 1) {
+      await page.click('[data-decode-next]');
       await page.keyboard.press('ArrowLeft');
       now = await shownText(page);
       assert.equal(now.visible, false);
       assert.equal(now.lit + now.litLeaf, '');
+      // Nor do the micro-steps of an earlier step put them back.
+      await page.evaluate(() => window.HuffmanStepper.go(0, 0));
+      await page.evaluate(() => window.HuffmanStepper.substep(1));
+      assert.equal(await page.locator('#forest-svg .decode-path, #forest-svg .decode-leaf').count(), 0, 'no path lit during the load');
     }
     assert.deepEqual(seen.errors, []);
     await context.close();
