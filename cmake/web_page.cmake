@@ -1,25 +1,21 @@
 # Puts the web page together as one file: the page's template with the policy,
-# the stepper's stripped style, markup and joined script (the same files huffman-trace
-# embeds), the page's input script, the WebAssembly module's script and its
-# binary (huffman_wasm.wasm beside the script), gzip-compressed and base64-encoded;
-# the exercises and trace check (practice_input.js) open the input script.
-# Run as a script:
+# the stepper's minified style, markup and bundled script (the same files
+# huffman-trace embeds), the page's bundled input script (with the exercises
+# and trace check), the WebAssembly module's minified script and its binary,
+# gzip-compressed and base64-encoded. Run as a script:
 #   cmake -DOUTPUT=huffman.html -DSOURCE=web -DSTEPPER_JS=stepper.js -DSTEPPER_CSS=stepper.min.css
-#         -DWASM_JS=huffman_wasm.js
+#         -DINPUT_JS=input.js -DWASM_JS=huffman_wasm.min.js -DWASM_BINARY=huffman_wasm.wasm
 #         -DGZIP=gzip -DBASE64=base64 -P web_page.cmake
 cmake_minimum_required(VERSION 3.25)  # so that @...@ in the texts is left alone
 file(READ ${SOURCE}/huffman_page.html page)
-foreach(piece policy:web_policy.html markup:stepper.html input:input.js check:practice_input.js)
+foreach(piece policy:web_policy.html markup:stepper.html)
   string(REPLACE ":" ";" piece "${piece}")
   list(GET piece 0 name)
   list(GET piece 1 file)
   file(READ ${SOURCE}/${file} text)
-  # Indentation, blank lines and whole-line // comments of the scripts are
-  # left out of the page (it has a size budget).
+  # The markup's indentation and blank lines are left out of the page (it
+  # has a size budget).
   string(REGEX REPLACE "\n[ \t]+" "\n" text "\n${text}")
-  if(file MATCHES "[.]js$")
-    string(REGEX REPLACE "\n//[^\n]*" "" text "${text}")
-  endif()
   string(REGEX REPLACE "\n\n+" "\n" text "${text}")
   string(REPLACE "@${name}@" "${text}" page "${page}")
 endforeach()
@@ -27,10 +23,11 @@ file(READ ${STEPPER_CSS} style)
 string(REPLACE "@css@" "${style}" page "${page}")
 file(READ ${STEPPER_JS} stepper)
 string(REPLACE "@stepper@" "${stepper}" page "${page}")
+file(READ ${INPUT_JS} input)
+string(REPLACE "@input@" "${input}" page "${page}")
 file(READ ${WASM_JS} module)
 string(REPLACE "@module@" "${module}" page "${page}")
-string(REGEX REPLACE "[.]js$" ".wasm" binary "${WASM_JS}")
-execute_process(COMMAND ${GZIP} -9 -n -c ${binary} OUTPUT_FILE ${OUTPUT}.wasm.gz COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${GZIP} -9 -n -c ${WASM_BINARY} OUTPUT_FILE ${OUTPUT}.wasm.gz COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${BASE64} -w 0 ${OUTPUT}.wasm.gz OUTPUT_VARIABLE packed COMMAND_ERROR_IS_FATAL ANY)
 file(REMOVE ${OUTPUT}.wasm.gz)
 string(REPLACE "@binary@" "${packed}" page "${page}")

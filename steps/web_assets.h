@@ -14,9 +14,10 @@
 extern const std::string_view WebPolicyMeta;
 /// web/stepper.html: the body markup of the stepper.
 extern const std::string_view WebStepperMarkup;
-/// web/stepper.css without its comments and indentation: its style.
+/// web/stepper.css minified by esbuild: its style.
 extern const std::string_view WebStepperCss;
-/// Its script: web/stepper/'s files joined (cmake/stepper_script.cmake).
+/// Its script: web/stepper/'s modules bundled and minified by esbuild
+/// (cmake/stepper_script.cmake).
 extern const std::string_view WebStepperScript;
 
 #endif  // HUFFMAN_STEPS_WEB_ASSETS_H

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -320,10 +321,15 @@ TEST(HuffmanTrace, HtmlIsOnePageThatAsksForNothing) {
   EXPECT_NE(run.out.find("<meta charset=\"utf-8\">"), std::string::npos);
   EXPECT_NE(run.out.find("default-src 'none'"), std::string::npos);
   // The SVG namespace is a name, not an address; nothing else may name one.
-  const std::string page = ReplaceAll(run.out, "'http://www.w3.org/2000/svg'", "");
-  for (const char* outside : {"http:", "https:", "src=", "href=", "url(", "@import"}) {
+  const std::string page = ReplaceAll(run.out, "\"http://www.w3.org/2000/svg\"", "");
+  for (const char* outside : {"http:", "https:", "url(", "@import", "<link"}) {
     EXPECT_EQ(page.find(outside), std::string::npos) << outside;
   }
+  // No element names a source or a link: the script may still set a
+  // property (a download's blob, a link to a step of the page).
+  const std::regex attribute(R"((^|[^.\w$])(src|href)\s*=)");
+  std::smatch found;
+  EXPECT_FALSE(std::regex_search(page, found, attribute)) << found.str();
 }
 
 TEST(HuffmanTrace, AFailedWriteIsReportedWithStatusOne) {

@@ -1,318 +1,319 @@
 // The web page's own input: weights or a text, checked and built by
-// huffman-trace's code compiled to WebAssembly (HuffmanWasm), then drawn by
+// huffman-trace's code compiled to WebAssembly (window.HuffmanWasm, the
+// page's module script), then drawn by
 // the same stepper as huffman-trace --html. The address keeps the input
 // (#w=0,1,2 or #t=TEXT, every word %-encoded) and the step, so a link shows
 // what the learner sees: the same drawing, or the same message. Each input
 // built from a field is an entry of the history (Back gives the one before);
 // a refused input keeps the last good build on screen, and the page says
 // which field built what it shows.
-'use strict';
-(function () {
-  const FIXED = '0,1,2,3,4,5,6';
-  const WORDS = {
-    en: {
-      weights: 'Weights (spaces or commas between them)',
-      text: 'Or a text: its symbols are counted',
-      buildWeights: 'Build from weights',
-      buildText: 'Build from text',
-      loading: 'Loading…',
-      malformed: (part) => `the address holds a malformed %-escape: ${JSON.stringify(part)}`,
-      surrogate: (field, unit) =>
-        `the ${field === 'text' ? 'text' : 'weights'} hold${field === 'text' ? 's' : ''} a lone surrogate ` +
-        `U+${unit}, half of a character: paste the whole character`,
-      notRecord: (first) => `huffman-trace wrote no build record: ${JSON.stringify(first)}`,
-      failed: (status) => `huffman-trace ended with status ${status} and no message`,
-      noModule: (why) => `the WebAssembly module did not start: ${why}`,
-      shownWeights: (list) => `Shown: the build of the weights ${list}`,
-      shownText: (text) => `Shown: the build of the text “${text}”`,
-    },
-    zh: {
-      weights: '权值（以空格或逗号分隔）',
-      text: '或者一段文本：统计其中的符号',
-      buildWeights: '用权值构造',
-      buildText: '用文本构造',
-      loading: '加载中…',
-      malformed: (part) => `地址中的 %-转义有误：${JSON.stringify(part)}`,
-      surrogate: (field, unit) =>
-        `${field === 'text' ? '文本' : '权值'}含有孤立的代理项 U+${unit}，只是半个字符：请粘贴完整的字符`,
-      notRecord: (first) => `huffman-trace 没有输出构造记录：${JSON.stringify(first)}`,
-      failed: (status) => `huffman-trace 以状态 ${status} 结束，没有消息`,
-      noModule: (why) => `WebAssembly 模块未能启动：${why}`,
-      shownWeights: (list) => `所示：权值 ${list} 的构造`,
-      shownText: (text) => `所示：文本“${text}”的构造`,
-    },
-  };
-  /// The program's messages (in English) in Chinese: a pattern of each kind
-  /// the page can meet and its Chinese words; a message no pattern knows is
-  /// shown as the program wrote it.
-  const PROGRAM_ZH = [
-    [/^weight (.+) is not a decimal integer$/, (w) => `权值 ${w} 不是十进制整数`],
-    [/^weight (.+) is outside the 32-bit range$/, (w) => `权值 ${w} 超出 32 位范围`],
-    [/^merging these weights makes (-?\d+), outside the 32-bit range$/, (sum) => `合并这些权值会得到 ${sum}，超出 32 位范围`],
-    [/^(\d+) weights? given; (\d+) to (\d+) are needed$/, (n, low, high) => `给出了 ${n} 个权值；需要 ${low} 到 ${high} 个`],
-    [/^empty text$/, () => '文本为空'],
-    [
-      /^the text has (\d+) distinct symbols; at most (\d+) can be coded \(the heap's capacity\)$/,
-      (n, most) => `文本有 ${n} 个不同的符号；最多只能编码 ${most} 个（堆的容量）`,
-    ],
-    [/^the text is not valid UTF-8 at byte (\d+)/, (at) => `文本在第 ${at} 字节处不是有效的 UTF-8`],
-    [/^symbol (.+) occurs more than (\d+) times, outside the 32-bit range$/, (sym, n) => `符号 ${sym} 出现超过 ${n} 次，超出 32 位范围`],
-    [/^the text holds more than (\d+) symbols, outside the 32-bit range$/, (n) => `文本的符号超过 ${n} 个，超出 32 位范围`],
-  ];
-  const $ = (id) => document.getElementById(id);
-  let module = null;
-  /// The message under the fields: the program's own words (a string, kept
-  /// as they are), or the page's (a key of WORDS and its values, rewritten
-  /// when the language changes). Null when there is none.
-  let message = null;
-  /// The fragment of the input the address named last (without its step).
-  let addressed = null;
-  /// The input whose build is on screen ({ weights } or { text }), or null.
-  let shown = null;
-  /// The field the message is about ('weights' or 'text'), or null.
-  let invalid = null;
 
-  function words() {
-    return WORDS[document.documentElement.lang.startsWith('zh') ? 'zh' : 'en'];
+import { EXERCISE_SIZE, practiceInput, seededWeights } from './practice_input.js';
+
+const FIXED = '0,1,2,3,4,5,6';
+const WORDS = {
+  en: {
+    weights: 'Weights (spaces or commas between them)',
+    text: 'Or a text: its symbols are counted',
+    buildWeights: 'Build from weights',
+    buildText: 'Build from text',
+    loading: 'Loading…',
+    malformed: (part) => `the address holds a malformed %-escape: ${JSON.stringify(part)}`,
+    surrogate: (field, unit) =>
+      `the ${field === 'text' ? 'text' : 'weights'} hold${field === 'text' ? 's' : ''} a lone surrogate ` +
+      `U+${unit}, half of a character: paste the whole character`,
+    notRecord: (first) => `huffman-trace wrote no build record: ${JSON.stringify(first)}`,
+    failed: (status) => `huffman-trace ended with status ${status} and no message`,
+    noModule: (why) => `the WebAssembly module did not start: ${why}`,
+    shownWeights: (list) => `Shown: the build of the weights ${list}`,
+    shownText: (text) => `Shown: the build of the text “${text}”`,
+  },
+  zh: {
+    weights: '权值（以空格或逗号分隔）',
+    text: '或者一段文本：统计其中的符号',
+    buildWeights: '用权值构造',
+    buildText: '用文本构造',
+    loading: '加载中…',
+    malformed: (part) => `地址中的 %-转义有误：${JSON.stringify(part)}`,
+    surrogate: (field, unit) =>
+      `${field === 'text' ? '文本' : '权值'}含有孤立的代理项 U+${unit}，只是半个字符：请粘贴完整的字符`,
+    notRecord: (first) => `huffman-trace 没有输出构造记录：${JSON.stringify(first)}`,
+    failed: (status) => `huffman-trace 以状态 ${status} 结束，没有消息`,
+    noModule: (why) => `WebAssembly 模块未能启动：${why}`,
+    shownWeights: (list) => `所示：权值 ${list} 的构造`,
+    shownText: (text) => `所示：文本“${text}”的构造`,
+  },
+};
+/// The program's messages (in English) in Chinese: a pattern of each kind
+/// the page can meet and its Chinese words; a message no pattern knows is
+/// shown as the program wrote it.
+const PROGRAM_ZH = [
+  [/^weight (.+) is not a decimal integer$/, (w) => `权值 ${w} 不是十进制整数`],
+  [/^weight (.+) is outside the 32-bit range$/, (w) => `权值 ${w} 超出 32 位范围`],
+  [/^merging these weights makes (-?\d+), outside the 32-bit range$/, (sum) => `合并这些权值会得到 ${sum}，超出 32 位范围`],
+  [/^(\d+) weights? given; (\d+) to (\d+) are needed$/, (n, low, high) => `给出了 ${n} 个权值；需要 ${low} 到 ${high} 个`],
+  [/^empty text$/, () => '文本为空'],
+  [
+    /^the text has (\d+) distinct symbols; at most (\d+) can be coded \(the heap's capacity\)$/,
+    (n, most) => `文本有 ${n} 个不同的符号；最多只能编码 ${most} 个（堆的容量）`,
+  ],
+  [/^the text is not valid UTF-8 at byte (\d+)/, (at) => `文本在第 ${at} 字节处不是有效的 UTF-8`],
+  [/^symbol (.+) occurs more than (\d+) times, outside the 32-bit range$/, (sym, n) => `符号 ${sym} 出现超过 ${n} 次，超出 32 位范围`],
+  [/^the text holds more than (\d+) symbols, outside the 32-bit range$/, (n) => `文本的符号超过 ${n} 个，超出 32 位范围`],
+];
+const $ = (id) => document.getElementById(id);
+let module = null;
+/// The message under the fields: the program's own words (a string, kept
+/// as they are), or the page's (a key of WORDS and its values, rewritten
+/// when the language changes). Null when there is none.
+let message = null;
+/// The fragment of the input the address named last (without its step).
+let addressed = null;
+/// The input whose build is on screen ({ weights } or { text }), or null.
+let shown = null;
+/// The field the message is about ('weights' or 'text'), or null.
+let invalid = null;
+
+function words() {
+  return WORDS[document.documentElement.lang.startsWith('zh') ? 'zh' : 'en'];
+}
+
+function makeForm() {
+  const slot = $('input-slot');
+  slot.innerHTML =
+    '<form id="weights-form" class="input-form">' +
+    '<label for="weights" id="weights-label"></label>' +
+    '<div class="input-row"><input id="weights" name="weights" autocomplete="off" spellcheck="false">' +
+    '<button type="submit" id="build-weights"></button></div></form>' +
+    '<form id="text-form" class="input-form">' +
+    '<label for="text" id="text-label"></label>' +
+    '<div class="input-row"><textarea id="text" name="text" rows="2" spellcheck="false"></textarea>' +
+    '<button type="submit" id="build-text"></button></div></form>' +
+    '<p id="input-error" class="error" role="alert" data-input-error></p>' +
+    '<p id="input-shown" class="shown" data-input-shown></p>';
+  // The exercises and the trace check (practice_input.js), run by the
+  // same module, for the input on screen.
+  practiceInput(slot, (args) => module && module.run(args), () => (shown ? argumentsFor(shown).slice(1) : null));
+  // The forms never leave the page (its policy has form-action 'none'):
+  // their script builds.
+  $('weights-form').addEventListener('submit', (event) => {
+    event.preventDefault();
+    if (module) build({ weights: $('weights').value }, 0, true);
+  });
+  $('text-form').addEventListener('submit', (event) => {
+    event.preventDefault();
+    if (module) build({ text: $('text').value }, 0, true);
+  });
+  label();
+  // The stepper's language button changes the page's language: follow it.
+  new MutationObserver(label).observe(document.documentElement, { attributes: true, attributeFilter: ['lang'] });
+}
+
+function label() {
+  const text = words();
+  $('weights-label').textContent = text.weights;
+  $('text-label').textContent = text.text;
+  $('build-weights').textContent = text.buildWeights;
+  $('build-text').textContent = text.buildText;
+  showMessage();
+}
+
+/// Shows \p said (see `message`) under the fields, or nothing for null,
+/// and ties it to \p field, the one it is about (null: to neither).
+function say(said, field = null) {
+  message = said;
+  invalid = said === null ? null : field;
+  showMessage();
+}
+
+/// The program's message \p said in the page's language.
+function programWords(said) {
+  if (words() === WORDS.en) return said;
+  for (const [pattern, chinese] of PROGRAM_ZH) {
+    const match = pattern.exec(said);
+    if (match) return chinese(...match.slice(1));
   }
+  return said;
+}
 
-  function makeForm() {
-    const slot = $('input-slot');
-    slot.innerHTML =
-      '<form id="weights-form" class="input-form">' +
-      '<label for="weights" id="weights-label"></label>' +
-      '<div class="input-row"><input id="weights" name="weights" autocomplete="off" spellcheck="false">' +
-      '<button type="submit" id="build-weights"></button></div></form>' +
-      '<form id="text-form" class="input-form">' +
-      '<label for="text" id="text-label"></label>' +
-      '<div class="input-row"><textarea id="text" name="text" rows="2" spellcheck="false"></textarea>' +
-      '<button type="submit" id="build-text"></button></div></form>' +
-      '<p id="input-error" class="error" role="alert" data-input-error></p>' +
-      '<p id="input-shown" class="shown" data-input-shown></p>';
-    // The exercises and the trace check (practice_input.js), run by the
-    // same module, for the input on screen.
-    practiceInput(slot, (args) => module && module.run(args), () => (shown ? argumentsFor(shown).slice(1) : null));
-    // The forms never leave the page (its policy has form-action 'none'):
-    // their script builds.
-    $('weights-form').addEventListener('submit', (event) => {
-      event.preventDefault();
-      if (module) build({ weights: $('weights').value }, 0, true);
-    });
-    $('text-form').addEventListener('submit', (event) => {
-      event.preventDefault();
-      if (module) build({ text: $('text').value }, 0, true);
-    });
-    label();
-    // The stepper's language button changes the page's language: follow it.
-    new MutationObserver(label).observe(document.documentElement, { attributes: true, attributeFilter: ['lang'] });
-  }
-
-  function label() {
-    const text = words();
-    $('weights-label').textContent = text.weights;
-    $('text-label').textContent = text.text;
-    $('build-weights').textContent = text.buildWeights;
-    $('build-text').textContent = text.buildText;
-    showMessage();
-  }
-
-  /// Shows \p said (see `message`) under the fields, or nothing for null,
-  /// and ties it to \p field, the one it is about (null: to neither).
-  function say(said, field = null) {
-    message = said;
-    invalid = said === null ? null : field;
-    showMessage();
-  }
-
-  /// The program's message \p said in the page's language.
-  function programWords(said) {
-    if (words() === WORDS.en) return said;
-    for (const [pattern, chinese] of PROGRAM_ZH) {
-      const match = pattern.exec(said);
-      if (match) return chinese(...match.slice(1));
-    }
-    return said;
-  }
-
-  function showMessage() {
-    const text = words();
-    const said = message === null ? '' : typeof message === 'string' ? programWords(message) : text[message.key](...message.values);
-    $('input-error').textContent = said;
-    for (const field of ['weights', 'text']) {
-      if (field === invalid) {
-        $(field).setAttribute('aria-invalid', 'true');
-        $(field).setAttribute('aria-describedby', 'input-error');
-      } else {
-        $(field).removeAttribute('aria-invalid');
-        $(field).removeAttribute('aria-describedby');
-      }
-    }
-    const brief = (value) => ([...value].length > 40 ? `${[...value].slice(0, 40).join('')}…` : value);
-    $('input-shown').textContent =
-      shown === null ? '' : shown.text !== undefined ? text.shownText(brief(shown.text)) : text.shownWeights(weightWords(shown).join(' '));
-  }
-
-  /// The arguments huffman-trace gets for an input: the JSON output, then the
-  /// weights after "--" (so every word is a weight), or the text joined to
-  /// its option (so that no text, "--help" say, is read as an option).
-  function argumentsFor(input) {
-    return input.text !== undefined ? ['--json', `--text=${input.text}`] : ['--json', '--', ...weightWords(input)];
-  }
-
-  /// The words of the weights field: spaces (the ideographic one too, which
-  /// \s holds), commas, semicolons and the enumeration comma separate them,
-  /// half- or full-width.
-  function weightWords(input) {
-    return input.weights.split(/[\s,;，；、]+/).filter((word) => word !== '');
-  }
-
-  /// The address of an input: each weight or the text %-encoded, so that
-  /// '%', '&', '#' and any other character come back as they were typed.
-  function inputFragment(input) {
-    if (input.seed !== undefined) return `seed=${input.seed}&n=${input.n}`;
-    return input.text !== undefined
-      ? `t=${encodeURIComponent(input.text)}`
-      : `w=${weightWords(input).map(encodeURIComponent).join(',')}`;
-  }
-
-  /// The first lone surrogate of \p value (a UTF-16 code unit with no
-  /// partner), as four hex digits, or null: no UTF-8 and no address can
-  /// hold one.
-  function loneSurrogate(value) {
-    const match = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/.exec(value);
-    return match ? match[0].charCodeAt(0).toString(16).toUpperCase() : null;
-  }
-
-  /// The build record in \p out, or null when it is none.
-  function recordIn(out) {
-    let record;
-    try {
-      record = JSON.parse(out);
-    } catch {
-      return null;
-    }
-    const isRecord =
-      record !== null &&
-      typeof record === 'object' &&
-      Array.isArray(record.weights) &&
-      Array.isArray(record.steps) &&
-      record.tree !== null &&
-      typeof record.tree === 'object' &&
-      Array.isArray(record.tree.nodes) &&
-      Array.isArray(record.codes);
-    return isRecord ? record : null;
-  }
-
-  /// Says why \p field's input cannot be built; the last good build stays
-  /// on screen, and with none the page draws nothing.
-  function refuse(said, field) {
-    say(said, field);
-    if (shown === null) window.HuffmanStepper.clear();
-  }
-
-  /// Builds \p input and shows it from \p step, or shows why it cannot be.
-  /// The address names the input either way, so that a link shows the same:
-  /// as a new history entry when \p push is set and the input is another.
-  function build(input, step, push = false) {
-    const field = input.text !== undefined ? 'text' : 'weights';
-    const surrogate = loneSurrogate(input[field]);
-    if (surrogate !== null) {
-      refuse({ key: 'surrogate', values: [field, surrogate] }, field);
-      return;
-    }
-    const fragment = inputFragment(input);
-    // Practice (the stepper's) stays on for the new build.
-    const practising = /(?:^|&)practice(?:&|$)/.test(location.hash.slice(1)) ? 'practice&' : '';
-    const entry = `#${practising}${fragment}&step=${step}`;
-    if (push && fragment !== addressed) history.pushState(null, '', entry);
-    else history.replaceState(null, '', entry);
-    addressed = fragment;
-    const run = module.run(argumentsFor(input));
-    if (run.status !== 0) {
-      const said = run.err.replace(/^huffman-trace: /, '').replace(/\n$/, '');
-      refuse(said || { key: 'failed', values: [run.status] }, field);
-      return;
-    }
-    const record = recordIn(run.out);
-    if (record === null) {
-      refuse({ key: 'notRecord', values: [run.out.split('\n')[0].slice(0, 80)] }, field);
-      return;
-    }
-    shown = input;
-    say(null);
-    window.HuffmanStepper.show(record);
-  }
-
-  /// Undoes the %-escapes of \p part, or gives null when one is malformed.
-  function decoded(part) {
-    try {
-      return decodeURIComponent(part);
-    } catch {
-      return null;
+function showMessage() {
+  const text = words();
+  const said = message === null ? '' : typeof message === 'string' ? programWords(message) : text[message.key](...message.values);
+  $('input-error').textContent = said;
+  for (const field of ['weights', 'text']) {
+    if (field === invalid) {
+      $(field).setAttribute('aria-invalid', 'true');
+      $(field).setAttribute('aria-describedby', 'input-error');
+    } else {
+      $(field).removeAttribute('aria-invalid');
+      $(field).removeAttribute('aria-describedby');
     }
   }
+  const brief = (value) => ([...value].length > 40 ? `${[...value].slice(0, 40).join('')}…` : value);
+  $('input-shown').textContent =
+    shown === null ? '' : shown.text !== undefined ? text.shownText(brief(shown.text)) : text.shownWeights(weightWords(shown).join(' '));
+}
 
-  /// What the address names: the field (text or weights), the input and the
-  /// step; for a malformed %-escape, the address's part as written instead
-  /// of the input.
-  function addressInput() {
-    const fields = {};
-    for (const part of location.hash.slice(1).split('&')) {
-      const equals = part.indexOf('=');
-      if (equals > 0) fields[part.slice(0, equals)] = part.slice(equals + 1);
-    }
-    const step = Number(fields.step) || 0;
-    const field = fields.t !== undefined ? 'text' : 'weights';
-    // An exercise: the weights of a seed (practice_input.js), n of them.
-    if (field === 'weights' && fields.w === undefined && /^\d{1,10}$/.test(fields.seed ?? '')) {
-      const seed = Number(fields.seed) >>> 0;
-      const n = Math.max(2, Math.min(31, Math.trunc(Number(fields.n)) || EXERCISE_SIZE));
-      return { field, input: { weights: seededWeights(seed, n).join(' '), seed, n }, step };
-    }
-    const raw = field === 'text' ? fields.t : (fields.w ?? FIXED);
-    const value = decoded(raw);
-    if (value === null) return { field, raw, step };
-    const input = field === 'text' ? { text: value } : { weights: weightWords({ weights: value }).join(' ') };
-    return { field, input, step };
+/// The arguments huffman-trace gets for an input: the JSON output, then the
+/// weights after "--" (so every word is a weight), or the text joined to
+/// its option (so that no text, "--help" say, is read as an option).
+function argumentsFor(input) {
+  return input.text !== undefined ? ['--json', `--text=${input.text}`] : ['--json', '--', ...weightWords(input)];
+}
+
+/// The words of the weights field: spaces (the ideographic one too, which
+/// \s holds), commas, semicolons and the enumeration comma separate them,
+/// half- or full-width.
+function weightWords(input) {
+  return input.weights.split(/[\s,;，；、]+/).filter((word) => word !== '');
+}
+
+/// The address of an input: each weight or the text %-encoded, so that
+/// '%', '&', '#' and any other character come back as they were typed.
+function inputFragment(input) {
+  if (input.seed !== undefined) return `seed=${input.seed}&n=${input.n}`;
+  return input.text !== undefined
+    ? `t=${encodeURIComponent(input.text)}`
+    : `w=${weightWords(input).map(encodeURIComponent).join(',')}`;
+}
+
+/// The first lone surrogate of \p value (a UTF-16 code unit with no
+/// partner), as four hex digits, or null: no UTF-8 and no address can
+/// hold one.
+function loneSurrogate(value) {
+  const match = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/.exec(value);
+  return match ? match[0].charCodeAt(0).toString(16).toUpperCase() : null;
+}
+
+/// The build record in \p out, or null when it is none.
+function recordIn(out) {
+  let record;
+  try {
+    record = JSON.parse(out);
+  } catch {
+    return null;
   }
+  const isRecord =
+    record !== null &&
+    typeof record === 'object' &&
+    Array.isArray(record.weights) &&
+    Array.isArray(record.steps) &&
+    record.tree !== null &&
+    typeof record.tree === 'object' &&
+    Array.isArray(record.tree.nodes) &&
+    Array.isArray(record.codes);
+  return isRecord ? record : null;
+}
 
-  /// Shows the input the address names (#w=..., #t=..., or the fixed
-  /// weights) in its field and builds it; a malformed escape is said, and
-  /// the field gets the address's part as written, to be mended.
-  function start() {
-    const { field, input, raw, step } = addressInput();
-    if (!input) {
-      $(field).value = raw;
-      addressed = null;
-      refuse({ key: 'malformed', values: [raw] }, field);
-      return;
-    }
-    $(field).value = input[field];
-    build(input, step);
+/// Says why \p field's input cannot be built; the last good build stays
+/// on screen, and with none the page draws nothing.
+function refuse(said, field) {
+  say(said, field);
+  if (shown === null) window.HuffmanStepper.clear();
+}
+
+/// Builds \p input and shows it from \p step, or shows why it cannot be.
+/// The address names the input either way, so that a link shows the same:
+/// as a new history entry when \p push is set and the input is another.
+function build(input, step, push = false) {
+  const field = input.text !== undefined ? 'text' : 'weights';
+  const surrogate = loneSurrogate(input[field]);
+  if (surrogate !== null) {
+    refuse({ key: 'surrogate', values: [field, surrogate] }, field);
+    return;
   }
-
-  /// A link opened on this page, an address edited by hand, Back and
-  /// Forward change only the fragment: when the input it names is not the
-  /// one named last, build that one.
-  function followAddress() {
-    const { input } = addressInput();
-    if (!input || inputFragment(input) !== addressed) start();
+  const fragment = inputFragment(input);
+  // Practice (the stepper's) stays on for the new build.
+  const practising = /(?:^|&)practice(?:&|$)/.test(location.hash.slice(1)) ? 'practice&' : '';
+  const entry = `#${practising}${fragment}&step=${step}`;
+  if (push && fragment !== addressed) history.pushState(null, '', entry);
+  else history.replaceState(null, '', entry);
+  addressed = fragment;
+  const run = module.run(argumentsFor(input));
+  if (run.status !== 0) {
+    const said = run.err.replace(/^huffman-trace: /, '').replace(/\n$/, '');
+    refuse(said || { key: 'failed', values: [run.status] }, field);
+    return;
   }
+  const record = recordIn(run.out);
+  if (record === null) {
+    refuse({ key: 'notRecord', values: [run.out.split('\n')[0].slice(0, 80)] }, field);
+    return;
+  }
+  shown = input;
+  say(null);
+  window.HuffmanStepper.show(record);
+}
 
-  makeForm();
-  $('sentence').textContent = words().loading;
-  HuffmanWasm()
-    .then((instance) => {
-      module = instance;
-      start();
-      window.addEventListener('hashchange', followAddress);
-      window.addEventListener('popstate', followAddress);
-    })
-    .catch((error) => {
-      $('sentence').textContent = '';
-      say({ key: 'noModule', values: [String(error && error.message ? error.message : error)] });
-    })
-    .finally(() => {
-      document.documentElement.dataset.ready = 'true';
-    });
-})();
+/// Undoes the %-escapes of \p part, or gives null when one is malformed.
+function decoded(part) {
+  try {
+    return decodeURIComponent(part);
+  } catch {
+    return null;
+  }
+}
+
+/// What the address names: the field (text or weights), the input and the
+/// step; for a malformed %-escape, the address's part as written instead
+/// of the input.
+function addressInput() {
+  const fields = {};
+  for (const part of location.hash.slice(1).split('&')) {
+    const equals = part.indexOf('=');
+    if (equals > 0) fields[part.slice(0, equals)] = part.slice(equals + 1);
+  }
+  const step = Number(fields.step) || 0;
+  const field = fields.t !== undefined ? 'text' : 'weights';
+  // An exercise: the weights of a seed (practice_input.js), n of them.
+  if (field === 'weights' && fields.w === undefined && /^\d{1,10}$/.test(fields.seed ?? '')) {
+    const seed = Number(fields.seed) >>> 0;
+    const n = Math.max(2, Math.min(31, Math.trunc(Number(fields.n)) || EXERCISE_SIZE));
+    return { field, input: { weights: seededWeights(seed, n).join(' '), seed, n }, step };
+  }
+  const raw = field === 'text' ? fields.t : (fields.w ?? FIXED);
+  const value = decoded(raw);
+  if (value === null) return { field, raw, step };
+  const input = field === 'text' ? { text: value } : { weights: weightWords({ weights: value }).join(' ') };
+  return { field, input, step };
+}
+
+/// Shows the input the address names (#w=..., #t=..., or the fixed
+/// weights) in its field and builds it; a malformed escape is said, and
+/// the field gets the address's part as written, to be mended.
+function start() {
+  const { field, input, raw, step } = addressInput();
+  if (!input) {
+    $(field).value = raw;
+    addressed = null;
+    refuse({ key: 'malformed', values: [raw] }, field);
+    return;
+  }
+  $(field).value = input[field];
+  build(input, step);
+}
+
+/// A link opened on this page, an address edited by hand, Back and
+/// Forward change only the fragment: when the input it names is not the
+/// one named last, build that one.
+function followAddress() {
+  const { input } = addressInput();
+  if (!input || inputFragment(input) !== addressed) start();
+}
+
+makeForm();
+$('sentence').textContent = words().loading;
+window.HuffmanWasm()
+  .then((instance) => {
+    module = instance;
+    start();
+    window.addEventListener('hashchange', followAddress);
+    window.addEventListener('popstate', followAddress);
+  })
+  .catch((error) => {
+    $('sentence').textContent = '';
+    say({ key: 'noModule', values: [String(error && error.message ? error.message : error)] });
+  })
+  .finally(() => {
+    document.documentElement.dataset.ready = 'true';
+  });

@@ -6,12 +6,10 @@
 // weights. The check runs huffman-trace --check-text TRACE with the input on
 // screen, through the same module as the builds, and shows the pasted lines
 // with the first wrong one marked and the program's reason.
-'use strict';
-// Top-level names are const, so that the page leaves none on window.
 
 /// mulberry32: a 32-bit state advanced by 0x6D2B79F5 and mixed; each call
 /// gives a number in [0, 1).
-const mulberry32 = (seed) => {
+export const mulberry32 = (seed) => {
   let a = seed >>> 0;
   return () => {
     a = (a + 0x6d2b79f5) >>> 0;
@@ -22,11 +20,11 @@ const mulberry32 = (seed) => {
 };
 
 /// The exercise's sizes offered, and the one a seed without n= gets.
-const EXERCISE_SIZES = [5, 7, 9, 12, 15];
-const EXERCISE_SIZE = 7;
+export const EXERCISE_SIZES = [5, 7, 9, 12, 15];
+export const EXERCISE_SIZE = 7;
 
 /// The \p n weights of the exercise \p seed.
-const seededWeights = (seed, n) => {
+export const seededWeights = (seed, n) => {
   const next = mulberry32(seed);
   return Array.from({ length: n }, () => 1 + Math.floor(next() * 20));
 };
@@ -34,7 +32,7 @@ const seededWeights = (seed, n) => {
 /// Adds the exercise's controls and the trace check to \p slot. \p run runs
 /// huffman-trace with its arguments (null before the module is ready);
 /// \p input gives the arguments of the input on screen (null for none).
-const practiceInput = (slot, run, input) => {
+export const practiceInput = (slot, run, input) => {
   const WORDS = {
     en: {
       size: 'Weights in an exercise',

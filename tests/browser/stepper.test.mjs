@@ -2,7 +2,7 @@
 // program's trace and JSON, the controls, the fragment, print, and its text.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import {
   launch, watchedPage, stepperPage, textPage, trace, traceLines, json, shown, shownMicro, expectedMicroSteps, drawnCodes,
   policyRefusals, hundred, pageLists, accessibilityProblems, contrast, pdfPages, forestNodes, rootsInRemovalOrder,
@@ -380,14 +380,20 @@ test('the page script runs strict and leaves no name behind but window.HuffmanSt
   });
   assert.deepEqual(added, ['HuffmanStepper']);
   const script = await page.evaluate(() => [...document.scripts].find((element) => !element.type).textContent);
-  assert.match(script, /^\s*(\/\/.*\n)*'use strict';\n/, 'the directive opens the script');
-  // The files' top-level declarations (const, let, function, class) stay in
-  // the script's own scope: none is a global binding of the page. A name may
-  // still be the window's own (stop) or an element's id (sentence): then it
-  // is no lexical binding of the script, which would hide the window's, nor
-  // a function of the script put on the window.
-  const declared = [...script.matchAll(/^(?:const|let|function|class) ([\w$]+)/gm)].map((match) => match[1]);
-  assert.ok(declared.length > 10, `found the declarations: ${declared}`);
+  // The bundle: the directive, then one function run at once, holding
+  // every module's names; nothing of the page's stands outside it.
+  assert.match(script, /^\s*(\/\/.*\n)*'use strict';\n\(\(\)=>\{.*\}\)\(\);\n?$/s, 'one strict IIFE');
+  // The modules' top-level declarations (const, let, function, class, in
+  // web/stepper/) stay in the bundle's own scope: none is a global binding of
+  // the page. A name may still be the window's own (stop) or an element's id
+  // (sentence): then it is no lexical binding of the script, which would hide
+  // the window's, nor a function of the script put on the window.
+  const modules = new URL('../../web/stepper/', import.meta.url);
+  const declared = readdirSync(modules)
+    .filter((file) => file.endsWith('.js'))
+    .flatMap((file) => [...readFileSync(new URL(file, modules), 'utf8').matchAll(/^(?:export )?(?:const|let|function|class) ([\w$]+)/gm)])
+    .map((match) => match[1]);
+  assert.ok(declared.length > 100, `found the declarations: ${declared}`);
   for (const name of declared) {
     const global =
       `typeof ${name} === 'undefined' || (${name} === window['${name}'] && ` +

@@ -2,9 +2,15 @@
 //
 // An item per slot with its index and the node in it; the items share one
 // width and stand on a grid, so a node glides between two items with no
-// layout read. drawArray() keeps the page's list (its state is heapView's,
-// heap_view.js, which marks the items with the tree's slots); arrayMarkup()
+// layout read. drawArray() keeps the page's list (its state is the heap
+// view's, given by heap_view.js, which marks the items with the tree's
+// slots); arrayMarkup()
 // writes a whole step as markup, for the printout.
+
+import { $, escapeXml } from './base.js';
+import { nodeOf, state, visits } from './model.js';
+import { nodeLabel } from './sentences.js';
+import { nodeCaption } from './caption.js';
 
 /// A whole step's array as the markup of its items: index, weight, caption,
 /// the marks of the sift and a screen reader's label.
@@ -25,13 +31,13 @@ function arrayMarkup(step) {
     .join('');
 }
 
-/// The array: an item per slot, its index and the node in it (data-node).
+/// The array: an item per slot, its index and the node in it (data-node),
+/// its items kept in \p view (the heap view's state).
 /// Every item is as wide as the widest weight of the build needs (--cell),
 /// so the items stand on a grid that no micro-step changes: with \p glide, a
 /// node that changed slot glides from the item it stood in to its new one,
 /// both placed by arrayPlace() with no layout read.
-function drawArray(micro, glide) {
-  const view = heapView;
+export function drawArray(view, micro, glide) {
   const list = $('heap-array');
   const size = micro.nodes.length;
   if (!view.items.length) list.style.setProperty('--cell', String(widestWeight()));
@@ -55,8 +61,8 @@ function drawArray(micro, glide) {
     const caption = nodeCaption(id);
     if (caption) span.dataset.caption = caption;
     if (!from.has(key)) return;
-    const [x1, y1] = arrayPlace(from.get(key));
-    const [x2, y2] = arrayPlace(i);
+    const [x1, y1] = arrayPlace(view, from.get(key));
+    const [x2, y2] = arrayPlace(view, i);
     span.animate([{ transform: `translate(${x1 - x2}px, ${y1 - y2}px)` }, { transform: 'none' }], {
       duration: glide,
       easing: 'ease-in-out',
@@ -69,17 +75,16 @@ function widestWeight() {
   return state.data.tree.nodes.reduce((widest, node) => Math.max(widest, String(node.weight).length), 1);
 }
 
-/// Where item \p i of the array stands from the first, on the grid of the
+/// Where item \p i of the array (its items in \p view) stands from the first, on the grid of the
 /// items: an item's size, the gap and the list's width, read once and
 /// again when the list's width changes (in the observer, after a layout,
 /// where reading costs nothing).
-function arrayPlace(i) {
-  const view = heapView;
+function arrayPlace(view, i) {
   const list = $('heap-array');
   if (!view.watch && window.ResizeObserver) {
     view.watch = new ResizeObserver(() => {
       view.grid = null;
-      if (view.items.length) arrayPlace(0);
+      if (view.items.length) arrayPlace(view, 0);
     });
     view.watch.observe(list);
   }

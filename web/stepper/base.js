@@ -3,8 +3,8 @@
 // Looking up an element by id, and escaping text for markup written as a
 // string (SVG and HTML alike).
 
-const $ = (id) => document.getElementById(id);
+export const $ = (id) => document.getElementById(id);
 
-function escapeXml(text) {
+export function escapeXml(text) {
   return String(text).replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
 }

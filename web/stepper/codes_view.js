@@ -4,9 +4,12 @@
 // text), weight, input position and code, the WPL, and the tree in
 // breadth-first order as the program's last line writes it.
 
+import { $, escapeXml } from './base.js';
+import { nodeOf, state, t } from './model.js';
+
 /// The finished tree's weights in breadth-first order, each followed by a
 /// space, as the program's last line. O(nodes).
-function levelOrderLine() {
+export function levelOrderLine() {
   const data = state.data;
   if (data.tree.root === null) return '';
   const queue = [data.tree.root];
@@ -25,7 +28,7 @@ function positionHeading() {
   return data.text.unit === 'byte' ? t().rankByte : t().rankCodePoint;
 }
 
-function showCodes() {
+export function showCodes() {
   const data = state.data;
   const text = t();
   const rows = data.codes.map((leaf) => {

@@ -5,21 +5,23 @@
 // writing a drawing ({ body, width, height }) as a standalone <svg> element
 // (the printout).
 
-const SLOT_GAP = 40;
-const LEVEL_GAP = 56;
-const RADIUS = 16;
+import { state } from './model.js';
+
+export const SLOT_GAP = 40;
+export const LEVEL_GAP = 56;
+export const RADIUS = 16;
 /// Above this many nodes the drawings leave out slot numbers and input
 /// positions (the array and the code table show them): text is what costs
 /// most to lay out.
-const SMALL_HEAP = 31;
+export const SMALL_HEAP = 31;
 /// Above this many weights the forest has a row of the page to itself from
 /// the start: its first forest, every leaf a root, would be drawn too small
 /// in a third of the page.
-const WIDE_FOREST = 8;
-const SVG_NS = 'http://www.w3.org/2000/svg';
+export const WIDE_FOREST = 8;
+export const SVG_NS = 'http://www.w3.org/2000/svg';
 /// Room around a drawing's slots: for the halo of a slot at the edge and the
 /// slot number right of it.
-const MARGIN = 12;
+export const MARGIN = 12;
 /// The font size of a node's label (stepper.css, .drawing text).
 const LABEL_SIZE = 13;
 /// The advance of a character of a label, in em, plain and bold (a slot on
@@ -31,7 +33,7 @@ const CHAR_EM = 0.64;
 const BOLD_CHAR_EM = 0.72;
 
 /// The width of \p text at \p size px, by character count; no layout read.
-function textWidth(text, size = LABEL_SIZE, bold = false) {
+export function textWidth(text, size = LABEL_SIZE, bold = false) {
   let ems = 0;
   for (const ch of String(text)) ems += ch.codePointAt(0) >= 0x2e80 ? 1 : bold ? BOLD_CHAR_EM : CHAR_EM;
   return ems * size;
@@ -42,22 +44,22 @@ function textWidth(text, size = LABEL_SIZE, bold = false) {
 /// an ellipse whose rim clears the corners of the label's box (the box half
 /// a line high, 7.6 px of the 16 px half height: 1.14 times the half width
 /// of the label); a leaf's box grows to the label and a little padding.
-function nodeHalfWidth(label, round, bold = false) {
+export function nodeHalfWidth(label, round, bold = false) {
   const half = textWidth(label, LABEL_SIZE, bold) / 2;
   return Math.max(RADIUS, Math.ceil(round ? half * 1.14 + 1.5 : half + 4));
 }
 
 /// The markup of a round node's shape around (0, 0), \p half wide each side:
 /// a circle, or an ellipse for a wide label.
-const roundMarkup = (half) => (half > RADIUS ? `<ellipse rx="${half}" ry="${RADIUS}"/>` : `<circle r="${RADIUS}"/>`);
+export const roundMarkup = (half) => (half > RADIUS ? `<ellipse rx="${half}" ry="${RADIUS}"/>` : `<circle r="${RADIUS}"/>`);
 
 /// The same shape as an element, for the drawings kept on the page.
-const roundElement = (half) =>
+export const roundElement = (half) =>
   half > RADIUS ? svgElement('ellipse', { rx: half, ry: RADIUS }) : svgElement('circle', { r: RADIUS });
 
 /// How far from a node's centre, in the direction (\p ux, \p uy) (a unit
 /// vector), its rim is: an ellipse's (a circle's) when \p round, else a box's.
-function rimDistance(half, round, ux, uy) {
+export function rimDistance(half, round, ux, uy) {
   if (round) return 1 / Math.hypot(ux / half, uy / RADIUS);
   return Math.min(Math.abs(ux) > 1e-9 ? half / Math.abs(ux) : Infinity, Math.abs(uy) > 1e-9 ? RADIUS / Math.abs(uy) : Infinity);
 }
@@ -67,7 +69,7 @@ function rimDistance(half, round, ux, uy) {
 /// and leaves, at least SLOT_GAP and room for two of the widest nodes side
 /// by side. Worked out once per record.
 let spacingOf = { data: null, half: RADIUS, gap: SLOT_GAP };
-function nodeSpacing() {
+export function nodeSpacing() {
   if (spacingOf.data !== state.data) {
     const widest = state.data.tree.nodes.reduce((most, node) => Math.max(most, nodeHalfWidth(node.weight, true, true)), RADIUS);
     spacingOf = { data: state.data, half: widest, gap: Math.max(SLOT_GAP, 2 * widest + 8) };
@@ -76,13 +78,13 @@ function nodeSpacing() {
 }
 
 /// A new SVG element \p name with \p attributes.
-function svgElement(name, attributes = {}) {
+export function svgElement(name, attributes = {}) {
   const element = document.createElementNS(SVG_NS, name);
   for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, value);
   return element;
 }
 
-function svgMarkup(drawing, className) {
+export function svgMarkup(drawing, className) {
   return (
     `<svg xmlns="${SVG_NS}" class="${className}" viewBox="0 0 ${drawing.width} ${drawing.height}" ` +
     `width="${drawing.width}" height="${drawing.height}">${drawing.body}</svg>`

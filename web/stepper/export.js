@@ -4,12 +4,20 @@
 // tree, array and forest, with its own style), save() downloads it, and
 // renderPrint() lays every step one after the other for printing.
 
+import { $, escapeXml } from './base.js';
+import { nodeOf, state, t, visits } from './model.js';
+import { sentence } from './sentences.js';
+import { SVG_NS, svgMarkup, textWidth } from './drawing.js';
+import { heapDrawing } from './heap_view.js';
+import { forestDrawing } from './forest_view.js';
+import { levelOrderLine } from './codes_view.js';
+
 /// A colour of the page's style (stepper.css), so that the saved drawing
 /// has the colours the page shows.
 const colour = (name) => getComputedStyle(document.documentElement).getPropertyValue(name).trim();
 
 /// The current drawing as one SVG document: heap tree, array and forest.
-function drawingSvg() {
+export function drawingSvg() {
   const step = state.data.steps[state.step];
   const width = 800;
   const heap = heapDrawing(step);
@@ -69,7 +77,7 @@ function wrapLine(line, width) {
   return rows;
 }
 
-function save() {
+export function save() {
   const blob = new Blob([drawingSvg()], { type: 'image/svg+xml' });
   const link = document.createElement('a');
   link.href = URL.createObjectURL(blob);
@@ -119,7 +127,7 @@ function printCodes(text) {
 /// The whole build for printing: a title, the input, every step as its
 /// console line (the path in bold) and sentence, small drawings for small
 /// builds, then the finished tree, its codes, the WPL and the listing.
-function renderPrint() {
+export function renderPrint() {
   if (!state.data || state.printed === state.data) return;
   const data = state.data;
   const text = t();

@@ -12,6 +12,9 @@
 // the last step the forest is the finished tree alone, as wide as its own
 // layout. Geometry only: forest_view.js draws it.
 
+import { forestRoots, nodeOf, state } from './model.js';
+import { LEVEL_GAP, nodeSpacing, SLOT_GAP } from './drawing.js';
+
 /// Horizontal room of one node: its width and the gap to its neighbour, room
 /// for two of the record's widest nodes side by side.
 const nodeRoom = () => Math.max(SLOT_GAP + 6, nodeSpacing().gap + 2);
@@ -86,7 +89,7 @@ function orderedRoots(k) {
 /// x, y (in the drawing), rel: [dx, dy] from its parent (or its place in the
 /// drawing for a root), up: [dx, dy] to its parent or null, bit, held,
 /// marked }, and the drawing's size.
-function forestLayout(k) {
+export function forestLayout(k) {
   const data = state.data;
   const plan = forestPlan();
   const finished = k === data.steps.length - 1 && data.tree.root !== null;

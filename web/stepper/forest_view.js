@@ -8,6 +8,13 @@
 // forestDrawing() writes the whole of it as markup, for the saved SVG and
 // the printout.
 
+import { $, escapeXml } from './base.js';
+import { nodeOf, state } from './model.js';
+import { leafCode, nodeLabel } from './sentences.js';
+import { nodeCaption } from './caption.js';
+import { nodeHalfWidth, RADIUS, rimDistance, roundMarkup, SMALL_HEAP, svgElement } from './drawing.js';
+import { forestLayout } from './forest_layout.js';
+
 /// The markup of one forest node, drawn around (0, 0): its edge up to its
 /// parent (stopping at both rims), its shape, weight and name, and its bit.
 function forestNodeMarkup(item, finished) {
@@ -60,7 +67,7 @@ function forestClasses(item) {
 
 /// The forest after step k as the markup of an <svg> and its size, every
 /// node placed in the drawing's own coordinates.
-function forestDrawing(k) {
+export function forestDrawing(k) {
   const layout = forestLayout(k);
   const body = layout.items.map(
     (item) =>
@@ -76,7 +83,7 @@ function forestDrawing(k) {
 /// labels and edge, read as one image), and where each stood in the
 /// drawing; the band (a group holding a run of neighbouring roots, which
 /// glide together as one animation) and its glide.
-const forestView = { svg: null, subs: new Map(), nodes: new Map(), at: new Map(), band: null, glide: null };
+export const forestView = { svg: null, subs: new Map(), nodes: new Map(), at: new Map(), band: null, glide: null };
 
 /// Whether two offsets are the same, to a hundredth of a unit.
 const near = (a, b) => Math.abs(a[0] - b[0]) <= 0.01 && Math.abs(a[1] - b[1]) <= 0.01;
@@ -98,7 +105,7 @@ function rootBefore(sub) {
 /// Shows the forest after step k, changing only what changed; with \p glide
 /// the subtrees that moved glide there in \p glide ms (the roots that move
 /// by one offset in one group, as one animation), and new nodes fade in.
-function drawForest(k, glide) {
+export function drawForest(k, glide) {
   const svg = $('forest-svg');
   const view = forestView;
   if (view.svg !== svg) {

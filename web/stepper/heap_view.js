@@ -10,6 +10,13 @@
 // drawn by array_view.js); heapDrawing() writes a whole step's tree as
 // markup, for the printout and the SVG.
 
+import { $, escapeXml } from './base.js';
+import { nodeOf, state, t, visits } from './model.js';
+import { nodeLabel } from './sentences.js';
+import { nodeCaption } from './caption.js';
+import { LEVEL_GAP, MARGIN, nodeHalfWidth, nodeSpacing, RADIUS, roundElement, roundMarkup, SMALL_HEAP, svgElement } from './drawing.js';
+import { drawArray } from './array_view.js';
+
 function treeLevels(size) {
   return Math.max(1, Math.floor(Math.log2(Math.max(1, size))) + 1);
 }
@@ -33,7 +40,7 @@ const takenAt = (width) => [width / 2 - 1.5 * nodeSpacing().gap, LEVEL_GAP / 2];
 
 /// The whole heap after \p step as a binary tree: the markup of an <svg>
 /// and its size, MARGIN around the slots (for the printout and the saved SVG).
-function heapDrawing(step) {
+export function heapDrawing(step) {
   const size = step.heap.length;
   const width = treeWidth(size);
   const order = visits(step);
@@ -80,7 +87,7 @@ function heapDrawing(step) {
 
 /// The drawings on the page, kept between micro-steps: the tree's layers,
 /// slots, edges and node groups by id; the array's items; what is marked.
-const heapView = {
+export const heapView = {
   svg: null,
   width: 0,
   slots: [],
@@ -95,7 +102,7 @@ const heapView = {
 };
 
 /// Forgets the drawings (after the page was cleared or a new record shown).
-function resetHeapView() {
+export function resetHeapView() {
   $('heap-svg').textContent = '';
   $('heap-array').textContent = '';
   heapView.svg = null;
@@ -180,7 +187,7 @@ function treeNode(id) {
 
 /// Shows micro-step \p micro in the tree and the array; with \p glide the
 /// nodes that changed slot glide there in \p glide ms.
-function drawHeap(micro, glide) {
+export function drawHeap(micro, glide) {
   const view = heapView;
   const size = micro.nodes.length;
   const before = new Map();
@@ -233,7 +240,7 @@ function drawHeap(micro, glide) {
     element.removeAttribute('data-moving');
   }
   view.marked = [];
-  drawArray(micro, glide);
+  drawArray(view, micro, glide);
   const mark = (element, name) => {
     element.classList.add(name);
     view.marked.push(element);

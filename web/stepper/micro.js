@@ -30,7 +30,7 @@
 // A move is one node put into another slot: the last node into the root, an
 // inserted node into the new slot, a child rising or a parent coming down.
 
-function unfold(data) {
+export function unfold(data) {
   const weight = (id) => data.tree.nodes[id].weight;
   let totalCompares = 0;
   let totalMoves = 0;

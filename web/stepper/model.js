@@ -6,29 +6,31 @@
 // the completion of a compact record (the page's own, smaller form), and what a step's drawings and sentence
 // derive from it (the slots visited, the roots of the forest, a node's name).
 
+import { TEXT } from './strings.js';
+
 /// What the page is showing: the record, its micro-steps (micro.js), the
 /// step and micro-step shown, and the language.
-const state = {
+export const state = {
   data: null,
   micro: [],
   step: 0,
   sub: 0,
   shownStep: null,
   codeLine: null,
-  lang: /^zh/i.test(navigator.language || '') ? 'zh' : 'en',
+  lang: 'en',  // the reader's, once the page starts (page.js)
   timer: null,
   printed: null,
 };
 
 /// The strings of the language shown (strings.js).
-const t = () => TEXT[state.lang];
+export const t = () => TEXT[state.lang];
 
-function nodeOf(id) {
+export function nodeOf(id) {
   return state.data.tree.nodes[id];
 }
 
 /// A node as the sentences name it: its weight, and its symbol for a leaf.
-function describe(id) {
+export function describe(id) {
   const node = nodeOf(id);
   const symbols = state.data.symbols;
   return symbols && node.position !== undefined ? `${node.weight} (${symbols[node.position]})` : String(node.weight);
@@ -36,7 +38,7 @@ function describe(id) {
 
 /// The symbols of a text's leaves under node \p id, left to right, as
 /// huffman-trace names them. Kept per record; O(nodes under id) the first time.
-function leafNames(id) {
+export function leafNames(id) {
   const data = state.data;
   if (!data.leafNames) data.leafNames = new Map();
   if (data.leafNames.has(id)) return data.leafNames.get(id);
@@ -55,7 +57,7 @@ function leafNames(id) {
 }
 
 /// The slots a step highlights, as slot -> order of the visit.
-function visits(step) {
+export function visits(step) {
   const order = new Map();
   step.path.forEach((slot, i) => order.set(slot, i));
   return order;
@@ -63,7 +65,7 @@ function visits(step) {
 
 /// The roots of the forest after step k: the nodes in the heap, and the ones
 /// taken out since the last insertion (held, about to be joined).
-function forestRoots(k) {
+export function forestRoots(k) {
   const steps = state.data.steps;
   const held = [];
   for (let i = k; i > 0 && steps[i].kind === 'removal'; i--) held.unshift(steps[i].node);
@@ -78,7 +80,7 @@ const LABELS = { removal: 'GetMinNode()后得到的堆：', insertion: '插入�
 /// step before and the slots that changed (`size`, `set`), its heap weights,
 /// from its node ids, and its console line (label, then every weight and a
 /// space).
-function complete(data) {
+export function complete(data) {
   let before = [];
   for (const step of data.steps) {
     if (!step.nodes) {

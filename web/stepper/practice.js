@@ -12,7 +12,14 @@
 // why in heap terms. At the end the root carries data-practice-done and the
 // panel sums up the mistakes per kind of step, with links to their steps.
 
-const PRACTICE_TEXT = {
+import { $ } from './base.js';
+import { nodeOf, state, t } from './model.js';
+import { microSentence } from './sentences.js';
+import { heapView } from './heap_view.js';
+import { go } from './show.js';
+import { enableControls, stop } from './play.js';
+
+export const PRACTICE_TEXT = {
   en: {
     toggle: 'Practice',
     stay: 'It stays here',
@@ -77,11 +84,11 @@ const PRACTICE_TEXT = {
 /// (the question waiting for an answer, or null), timer (the play-on), the
 /// mistakes in all and per kind of step, the steps they were made in, and
 /// said (the feedback as a function of the language).
-const practice = { on: false, done: false, ask: null, timer: null, mistakes: 0, kinds: {}, revisit: new Set(), said: null };
+export const practice = { on: false, done: false, ask: null, timer: null, mistakes: 0, kinds: {}, revisit: new Set(), said: null };
 const pt = () => PRACTICE_TEXT[state.lang];
 const practiceWanted = () => /(?:^|&)practice(?:&|$)/.test(location.hash.slice(1));
 
-function makePracticePanel() {
+export function makePracticePanel() {
   const toggle = document.createElement('button');
   toggle.type = 'button';
   toggle.id = 'practice-toggle';
@@ -146,7 +153,7 @@ function feedback(said) {
 
 /// Starts practice when the fragment asks for it and there is a build, and
 /// ends it otherwise (called when a record is shown or the page cleared).
-function practiceOnShow() {
+export function practiceOnShow() {
   const root = document.documentElement.dataset;
   clearTimeout(practice.timer);
   practice.ask = null;
@@ -196,7 +203,7 @@ function playOn() {
 /// The question micro-step j of step k opens, or null: a comparison of
 /// children and its decision, or a decision alone. Its hole, direction, the
 /// right answer (a slot or 'stay') and the weights before it.
-function questionAt(k, j) {
+export function questionAt(k, j) {
   const list = state.micro[k];
   const first = list[j];
   // Play never stops at the decision after a comparison of children: the
@@ -245,14 +252,14 @@ function ask(question) {
   feedback(() => (down ? pt().askDown : pt().askUp)(weight(hole), hole));
 }
 
-function hintOf({ down, hole, size }) {
+export function hintOf({ down, hole, size }) {
   const text = pt();
   if (!down) return text.hintUp(hole, (hole - 1) >> 1);
   return 2 * hole + 2 < size ? text.hintTwo(2 * hole + 1, 2 * hole + 2, hole) : text.hintOne(hole, 2 * hole + 1);
 }
 
 /// Why \p given is not the answer to \p question, in the heap's terms.
-function whyWrong(question, given) {
+export function whyWrong(question, given) {
   const text = pt();
   const rules = t();
   const { down, hole, size, weight } = question;
@@ -345,4 +352,3 @@ function summarize() {
   }
 }
 
-makePracticePanel();

@@ -5,8 +5,10 @@
 // data-line, the name micro-steps (micro.js) give the line they carry out;
 // the line of the micro-step shown has aria-current="step", and only it.
 
+import { state, t } from './model.js';
+
 /// Writes the lines of the language shown into the [data-pseudocode] list.
-function writePseudocode() {
+export function writePseudocode() {
   const list = document.querySelector('[data-pseudocode]');
   list.textContent = '';
   for (const [line, indent, words] of t().lines) {
@@ -20,7 +22,7 @@ function writePseudocode() {
 }
 
 /// Lights \p line (a data-line name), or none when null.
-function markLine(line) {
+export function markLine(line) {
   const list = document.querySelector('[data-pseudocode]');
   if (state.codeLine === line && list.querySelector('[aria-current]')) return;
   for (const item of list.querySelectorAll('[aria-current]')) item.removeAttribute('aria-current');

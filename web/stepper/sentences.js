@@ -4,7 +4,9 @@
 // sifts or stays, an insertion that climbs or stays, the last step) and fills
 // it with the record's weights, symbols and slots.
 
-function sentence(k) {
+import { describe, leafNames, nodeOf, state, t } from './model.js';
+
+export function sentence(k) {
   const data = state.data;
   const step = data.steps[k];
   const text = t();
@@ -28,7 +30,7 @@ function sentence(k) {
 /// tree and array; null in the forest), weight, symbol or "combined node",
 /// and the marks it carries (keys of TEXT.marks, or [key, value] pairs), so
 /// that a drawing reads as nodes, not as a run of digits.
-function nodeLabel(id, slot, marks) {
+export function nodeLabel(id, slot, marks) {
   const text = t();
   const node = nodeOf(id);
   const symbols = state.data.symbols;
@@ -42,14 +44,14 @@ function nodeLabel(id, slot, marks) {
 }
 
 /// The code of the leaf \p id in the finished tree. O(leaves).
-function leafCode(id) {
+export function leafCode(id) {
   const position = nodeOf(id).position;
   return state.data.codes.find((leaf) => leaf.position === position).code;
 }
 
 /// The sentence on one micro-step (micro.js): the weights compared, the
 /// outcome the record gives, and the tie rule when equal weights decided it.
-function microSentence(micro) {
+export function microSentence(micro) {
   const data = state.data;
   const text = t();
   const name = (slot) => describe(micro.nodes[slot]);

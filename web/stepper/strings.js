@@ -12,7 +12,7 @@ const plural = (count, noun) => `${count} ${noun}${count === 1 ? '' : 's'}`;
 /// A screen reader hears at most this many of the symbols under a combined node.
 const NAMES_SAID = 6;
 
-const TEXT = {
+export const TEXT = {
   en: {
     title: 'Huffman tree, built by a min-heap',
     other: '中文',

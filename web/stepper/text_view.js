@@ -1,40 +1,16 @@
-// web/stepper/text_view.js - A text's symbols on the nodes, the text with its codes, its totals, decoding.
+// web/stepper/text_view.js - A text with its codes, its totals, decoding.
 //
-// For a record of a text (its "text" key, docs/json.md): the caption of a node
-// (its symbol, or the first symbols under it and an ellipsis), drawn beside
-// its shape by the heap and forest views; after the last step, the text's head
-// with each symbol's code beneath, the totals exactly as huffman-trace --text
+// For a record of a text (its "text" key, docs/json.md), after the last
+// step: the text's head with each symbol's code beneath, the totals exactly as huffman-trace --text
 // writes them (the record carries its numbers), and a stepper of its own that
 // walks the head's bits one by one, lighting the path in the finished tree's
 // drawing (classes on forestView.nodes) and writing each symbol when a leaf is
 // reached.
 
-/// A symbol's name as a caption shows it: the invisible ones that a text
-/// holds most (space, tab, newline, return) as a visible stand-in, the rest
-/// as huffman-trace names them.
-const STAND_IN = { 'U+0020': '␣', 'U+0009': '⇥', 'U+000A': '↵', 'U+000D': '␍' };
-const shortName = (name) => STAND_IN[name] || name;
-
-/// The most characters a caption of several symbols shows before its ellipsis.
-const CAPTION_CHARS = 4;
-
-/// The caption of node \p id in a text's record, or '' for weights: a leaf's
-/// symbol; for a combined node, its leaves' symbols left to right, as many as
-/// fit in CAPTION_CHARS characters, then '…' when some are left out. Kept per
-/// record. O(leaves under id) the first time.
-function nodeCaption(id) {
-  const data = state.data;
-  if (!data.symbols) return '';
-  if (!data.captions) data.captions = new Map();
-  if (data.captions.has(id)) return data.captions.get(id);
-  const names = leafNames(id).map(shortName);
-  let caption = names[0];
-  let shown = 1;
-  while (shown < names.length && [...caption].length + [...names[shown]].length <= CAPTION_CHARS) caption += names[shown++];
-  if (shown < names.length) caption += '…';
-  data.captions.set(id, caption);
-  return caption;
-}
+import { $, escapeXml } from './base.js';
+import { nodeOf, state, t } from './model.js';
+import { shortName } from './caption.js';
+import { forestView } from './forest_view.js';
 
 /// Each symbol's code, by input position.
 function codesByPosition() {
@@ -45,11 +21,11 @@ function codesByPosition() {
 
 /// The decoding's state: the head's bits, where each symbol's bits start,
 /// how many bits have been walked, and the marked forest groups.
-const decodeView = { bits: '', starts: [], walked: 0, path: null, reached: false, marked: [], spans: [] };
+export const decodeView = { bits: '', starts: [], walked: 0, path: null, reached: false, marked: [], spans: [] };
 
 /// Shows the text's section after the last step (\p finished) or hides it:
 /// the head with codes, the note on a cut head, the totals and the decoding.
-function showText(finished) {
+export function showText(finished) {
   const data = state.data;
   const section = $('text-view');
   const text = data && data.text;
@@ -171,7 +147,7 @@ function decodeTo(walked) {
 /// Lights the decoding's path in the forest's drawing (the finished tree),
 /// the leaf reached marked too, while the text's view is shown; the drawing
 /// keeps a group per node id (called again after it is redrawn).
-function markDecode() {
+export function markDecode() {
   unmarkDecode();
   const { path, reached } = decodeView;
   if ($('text-view').hidden || !path) return;
@@ -187,7 +163,7 @@ function markDecode() {
 /// The decoding's buttons, and its keys inside the row of bits: ← → one
 /// bit, Home and End the first and the last (the page's own keys wait
 /// there).
-function wireDecode() {
+export function wireDecode() {
   const moves = {
     'decode-first': () => 0,
     'decode-prev': () => decodeView.walked - 1,

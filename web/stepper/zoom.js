@@ -14,6 +14,9 @@
 // keeps the view, a new record fits. The printout and the saved SVG draw
 // from the record, never from this view.
 
+import { $ } from './base.js';
+import { state } from './model.js';
+
 /// How far in a drawing zooms: up to this many times its fitted size.
 const MAX_ZOOM = 12;
 /// One press of + or -, or one button click, zooms by this factor.
@@ -75,7 +78,7 @@ function writeView(id) {
 
 /// Puts the learner's view back on every drawing after a step was drawn
 /// (a new record is shown whole).
-function applyZoom() {
+export function applyZoom() {
   for (const id of zoomViews.keys()) writeView(id);
 }
 
@@ -222,7 +225,7 @@ function capture(svg, pointerId) {
 
 /// Wires the drawings and their bars once: the buttons (data-zoom = in, out
 /// or fit, data-zoom-for the drawing), keys, wheel and pointers.
-function wireZoom() {
+export function wireZoom() {
   for (const id of zoomViews.keys()) {
     const svg = $(id);
     svg.addEventListener('keydown', onZoomKey);
@@ -238,5 +241,3 @@ function wireZoom() {
     });
   }
 }
-
-wireZoom();

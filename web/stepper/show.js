@@ -1,0 +1,135 @@
+// web/stepper/show.js - Showing a step in every view, and the step in the address.
+//
+// go(k, j) shows micro-step j of step k in every view; substep() and stepBy()
+// move from the one shown; applyLanguage() rewrites the page's words. The
+// step shown is kept in the address's fragment (#step=K, and &sub=J for a
+// micro-step before the step's end; replaced in the history, not added to
+// it).
+
+import { $ } from './base.js';
+import { state, t } from './model.js';
+import { microSentence, sentence } from './sentences.js';
+import { markLine, writePseudocode } from './pseudocode.js';
+import { drawHeap } from './heap_view.js';
+import { drawForest, forestView } from './forest_view.js';
+import { showCodes } from './codes_view.js';
+import { markDecode, showText } from './text_view.js';
+import { applyZoom } from './zoom.js';
+
+/// How long a glide lasts at the speed chosen (320 ms at 1×), or 0 when the
+/// reader asked for reduced motion.
+function glideTime() {
+  if (window.matchMedia('(prefers-reduced-motion: reduce)').matches) return 0;
+  return Math.round(Number($('speed').value) * 0.4);
+}
+
+/// Shows micro-step j of step k, both clamped (j past the end is the step's
+/// last micro-step, which is the state after the step). With \p glide, the
+/// nodes that moved glide to their places.
+export function go(k, j = Infinity, glide = false) {
+  const data = state.data;
+  if (!data || data.steps.length === 0) return;
+  const count = data.steps.length;
+  const stepBefore = state.shownStep;
+  state.step = Math.max(0, Math.min(count - 1, Number.isNaN(k) ? 0 : Math.trunc(k)));
+  const list = state.micro[state.step];
+  state.sub = Math.max(0, Math.min(list.length - 1, Number.isNaN(j) ? 0 : Math.trunc(j)));
+  const micro = list[state.sub];
+  const step = data.steps[state.step];
+  const complete = state.sub === list.length - 1;
+  const time = glide ? glideTime() : 0;
+  const root = document.documentElement.dataset;
+  root.step = String(state.step);
+  root.substep = String(state.sub);
+  root.substeps = String(list.length);
+  root.compares = String(micro.totalCompares);
+  // The console line and the step's sentence tell of the last step complete:
+  // until its last micro-step, of the step before. The action line tells of
+  // the micro-step.
+  const told = complete ? state.step : state.step - 1;
+  $('trace-line').textContent = told >= 0 ? data.steps[told].line || '' : '';
+  $('trace-line').parentNode.classList.toggle('pending', !complete);
+  $('sentence').textContent = told >= 0 ? sentence(told) : '';
+  $('sentence').classList.toggle('pending', !complete);
+  $('action').textContent = microSentence(micro);
+  const n = data.weights.length;
+  const scale = (n * Math.log2(Math.max(1, n))).toFixed(1);
+  $('tally').textContent = t().tally(micro.compares, micro.moves, micro.totalCompares, micro.totalMoves, n, scale);
+  markLine(micro.line);
+  drawHeap(micro, time);
+  if (stepBefore !== state.step || !forestView.svg) drawForest(state.step, time);
+  markDecode();
+  applyZoom();
+  state.shownStep = state.step;
+  const slider = $('slider');
+  slider.max = String(count - 1);
+  slider.value = String(state.step);
+  $('counter').textContent = t().counter(state.step, count);
+  $('subcounter').textContent = t().action(state.sub, list.length);
+  slider.setAttribute('aria-valuetext', $('counter').textContent);
+  const finished = state.step === count - 1 && data.tree.root !== null;
+  $('result').hidden = !finished;
+  if (finished && stepBefore !== state.step) showCodes();
+  if (stepBefore !== state.step) showText(finished);
+  writeFragment();
+  if (!performance.getEntriesByName('huffman-first-step').length) performance.mark('huffman-first-step');
+}
+
+/// Moves one micro-step forwards (+1) or backwards (-1), across the ends of
+/// steps; false when there is none to go to.
+export function substep(delta) {
+  const list = state.micro[state.step];
+  if (delta > 0 && state.sub < list.length - 1) go(state.step, state.sub + 1, true);
+  else if (delta > 0 && state.step < state.data.steps.length - 1) go(state.step + 1, 0, true);
+  else if (delta < 0 && state.sub > 0) go(state.step, state.sub - 1, true);
+  else if (delta < 0 && state.step > 0) go(state.step - 1, Infinity, true);
+  else return false;
+  return true;
+}
+
+/// Moves to the end of the step \p delta steps away, gliding to a neighbour.
+export const stepBy = (delta) => go(state.step + delta, Infinity, Math.abs(delta) === 1);
+
+export function applyLanguage() {
+  const text = t();
+  document.documentElement.lang = state.lang === 'zh' ? 'zh-CN' : 'en';
+  document.title = text.pageTitle;
+  for (const element of document.querySelectorAll('[data-i18n]')) element.textContent = text[element.dataset.i18n];
+  for (const element of document.querySelectorAll('[data-i18n-label]')) {
+    element.setAttribute('aria-label', text[element.dataset.i18nLabel]);
+    element.title = text[element.dataset.i18nLabel];
+  }
+  $('lang').textContent = text.other;
+  $('lang').lang = state.lang === 'zh' ? 'en' : 'zh-CN';
+  state.printed = null;
+  writePseudocode();
+  if (state.data && state.data.steps.length) {
+    if (state.step === state.data.steps.length - 1) showCodes();
+    go(state.step, state.sub);
+    if (forestView.svg) drawForest(state.step, 0);  // its labels, in the new language
+    showText(state.step === state.data.steps.length - 1 && state.data.tree.root !== null);
+    applyZoom();
+  }
+}
+
+/// Writes the step shown into the address's fragment.
+function writeFragment() {
+  const rest = location.hash
+    .slice(1)
+    .split('&')
+    .filter((part) => part && !part.startsWith('step=') && !part.startsWith('sub='));
+  rest.push(`step=${state.step}`);
+  // A micro-step before the step's end is kept too; the end is the step.
+  if (state.sub < state.micro[state.step].length - 1) rest.push(`sub=${state.sub}`);
+  history.replaceState(null, '', `#${rest.join('&')}`);
+}
+
+/// The step and micro-step the fragment names: [K, J], J the step's last
+/// micro-step (Infinity) unless sub=J says otherwise.
+export function stepFromFragment() {
+  const fragment = location.hash.slice(1);
+  const step = /(?:^|&)step=(-?\d+)/.exec(fragment);
+  const sub = /(?:^|&)sub=(\d+)/.exec(fragment);
+  return [step ? Number(step[1]) : 0, sub ? Number(sub[1]) : Infinity];
+}
+
