@@ -5,8 +5,9 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import {
-  launch, openWebPage, webPageSkip, webPageUrl, traceBin, trace, json, shown, policyRefusals, pageLists, accessibilityProblems,
+  launch, watchedPage, openWebPage, webPageSkip, webPageUrl, traceBin, trace, json, shown, policyRefusals, pageLists, accessibilityProblems,
   textReport, numbersOf, shownText, decodePath,
 } from './support.mjs';
 import { checkZoomAndPan, viewBox } from './zoom_support.mjs';
@@ -363,6 +364,39 @@ test('the module carries no second copy of the page, so --html is refused', { sk
     return { status, out, err };
   });
   assert.deepEqual(run, { status: 2, out: '', err: "huffman-trace: '--html' is not available in the page\n" });
+  await context.close();
+});
+
+test('the page runs its scripts strict and leaves no name behind but the stepper and the module', { skip }, async () => {
+  const { page, context, seen } = await watchedPage(browser);
+  await page.addInitScript(() => {
+    window.namesBeforeThePage = Object.getOwnPropertyNames(window);
+  });
+  await page.goto(pageUrl);
+  await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+  const added = await page.evaluate(() => {
+    const before = new Set(window.namesBeforeThePage);
+    return Object.getOwnPropertyNames(window).filter((name) => !before.has(name) && name !== 'namesBeforeThePage');
+  });
+  // The stepper's hook, and the module's factory the input script starts.
+  assert.deepEqual(added.sort(), ['HuffmanStepper', 'HuffmanWasm']);
+  // The stepper's bundle, the module's script, the input's bundle: each
+  // bundle is one strict function run at once.
+  const scripts = await page.evaluate(() => [...document.scripts].filter((element) => !element.type).map((element) => element.textContent));
+  assert.equal(scripts.length, 3);
+  for (const script of [scripts[0], scripts[2]]) assert.match(script, /^\s*'use strict';\n\(\(\)=>\{.*\}\)\(\);\n?$/s);
+  // The input's modules keep their top-level names to themselves.
+  const declared = ['input.js', 'practice_input.js']
+    .flatMap((file) => [...readFileSync(new URL(`../../web/${file}`, import.meta.url), 'utf8').matchAll(/^(?:export )?(?:const|let|function|class) ([\w$]+)/gm)])
+    .map((match) => match[1]);
+  assert.ok(declared.length > 20, `found the declarations: ${declared}`);
+  for (const name of declared) {
+    const global =
+      `typeof ${name} === 'undefined' || (${name} === window['${name}'] && ` +
+      `(typeof ${name} !== 'function' || String(${name}).includes('[native code]')))`;
+    assert.equal(await page.evaluate(global), true, name);
+  }
+  assert.deepEqual(seen.errors, []);
   await context.close();
 });
 
