@@ -8,6 +8,7 @@ import { $ } from './base.js';
 import { state } from './model.js';
 import { go, substep } from './show.js';
 
+/// Stops playing, if it was.
 export function stop() {
   if (state.timer !== null) clearInterval(state.timer);
   state.timer = null;
@@ -27,7 +28,9 @@ export function play() {
   }, Number($('speed').value));
 }
 
+/// Plays, or stops playing.
 export const toggle = () => (state.timer === null ? play() : stop());
+
 /// The controls that step, play and save: enabled only while there is a
 /// build to show, so that none can act on nothing.
 const STEP_CONTROLS = ['first', 'prev', 'play', 'next', 'last', 'speed', 'save', 'slider'];

@@ -90,6 +90,8 @@ export function substep(delta) {
 /// Moves to the end of the step \p delta steps away, gliding to a neighbour.
 export const stepBy = (delta) => go(state.step + delta, Infinity, Math.abs(delta) === 1);
 
+/// Writes every word of the page in the language chosen (state.lang) and
+/// shows the step again in it.
 export function applyLanguage() {
   const text = t();
   document.documentElement.lang = state.lang === 'zh' ? 'zh-CN' : 'en';
