@@ -1,70 +1,21 @@
 // The web page's own input: weights or a text, checked and built by
 // huffman-trace's code compiled to WebAssembly (window.HuffmanWasm, the
-// page's module script), then drawn by
-// the same stepper as huffman-trace --html. The address keeps the input
+// page's module script), then drawn by the same stepper as huffman-trace
+// --html (window.HuffmanStepper). The address keeps the input
 // (#w=0,1,2 or #t=TEXT, every word %-encoded) and the step, so a link shows
 // what the learner sees: the same drawing, or the same message. Each input
 // built from a field is an entry of the history (Back gives the one before);
 // a refused input keeps the last good build on screen, and the page says
 // which field built what it shows.
 
+import { INPUT_TEXT, programChinese } from './input_words.js';
 import { EXERCISE_SIZE, practiceInput, seededWeights } from './practice_input.js';
 
 const FIXED = '0,1,2,3,4,5,6';
-const WORDS = {
-  en: {
-    weights: 'Weights (spaces or commas between them)',
-    text: 'Or a text: its symbols are counted',
-    buildWeights: 'Build from weights',
-    buildText: 'Build from text',
-    loading: 'Loading…',
-    malformed: (part) => `the address holds a malformed %-escape: ${JSON.stringify(part)}`,
-    surrogate: (field, unit) =>
-      `the ${field === 'text' ? 'text' : 'weights'} hold${field === 'text' ? 's' : ''} a lone surrogate ` +
-      `U+${unit}, half of a character: paste the whole character`,
-    notRecord: (first) => `huffman-trace wrote no build record: ${JSON.stringify(first)}`,
-    failed: (status) => `huffman-trace ended with status ${status} and no message`,
-    noModule: (why) => `the WebAssembly module did not start: ${why}`,
-    shownWeights: (list) => `Shown: the build of the weights ${list}`,
-    shownText: (text) => `Shown: the build of the text “${text}”`,
-  },
-  zh: {
-    weights: '权值（以空格或逗号分隔）',
-    text: '或者一段文本：统计其中的符号',
-    buildWeights: '用权值构造',
-    buildText: '用文本构造',
-    loading: '加载中…',
-    malformed: (part) => `地址中的 %-转义有误：${JSON.stringify(part)}`,
-    surrogate: (field, unit) =>
-      `${field === 'text' ? '文本' : '权值'}含有孤立的代理项 U+${unit}，只是半个字符：请粘贴完整的字符`,
-    notRecord: (first) => `huffman-trace 没有输出构造记录：${JSON.stringify(first)}`,
-    failed: (status) => `huffman-trace 以状态 ${status} 结束，没有消息`,
-    noModule: (why) => `WebAssembly 模块未能启动：${why}`,
-    shownWeights: (list) => `所示：权值 ${list} 的构造`,
-    shownText: (text) => `所示：文本“${text}”的构造`,
-  },
-};
-/// The program's messages (in English) in Chinese: a pattern of each kind
-/// the page can meet and its Chinese words; a message no pattern knows is
-/// shown as the program wrote it.
-const PROGRAM_ZH = [
-  [/^weight (.+) is not a decimal integer$/, (w) => `权值 ${w} 不是十进制整数`],
-  [/^weight (.+) is outside the 32-bit range$/, (w) => `权值 ${w} 超出 32 位范围`],
-  [/^merging these weights makes (-?\d+), outside the 32-bit range$/, (sum) => `合并这些权值会得到 ${sum}，超出 32 位范围`],
-  [/^(\d+) weights? given; (\d+) to (\d+) are needed$/, (n, low, high) => `给出了 ${n} 个权值；需要 ${low} 到 ${high} 个`],
-  [/^empty text$/, () => '文本为空'],
-  [
-    /^the text has (\d+) distinct symbols; at most (\d+) can be coded \(the heap's capacity\)$/,
-    (n, most) => `文本有 ${n} 个不同的符号；最多只能编码 ${most} 个（堆的容量）`,
-  ],
-  [/^the text is not valid UTF-8 at byte (\d+)/, (at) => `文本在第 ${at} 字节处不是有效的 UTF-8`],
-  [/^symbol (.+) occurs more than (\d+) times, outside the 32-bit range$/, (sym, n) => `符号 ${sym} 出现超过 ${n} 次，超出 32 位范围`],
-  [/^the text holds more than (\d+) symbols, outside the 32-bit range$/, (n) => `文本的符号超过 ${n} 个，超出 32 位范围`],
-];
 const $ = (id) => document.getElementById(id);
 let module = null;
 /// The message under the fields: the program's own words (a string, kept
-/// as they are), or the page's (a key of WORDS and its values, rewritten
+/// as they are), or the page's (a key of INPUT_TEXT and its values, rewritten
 /// when the language changes). Null when there is none.
 let message = null;
 /// The fragment of the input the address named last (without its step).
@@ -75,7 +26,7 @@ let shown = null;
 let invalid = null;
 
 function words() {
-  return WORDS[document.documentElement.lang.startsWith('zh') ? 'zh' : 'en'];
+  return INPUT_TEXT[document.documentElement.lang.startsWith('zh') ? 'zh' : 'en'];
 }
 
 function makeForm() {
@@ -128,12 +79,7 @@ function say(said, field = null) {
 
 /// The program's message \p said in the page's language.
 function programWords(said) {
-  if (words() === WORDS.en) return said;
-  for (const [pattern, chinese] of PROGRAM_ZH) {
-    const match = pattern.exec(said);
-    if (match) return chinese(...match.slice(1));
-  }
-  return said;
+  return words() === INPUT_TEXT.en ? said : programChinese(said);
 }
 
 function showMessage() {

@@ -29,33 +29,35 @@ export const seededWeights = (seed, n) => {
   return Array.from({ length: n }, () => 1 + Math.floor(next() * 20));
 };
 
+/// The exercises' and the check's words, in both languages.
+export const CHECK_TEXT = {
+  en: {
+    size: 'Weights in an exercise',
+    exercise: 'New exercise',
+    check: 'Check a trace written by hand, for the input shown',
+    run: 'Check',
+    right: 'All right: ',
+    wrong: (n) => `Line ${n} is wrong: `,
+    missing: '(missing)',
+    failed: (status) => `huffman-trace ended with status ${status}`,
+  },
+  zh: {
+    size: '练习的权值个数',
+    exercise: '新练习',
+    check: '检查手写的轨迹（针对所示的输入）',
+    run: '检查',
+    right: '全部正确：',
+    wrong: (n) => `第 ${n} 行有误：`,
+    missing: '（缺少）',
+    failed: (status) => `huffman-trace 以状态 ${status} 结束`,
+  },
+};
+
 /// Adds the exercise's controls and the trace check to \p slot. \p run runs
 /// huffman-trace with its arguments (null before the module is ready);
 /// \p input gives the arguments of the input on screen (null for none).
 export const practiceInput = (slot, run, input) => {
-  const WORDS = {
-    en: {
-      size: 'Weights in an exercise',
-      exercise: 'New exercise',
-      check: 'Check a trace written by hand, for the input shown',
-      run: 'Check',
-      right: 'All right: ',
-      wrong: (n) => `Line ${n} is wrong: `,
-      missing: '(missing)',
-      failed: (status) => `huffman-trace ended with status ${status}`,
-    },
-    zh: {
-      size: '练习的权值个数',
-      exercise: '新练习',
-      check: '检查手写的轨迹（针对所示的输入）',
-      run: '检查',
-      right: '全部正确：',
-      wrong: (n) => `第 ${n} 行有误：`,
-      missing: '（缺少）',
-      failed: (status) => `huffman-trace 以状态 ${status} 结束`,
-    },
-  };
-  const words = () => WORDS[document.documentElement.lang.startsWith('zh') ? 'zh' : 'en'];
+  const words = () => CHECK_TEXT[document.documentElement.lang.startsWith('zh') ? 'zh' : 'en'];
   const $ = (id) => document.getElementById(id);
   slot.insertAdjacentHTML(
     'beforeend',

@@ -386,7 +386,7 @@ test('the page runs its scripts strict and leaves no name behind but the stepper
   assert.equal(scripts.length, 3);
   for (const script of [scripts[0], scripts[2]]) assert.match(script, /^\s*'use strict';\n\(\(\)=>\{.*\}\)\(\);\n?$/s);
   // The input's modules keep their top-level names to themselves.
-  const declared = ['input.js', 'practice_input.js']
+  const declared = ['input.js', 'input_words.js', 'practice_input.js']
     .flatMap((file) => [...readFileSync(new URL(`../../web/${file}`, import.meta.url), 'utf8').matchAll(/^(?:export )?(?:const|let|function|class) ([\w$]+)/gm)])
     .map((match) => match[1]);
   assert.ok(declared.length > 20, `found the declarations: ${declared}`);

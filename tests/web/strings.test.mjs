@@ -1,4 +1,4 @@
-// The page's strings tables: both languages have the same keys and the same
+// The pages' strings tables: both languages have the same keys and the same
 // kinds of values, and a string that takes values shows the same ones in
 // either language; every key the markup names is there.
 import { test } from 'node:test';
@@ -6,8 +6,12 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { TEXT } from '../../web/stepper/strings.js';
 import { PRACTICE_TEXT } from '../../web/stepper/practice.js';
+import { INPUT_TEXT } from '../../web/input_words.js';
+import { CHECK_TEXT } from '../../web/practice_input.js';
 
-const tables = { TEXT, PRACTICE_TEXT };
+/// The stepper's words, practice's, and the WebAssembly page's input's and
+/// trace check's.
+const tables = { TEXT, PRACTICE_TEXT, INPUT_TEXT, CHECK_TEXT };
 
 /// The shape of a value: its kind, a function's number of parameters, an
 /// array's items and an object's keys, in order.
@@ -39,7 +43,7 @@ for (const [name, table] of Object.entries(tables)) {
   test(`${name} holds English and Chinese, of one shape`, () => {
     assert.deepEqual(Object.keys(table), ['en', 'zh']);
     assert.deepEqual(shape(table.zh), shape(table.en));
-    assert.ok(Object.keys(table.en).length > 10);
+    assert.ok(Object.keys(table.en).length > 5);
   });
 
   test(`${name}: every string of either language is words, and every function gives words`, () => {
