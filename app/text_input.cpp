@@ -52,7 +52,7 @@ std::string TextSource::ReadFile(std::FILE* file, const std::function<bool(std::
     const std::size_t got = std::fread(block.get(), 1, BlockSize, file);
     if (got > 0) {
       if (copy != nullptr && std::fwrite(block.get(), 1, got, copy) != got) {
-        return "cannot keep a copy of " + Name() + ": " + std::strerror(errno);
+        return "cannot copy " + Name() + ": " + std::strerror(errno);
       }
       if (!sink(std::string_view(block.get(), got))) {
         return "";
@@ -64,7 +64,7 @@ std::string TextSource::ReadFile(std::FILE* file, const std::function<bool(std::
       }
       // The copy's last block reaches the file now, or its failure shows.
       if (copy != nullptr && std::fflush(copy) != 0) {
-        return "cannot keep a copy of " + Name() + ": " + std::strerror(errno);
+        return "cannot copy " + Name() + ": " + std::strerror(errno);
       }
       return "";
     }

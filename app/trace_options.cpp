@@ -198,13 +198,7 @@ std::optional<UsageError> CheckCombination(const Reading& reading) {
   if (options.encode && options.output != TraceOutput::Trace) {
     return UsageError{"'--encode' and " + Quoted(options.outputOption) + " cannot be combined"};
   }
-  if (options.checkFile == "-" && options.file == "-") {
-    return UsageError{"'--check -' and '--file -' cannot both read standard input"};
-  }
-  if (options.file == "-" && options.bitsFile == "-") {
-    return UsageError{"'--decode -' and '--file -' cannot both read standard input"};
-  }
-  return std::nullopt;
+  return StandardInputConflict(options);
 }
 
 /// Reads every argument into \p reading; the first argument that is wrong.
@@ -235,6 +229,16 @@ std::optional<UsageError> ReadArguments(const std::vector<std::string_view>& arg
 std::optional<UsageError> CheckMergeSums(const std::vector<int>& weights) {
   if (const auto sum = OverflowingMergeSum(weights.data(), static_cast<int>(weights.size()))) {
     return UsageError{"merging these weights makes " + std::to_string(*sum) + ", outside the 32-bit range"};
+  }
+  return std::nullopt;
+}
+
+std::optional<UsageError> StandardInputConflict(const TraceOptions& options) {
+  if (options.checkFile == "-" && options.file == "-") {
+    return UsageError{"'--check -' and '--file -' cannot both read standard input"};
+  }
+  if (options.file == "-" && options.bitsFile == "-") {
+    return UsageError{"'--decode -' and '--file -' cannot both read standard input"};
   }
   return std::nullopt;
 }

@@ -63,6 +63,10 @@ struct UsageError {
 /// O(arguments + weights log weights); the result points into \p args.
 std::variant<TraceOptions, UsageError> ParseTraceOptions(const std::vector<std::string_view>& args);
 
+/// The error for two options that would both read standard input ("-"), or
+/// none. O(1).
+std::optional<UsageError> StandardInputConflict(const TraceOptions& options);
+
 /// The error for weights of which some merge leaves the 32-bit range, or none.
 /// O(n log n).
 std::optional<UsageError> CheckMergeSums(const std::vector<int>& weights);

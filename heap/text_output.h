@@ -29,6 +29,22 @@ inline void WriteDecimal(std::ostream& out, long long value) {
   out.write(text, end - text);
 }
 
+/// \p count and a space, then \p one when the count is 1 and \p many
+/// otherwise: "1 bit", "0 bits", "2 bits". O(1); the caller owns the result.
+inline std::string Counted(unsigned long long count, std::string_view one, std::string_view many) {
+  char text[24];
+  const char* end = std::to_chars(text, text + sizeof text, count).ptr;
+  std::string counted(text, static_cast<std::size_t>(end - text));
+  counted += ' ';
+  counted += count == 1 ? one : many;
+  return counted;
+}
+
+/// Writes Counted(\p count, \p one, \p many). O(1).
+inline void WriteCount(std::ostream& out, unsigned long long count, std::string_view one, std::string_view many) {
+  WriteText(out, Counted(count, one, many));
+}
+
 /// The most characters FormatWeight writes: "-2147483648 ".
 constexpr int MaxWeightText = 12;
 

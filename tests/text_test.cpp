@@ -284,6 +284,12 @@ TEST(TextReport, OneLinePerSymbolThenTheTotals) {
   EXPECT_EQ(single.str(),
             "x 3 0 3\nHuffman: 3 bits\nfixed-length: 3 bits (1 bit for each of 3 symbols)\n"
             "text: 24 bits (3 bytes)\nratio: 1.000 of fixed-length, 0.125 of text\n");
+  // One of everything is singular: one bit, one symbol, one byte.
+  std::ostringstream one;
+  WriteTextReport(one, {{'x', 1}}, {"x"}, {"0"}, 1);
+  EXPECT_EQ(one.str(),
+            "x 1 0 1\nHuffman: 1 bit\nfixed-length: 1 bit (1 bit for each of 1 symbol)\n"
+            "text: 8 bits (1 byte)\nratio: 1.000 of fixed-length, 0.125 of text\n");
 }
 
 TEST(TextReport, SymbolIndicesNameEachSymbolOfTheHeadByItsPlaceInTheCount) {
