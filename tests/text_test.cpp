@@ -119,6 +119,13 @@ TEST(SymbolName, VisibleSymbolsAsThemselvesTheRestByNumber) {
       {0x0301, SymbolUnit::CodePoint, "U+0301"},
       {0x1F600, SymbolUnit::CodePoint, "\xF0\x9F\x98\x80"},
       {0x10FFFF, SymbolUnit::CodePoint, "U+10FFFF"},
+      // Noncharacters: U+FFFE and U+FFFF, and their kin at the end of every plane.
+      {0xFFFE, SymbolUnit::CodePoint, "U+FFFE"},
+      {0xFFFF, SymbolUnit::CodePoint, "U+FFFF"},
+      {0x1FFFF, SymbolUnit::CodePoint, "U+1FFFF"},
+      {0x2FFFE, SymbolUnit::CodePoint, "U+2FFFE"},
+      {0x1FFFD, SymbolUnit::CodePoint, "\xF0\x9F\xBF\xBD"},
+      {0x202E, SymbolUnit::CodePoint, "U+202E"},
       {'A', SymbolUnit::Byte, "A"},
       {' ', SymbolUnit::Byte, "0x20"},
       {0xE4, SymbolUnit::Byte, "0xE4"},
