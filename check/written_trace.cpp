@@ -15,8 +15,32 @@
 
 namespace {
 
-constexpr std::string_view Blanks = " \t\r";
+constexpr std::string_view Blanks = " \t";
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+/// What may stand between weights besides blanks: the comma, and in UTF-8 and
+/// in GBK the full-width comma, the enumeration comma and the ideographic
+/// space, as the page's weights field takes them.
+constexpr std::string_view Separators[] = {",",
+                                           "\xEF\xBC\x8C",  // ，
+                                           "\xE3\x80\x81",  // 、
+                                           "\xE3\x80\x80",  // U+3000
+                                           "\xA3\xAC",
+                                           "\xA1\xA2",
+                                           "\xA1\xA1"};
+
+/// The length of the separator or blank \p text starts with, or 0.
+std::size_t SeparatorLength(std::string_view text) {
+  if (!text.empty() && Blanks.find(text[0]) != std::string_view::npos) {
+    return 1;
+  }
+  for (const std::string_view separator : Separators) {
+    if (text.substr(0, separator.size()) == separator) {
+      return separator.size();
+    }
+  }
+  return 0;
+}
 
 /// The full-width colon that ends a label in \p encoding.
 constexpr std::string_view FullWidthColon(LabelEncoding encoding) {
@@ -30,6 +54,30 @@ std::string_view Trim(std::string_view text) {
     return {};
   }
   return text.substr(begin, text.find_last_not_of(Blanks) - begin + 1);
+}
+
+/// Takes a label of the writer's own ("after removal:", "第 1 步："), the
+/// text up to the first colon, ASCII or full-width, off the front of
+/// \p text, unless it opens as a number does (a digit or a sign); whether
+/// there was one.
+bool TakeOwnLabel(std::string_view& text) {
+  if (text.empty() || text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9')) {
+    return false;
+  }
+  std::size_t colon = std::string_view::npos;
+  std::size_t length = 0;
+  for (const std::string_view candidate : {std::string_view(":"), FullWidthColon(LabelEncoding::Utf8)}) {
+    const std::size_t at = text.find(candidate);
+    if (at != std::string_view::npos && at > 0 && at < colon) {
+      colon = at;
+      length = candidate.size();
+    }
+  }
+  if (colon == std::string_view::npos) {
+    return false;
+  }
+  text.remove_prefix(colon + length);
+  return true;
 }
 
 /// Takes a label, with either colon, off the front of \p text; the label's
@@ -56,16 +104,20 @@ WrittenLabel TakeLabel(std::string_view& text, LabelEncoding& encoding) {
   return WrittenLabel::None;
 }
 
-/// Reads the weights of \p text, separated by blanks, into \p weights; the
-/// error for the first word that is not one, or an empty string.
+/// Reads the weights of \p text, separated by blanks or separators, into
+/// \p weights; the error for the first word that is not one, or an empty
+/// string.
 std::string ReadWeights(std::string_view text, std::vector<int>& weights) {
   while (!text.empty()) {
-    const std::size_t begin = text.find_first_not_of(Blanks);
-    if (begin == std::string_view::npos) {
-      break;
+    if (const std::size_t separator = SeparatorLength(text); separator > 0) {
+      text.remove_prefix(separator);
+      continue;
     }
-    text.remove_prefix(begin);
-    const std::string_view word = text.substr(0, text.find_first_of(Blanks));
+    std::size_t length = 0;
+    while (length < text.size() && SeparatorLength(text.substr(length)) == 0) {
+      ++length;
+    }
+    const std::string_view word = text.substr(0, length);
     text.remove_prefix(word.size());
     int value = 0;
     const char* end = word.data() + word.size();
@@ -95,9 +147,14 @@ std::variant<WrittenTrace, TraceReadError> ReadWrittenTrace(std::string_view tex
   WrittenTrace trace;
   int number = 0;
   while (!text.empty()) {
-    const std::size_t newline = text.find('\n');
-    const std::string_view raw = text.substr(0, newline);
-    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    // CR, LF and CR LF each end a line.
+    const std::size_t end = text.find_first_of("\r\n");
+    const std::string_view raw = text.substr(0, end);
+    std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n') {
+      ++next;
+    }
+    text.remove_prefix(next);
     ++number;
     std::string_view rest = Trim(raw);
     if (rest.empty()) {
@@ -107,8 +164,14 @@ std::variant<WrittenTrace, TraceReadError> ReadWrittenTrace(std::string_view tex
     line.number = number;
     line.text = std::string(rest);
     line.label = TakeLabel(rest, line.encoding);
+    if (line.label == WrittenLabel::None && TakeOwnLabel(rest)) {
+      line.ownLabel = true;
+    }
     if (std::string error = ReadWeights(rest, line.weights); !error.empty()) {
       return TraceReadError{number, std::move(error)};
+    }
+    if (line.ownLabel && line.weights.empty()) {
+      continue;  // a label of the writer's own over the emptied heap: a blank line
     }
     trace.lines.push_back(std::move(line));
   }

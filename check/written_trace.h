@@ -27,6 +27,7 @@ struct WrittenLine {
   LabelEncoding encoding = LabelEncoding::Utf8;  ///< the label's, when there is one
   std::string text;                              ///< the line without surrounding blanks
   std::vector<int> weights;
+  bool ownLabel = false;  ///< the line opens with a label of the writer's own, read as none
 };
 
 /// The lines of a written trace, blank lines left out.
@@ -43,11 +44,14 @@ struct TraceReadError {
   std::string what;  ///< e.g. "'x' is not a decimal integer"
 };
 
-/// Reads \p text line by line. A line may open with either label, in GBK or
-/// in UTF-8, its colon full-width or ':'; then come decimal 32-bit weights
-/// between spaces or tabs. Blank lines, blanks around a line, CR before LF
-/// and a UTF-8 byte-order mark at the start are allowed. The first word that
-/// is not a weight is the error. O(size); the result owns copies of the lines.
+/// Reads \p text line by line; CR, LF and CR LF end a line. A line may open
+/// with either label, in GBK or in UTF-8, its colon full-width or ':', or with
+/// a label of the writer's own up to its first colon (read as no label; with
+/// no weights after it, the line is read as blank); then come decimal 32-bit
+/// weights between spaces, tabs, commas ',' or '，', '、' or U+3000 (the
+/// full-width ones in UTF-8 or GBK). Blank lines, blanks around a line and a
+/// UTF-8 byte-order mark at the start are allowed. The first word that is not
+/// a weight is the error. O(size); the result owns copies of the lines.
 std::variant<WrittenTrace, TraceReadError> ReadWrittenTrace(std::string_view text);
 
 #endif  // HUFFMAN_CHECK_WRITTEN_TRACE_H

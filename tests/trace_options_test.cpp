@@ -98,6 +98,7 @@ TEST(TraceOptions, EachArgumentListGivesItsOptionsOrItsWholeMessage) {
       {{"1.5", "2"}, refused + "weight '1.5'" + notDecimal},
       {{"0x10", "2"}, refused + "weight '0x10'" + notDecimal},
       {{"12abc", "2"}, refused + "weight '12abc'" + notDecimal},
+      {{"99999999999x", "2"}, refused + "weight '99999999999x'" + notDecimal},  // too long, and not a number
       {{"", "2"}, refused + "weight ''" + notDecimal},
       {{"+5", "2"}, refused + "weight '+5'" + notDecimal},
       {{"-", "2"}, refused + "weight '-'" + notDecimal},
