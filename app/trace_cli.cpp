@@ -162,7 +162,7 @@ JobResult RunJob(const TraceOptions& given, std::ostream& out, LabelEncoding enc
     return {WriteDecodedStream(out, bits, text)};
   }
   case TraceOutput::Check: {
-    CheckOutcome outcome = WriteTraceCheck(out, options, weights);
+    CheckOutcome outcome = WriteTraceCheck(out, options, weights, encoding);
     return {std::move(outcome.error), outcome.right};
   }
   case TraceOutput::Trace:

@@ -37,6 +37,9 @@ constexpr std::string_view Usage =
     "  --check FILE    instead of the trace, check the trace written in FILE (- for\n"
     "                  standard input) against the heap's, line by line\n"
     "  --check-text TRACE  the same for the trace TRACE itself\n"
+  "  --language LANG with --check: write its messages in en (English, the\n"
+  "                  default) or zh (Chinese)\n"
+  "  --json          with --check: the verdict as one JSON object (see README)\n"
     "\n"
     "Text:\n"
     "  --text TEXT     code TEXT: its symbols are Unicode code points of UTF-8\n"
@@ -54,11 +57,14 @@ constexpr std::string_view Usage =
     "length; then the bits in all against a fixed-length code and the text's own\n"
     "8 bits a byte. A text of one distinct symbol codes it as 0.\n"
     "\n"
-    "Check: a written trace may label its lines in gbk or utf-8 or give the\n"
-    "weights alone, and may leave out the final listing; blank lines and blanks\n"
-    "around a line are ignored. A right trace gets one line saying so and exit\n"
-    "status 0; otherwise the first wrong, missing or extra line is reported as\n"
-    "'line N: ...' with what the heap gives and why, and the exit status is 4.\n"
+    "Check: a written trace may label its lines in gbk or utf-8, with labels of\n"
+    "its own before a colon, or give the weights alone (between blanks, commas,\n"
+    "'，', '、' or U+3000), and may leave out the final listing; blank lines,\n"
+    "blanks around a line and what the program writes after the listing are\n"
+    "ignored; CR, LF and CR LF end lines. A right trace gets one line saying so\n"
+    "and exit status 0; otherwise the first wrong, missing or extra line is\n"
+    "reported as 'line N: ...' with what the heap gives and why, and the exit\n"
+    "status is 4. The report is written in the labels' encoding (--encoding).\n"
     "\n"
     "Exit status: 0 done, 1 standard output could not be written, 2 bad input\n"
     "or usage, 4 a checked trace that is not right.\n"
@@ -102,13 +108,22 @@ std::optional<UsageError> ParseEncoding(std::string_view text, TraceOptions& opt
 /// "--text=TEXT").
 bool TakesValue(std::string_view name) {
   return name == "--encoding" || name == "--text" || name == "--file" || name == "--decode" || name == "--check" ||
-         name == "--check-text";
+         name == "--check-text" || name == "--language";
 }
 
 /// Chooses the output \p output by the option \p name, noting a second one.
 void ChooseOutput(Reading& reading, std::string_view name, TraceOutput output) {
   TraceOptions& options = reading.options;
-  if (options.outputOption.empty()) {
+  const auto either = [&](TraceOutput a, TraceOutput b) {
+    return (options.output == a && output == b) || (options.output == b && output == a);
+  };
+  if (!options.outputOption.empty() && either(TraceOutput::Check, TraceOutput::Json)) {
+    options.checkJson = true;  // the check's verdict as JSON
+    if (output == TraceOutput::Check) {
+      options.outputOption = name;
+      options.output = output;
+    }
+  } else if (options.outputOption.empty()) {
     options.outputOption = name;
     options.output = output;
   } else if (reading.conflict.empty() && name != options.outputOption) {
@@ -139,6 +154,14 @@ std::optional<UsageError> ParseOption(const std::vector<std::string_view>& args,
                                                                     : arg.substr(equals + 1);
   if (name == "--encoding") {
     return ParseEncoding(value, options);
+  }
+  if (name == "--language") {
+    if (value != "en" && value != "zh") {
+      return UsageError{"unknown language " + Quoted(value) + " (use en or zh)"};
+    }
+    options.languageOption = value;
+    options.chinese = value == "zh";
+    return std::nullopt;
   }
   if (name == "--text") {
     options.text = value;
@@ -178,6 +201,9 @@ std::optional<UsageError> CheckCombination(const Reading& reading) {
   const TraceOptions& options = reading.options;
   if (!reading.conflict.empty()) {
     return UsageError{Quoted(options.outputOption) + " and " + Quoted(reading.conflict) + " cannot be combined"};
+  }
+  if (!options.languageOption.empty() && options.output != TraceOutput::Check) {
+    return UsageError{"'--language' needs '--check' or '--check-text'"};
   }
   if (options.codes && options.output != TraceOutput::Trace) {
     return UsageError{"'--codes' and " + Quoted(options.outputOption) + " cannot be combined"};

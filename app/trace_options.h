@@ -47,6 +47,9 @@ struct TraceOptions {
   // A written trace to check: at most one of checkFile and checkText.
   std::optional<std::string_view> checkFile;  ///< --check's path; "-" is standard input
   std::optional<std::string_view> checkText;  ///< --check-text's trace itself
+  bool checkJson = false;                     ///< --json with a check: the verdict as one JSON object
+  bool chinese = false;                       ///< --language zh: the check's messages in Chinese
+  std::string_view languageOption;            ///< --language's value, when given
 };
 
 /// A usage error: the one line that goes to stderr, without the program name.

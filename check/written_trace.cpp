@@ -105,9 +105,9 @@ WrittenLabel TakeLabel(std::string_view& text, LabelEncoding& encoding) {
 }
 
 /// Reads the weights of \p text, separated by blanks or separators, into
-/// \p weights; the error for the first word that is not one, or an empty
-/// string.
-std::string ReadWeights(std::string_view text, std::vector<int>& weights) {
+/// \p weights; false, with the word and the kind of fault in \p error, at
+/// the first word that is not one.
+bool ReadWeights(std::string_view text, std::vector<int>& weights, TraceReadError& error) {
   while (!text.empty()) {
     if (const std::size_t separator = SeparatorLength(text); separator > 0) {
       text.remove_prefix(separator);
@@ -121,19 +121,51 @@ std::string ReadWeights(std::string_view text, std::vector<int>& weights) {
     text.remove_prefix(word.size());
     int value = 0;
     const char* end = word.data() + word.size();
-    const auto [ptr, error] = std::from_chars(word.data(), end, value);
-    if (error == std::errc::result_out_of_range && ptr == end) {
-      return Quoted(word) + " is outside the 32-bit range";
-    }
-    if (error != std::errc() || ptr != end) {
-      return Quoted(word) + " is not a decimal integer";
+    const auto [ptr, fault] = std::from_chars(word.data(), end, value);
+    if (fault != std::errc() || ptr != end) {
+      error.word = std::string(word);
+      error.outOfRange = fault == std::errc::result_out_of_range && ptr == end;
+      return false;
     }
     weights.push_back(value);
   }
-  return "";
+  return true;
+}
+
+/// The words of \p text between blanks.
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
+  while (!text.empty()) {
+    const std::size_t begin = text.find_first_not_of(Blanks);
+    if (begin == std::string_view::npos) {
+      break;
+    }
+    text.remove_prefix(begin);
+    words.push_back(text.substr(0, text.find_first_of(Blanks)));
+    text.remove_prefix(words.back().size());
+  }
+  return words;
+}
+
+bool AllOf(std::string_view word, std::string_view digits) {
+  return !word.empty() && word.find_first_not_of(digits) == std::string_view::npos;
 }
 
 }  // namespace
+
+bool IsTrailerLine(std::string_view text, bool codeLines) {
+  const std::vector<std::string_view> words = Words(text);
+  constexpr std::string_view Decimal = "0123456789";
+  constexpr std::string_view Bits = "01";
+  if (words.size() == 2) {
+    return (words[0] == "WPL" && AllOf(words[1], "-0123456789")) ||
+           (codeLines && AllOf(words[0], "-0123456789") && AllOf(words[1], Bits));
+  }
+  if (!words.empty() && (words[0] == "Huffman:" || words[0] == "fixed-length:" || words[0] == "ratio:")) {
+    return true;
+  }
+  return words.size() == 4 && AllOf(words[1], Decimal) && AllOf(words[2], Bits) && AllOf(words[3], Decimal);
+}
 
 bool WrittenTrace::Plain() const {
   return std::all_of(lines.begin(), lines.end(),
@@ -164,17 +196,22 @@ std::variant<WrittenTrace, TraceReadError> ReadWrittenTrace(std::string_view tex
     line.number = number;
     line.text = std::string(rest);
     line.label = TakeLabel(rest, line.encoding);
+    line.labelLength = line.text.size() - rest.size();
     if (line.label == WrittenLabel::None && TakeOwnLabel(rest)) {
       line.ownLabel = true;
     }
-    if (std::string error = ReadWeights(rest, line.weights); !error.empty()) {
-      return TraceReadError{number, std::move(error)};
+    if (TraceReadError error{number, "", false}; !ReadWeights(rest, line.weights, error)) {
+      if (line.label == WrittenLabel::None && !line.ownLabel && IsTrailerLine(line.text, false)) {
+        trace.trailerLine = number;  // the program's output after the listing: not a trace's
+        break;
+      }
+      return error;
     }
     if (line.ownLabel && line.weights.empty()) {
       continue;  // a label of the writer's own over the emptied heap: a blank line
     }
     trace.lines.push_back(std::move(line));
   }
-  trace.lastLine = number;
+  trace.lastLine = trace.trailerLine > 0 ? trace.trailerLine - 1 : number;
   return trace;
 }

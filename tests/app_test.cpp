@@ -566,6 +566,8 @@ TEST(HuffmanTraceText, CodesATextSymbolBySymbol) {
        "\n0x00 2 0 2\n0xFF 3 1 3\nHuffman: 5 bits\n"},
       {"--encode", {"--text", "abracadabra", "--encode"}, "", " of text\n01111001101011000111100\n"},
       {"--decode", {"--text", "abracadabra", "--decode", "0111100"}, "", "abra"},
+      // Bytes from 0x80 decode to themselves, not to the UTF-8 of a code point.
+      {"--bytes --decode BITS", {"--bytes", "--text", "\xE4\xE4\x80", "--decode", "110"}, "", "\xE4\xE4\x80"},
       {"standard input, read twice", {"--file", "-", "--encode"}, "abracadabra", " of text\n01111001101011000111100\n"},
       {"100 distinct symbols",
        {"--text", distinct100},
