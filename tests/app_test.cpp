@@ -487,9 +487,10 @@ TEST(HuffmanTraceText, EndlessBitsStopAtTheFirstFailedWrite) {
     const std::string bits = std::string(c.bits) == "@" ? "@" + fifo.string() : "-";
     const ProcessResult run = RunProcess({HUFFMAN_TRACE_BIN, "--text", "ab", "--decode", bits}, c.kind, {},
                                          bits == "-" ? fifo.string() : "/dev/null");
-    const int unblock = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // should it never have opened the FIFO
+    // Should the program never have opened the FIFO, a reader that comes and
+    // goes lets the writer's open return, and its first write fail.
+    close(open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
     writer.join();
-    close(unblock);
     std::filesystem::remove(fifo);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "huffman-trace: cannot write to standard output\n");

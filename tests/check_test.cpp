@@ -198,6 +198,11 @@ std::vector<Case> Cases() {
            "children; slot 0 holds 1, not 5: the last node, 6, moves to the root and sifts down; at "
            "slot 0 its children weigh 1 (slot 1) and 2 (slot 2); the lighter child is the one compared, and 1 is lighter than 6: "
            "the lighter child rises\n"},
+      {"two weights the wrong way round: too few to call it a max-heap", Fixed(),
+       WithLine(utf8, 15, Insertion + "12 9"), 4,
+       "line 15: written '" + Insertion + "12 9', the heap gives '" + Insertion +
+           "9 12' (trace line 15): slot 0 holds 9, not 12: the new node 12 (6 + 6) goes into slot 1 and stays there: its "
+           "parent, 9 (slot 0), is lighter, and a lighter parent stops the climb, so this slot keeps its weight\n"},
       {"a weight too few", Fixed(), WithLine(utf8, 3, Insertion + "1 3 2 6 4"), 4,
        "line 3: written '" + Insertion + "1 3 2 6 4', the heap gives '" + Insertion +
            "1 3 2 6 4 5' (trace line 3): slot 5 holds 5, not written: the new node 1 (0 + 1) goes into slot 5 and "
