@@ -52,7 +52,7 @@ private:
   std::string_view literal;
   std::vector<std::string_view> blocks;  // a literal's blocks, when it is given in several
   std::string path;                      // empty for a literal
-  OwnedFile kept;    // what the next pass reads: the regular file, or the copy
+  OwnedFile kept;                        // what the next pass reads: the regular file, or the copy
 };
 
 /// A counted text: its symbols in ascending order with their counts, and

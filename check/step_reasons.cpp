@@ -80,8 +80,8 @@ std::string ChildrenText(const Say& say, const std::vector<int>& weights, const 
     return say("its one child weighs " + left, "它只有一个孩子 " + left);
   }
   const std::string right = say.At(At(weights, children.right), children.right);
-  std::string text = say("its children weigh " + left + " and " + right + "; ",
-                         "它的两个孩子是 " + left + "和 " + right + "，");
+  std::string text =
+      say("its children weigh " + left + " and " + right + "; ", "它的两个孩子是 " + left + "和 " + right + "，");
   if (children.tie) {
     reason.rules.push_back(HeapRule::LeftOfEqualChildren);
     return text + say.Rule(HeapRule::LeftOfEqualChildren);
@@ -102,10 +102,11 @@ std::string StopText(const Say& say, const std::vector<int>& weights, int size, 
   const int child = At(weights, children.taken);
   const HeapRule rule = child == sifted ? HeapRule::EqualChildStops : HeapRule::HeavierChildStops;
   reason.rules.push_back(rule);
-  const std::string compared =
-      rule == HeapRule::EqualChildStops
-          ? say(", and " + Num(child) + " weighs the same as " + Num(sifted), "，" + Num(child) + " 与 " + Num(sifted) + " 一样重")
-          : say(", and " + Num(child) + " is heavier than " + Num(sifted), "，" + Num(child) + " 比 " + Num(sifted) + " 重");
+  const std::string compared = rule == HeapRule::EqualChildStops
+                                   ? say(", and " + Num(child) + " weighs the same as " + Num(sifted),
+                                         "，" + Num(child) + " 与 " + Num(sifted) + " 一样重")
+                                   : say(", and " + Num(child) + " is heavier than " + Num(sifted),
+                                         "，" + Num(child) + " 比 " + Num(sifted) + " 重");
   return text + compared + say(": ", "：") + say.Rule(rule);
 }
 
@@ -161,10 +162,10 @@ SlotReason ExplainRemoval(const Say& say, const StepRecord& before, const StepRe
     } else {
       const int above = *(on - 1);
       const std::string children = ChildrenText(say, weights, ChildrenOf(weights, size, above), reason);
-      text += say("sifts down to " + say.Slot(slot) + ": at " + say.Slot(above) + " " + children + "; at " +
-                      say.Slot(slot) + " ",
-                  "下沉到" + say.Slot(slot) + "：在" + say.Slot(above) + "，" + children + "；在" + say.Slot(slot) +
-                      "，");
+      text +=
+          say("sifts down to " + say.Slot(slot) + ": at " + say.Slot(above) + " " + children + "; at " +
+                  say.Slot(slot) + " ",
+              "下沉到" + say.Slot(slot) + "：在" + say.Slot(above) + "，" + children + "；在" + say.Slot(slot) + "，");
     }
     reason.text = text + StopText(say, weights, size, slot, sifted, reason);
     return reason;
@@ -189,8 +190,8 @@ SlotReason ExplainRemoval(const Say& say, const StepRecord& before, const StepRe
   return OffPath(say, path);
 }
 
-SlotReason ExplainInsertion(const Say& say, const BuildRecord& record, const StepRecord& before,
-                            const StepRecord& step, int slot) {
+SlotReason ExplainInsertion(const Say& say, const BuildRecord& record, const StepRecord& before, const StepRecord& step,
+                            int slot) {
   SlotReason reason;
   const int size = static_cast<int>(step.heap.size());
   const NodeRecord& node = record.nodes[static_cast<std::size_t>(step.node)];
@@ -213,7 +214,8 @@ SlotReason ExplainInsertion(const Say& say, const BuildRecord& record, const Ste
         At(weights, parent) == node.weight ? HeapRule::EqualParentPassed : HeapRule::HeavierParentMovesDown;
     reason.rules.push_back(rule);
     const std::string at = say.At(At(weights, parent), parent);
-    return say("its parent, " + at + (rule == HeapRule::EqualParentPassed ? ", weighs the same, and " : ", is heavier, and "),
+    return say("its parent, " + at +
+                   (rule == HeapRule::EqualParentPassed ? ", weighs the same, and " : ", is heavier, and "),
                "它的父节点 " + at + (rule == HeapRule::EqualParentPassed ? "与它一样重，" : "比它重，")) +
            say.Rule(rule);
   };
@@ -254,9 +256,10 @@ SlotReason ExplainInsertion(const Say& say, const BuildRecord& record, const Ste
   }
   if (!path.empty() && path.back() > 0 && slot == Parent(path.back())) {
     const std::string stop = stopText(path.back());
-    reason.text = start + (path.size() == 1 ? say(" and stays there: ", " 并留在那里：")
-                                             : say(" and climbs to " + say.Slot(path.back()) + ", where ",
-                                                   " 并上浮到" + say.Slot(path.back()) + "，")) +
+    reason.text = start +
+                  (path.size() == 1 ? say(" and stays there: ", " 并留在那里：")
+                                    : say(" and climbs to " + say.Slot(path.back()) + ", where ",
+                                          " 并上浮到" + say.Slot(path.back()) + "，")) +
                   stop + say(", so this slot keeps its weight", "，所以这个槽保持原权值");
     return reason;
   }
@@ -396,7 +399,8 @@ SlotReason ExplainListing(const BuildRecord& record, std::size_t place, CheckLan
   const std::vector<int> ids = BreadthFirstIds(record);
   if (place >= ids.size()) {
     const std::string nodes = say.Nodes(static_cast<long long>(ids.size()));
-    reason.text = say("the tree has " + nodes + ", and the listing holds each once", "树有 " + nodes + "，列表中每个节点出现一次");
+    reason.text = say("the tree has " + nodes + ", and the listing holds each once",
+                      "树有 " + nodes + "，列表中每个节点出现一次");
     return reason;
   }
   const int id = ids[place];

@@ -140,7 +140,8 @@ SlotReason WrongLineReason(const BuildRecord& record, const WrittenLine& written
   SlotReason reason = listing ? ExplainListing(record, k, language) : ExplainSlot(record, heap.step, k, language);
   std::string head;
   if (k >= real.size()) {
-    head = zh ? place + " 多写了（" + std::to_string(mine[k]) + "）" : place + " is written (" + std::to_string(mine[k]) + ")";
+    head = zh ? place + " 多写了（" + std::to_string(mine[k]) + "）"
+              : place + " is written (" + std::to_string(mine[k]) + ")";
   } else if (k >= mine.size()) {
     head = zh ? place + " 应为 " + std::to_string(real[k]) + "，没有写出"
               : place + " holds " + std::to_string(real[k]) + ", not written";
@@ -231,21 +232,21 @@ std::string CheckReport(const TraceCheck& check, CheckLanguage language) {
   case CheckVerdict::Right: {
     const auto lines = static_cast<unsigned long long>(check.heapLines);
     const std::string trailer = !check.trailer ? ""
-                                : zh           ? "；列表之后程序自己写的各行（编码、WPL、文本的表和总计）不检查"
-                                               : "; what follows the listing (codes, WPL, a text's table and totals) "
-                                                 "is the program's own output and is not checked";
+                                : zh ? "；列表之后程序自己写的各行（编码、WPL、文本的表和总计）不检查"
+                                     : "; what follows the listing (codes, WPL, a text's table and totals) "
+                                       "is the program's own output and is not checked";
     if (zh) {
-      return "轨迹正确：" + std::to_string(lines) + " 行堆" + (check.listing ? "和广度优先列表" : "，未写广度优先列表") +
-             trailer;
+      return "轨迹正确：" + std::to_string(lines) + " 行堆" +
+             (check.listing ? "和广度优先列表" : "，未写广度优先列表") + trailer;
     }
     return "the trace is right: " + Counted(lines, "heap line", "heap lines") +
            (check.listing ? " and the breadth-first listing" : ", the breadth-first listing left out") + trailer;
   }
   case CheckVerdict::WrongLine: {
     const std::string maxHeap = !check.maxHeap ? ""
-                                : zh           ? "这看起来是最大堆：最小堆中每个父节点都不大于它的孩子；"
-                                               : "this looks like a max-heap: in a min-heap every parent is at most "
-                                                 "its children; ";
+                                : zh ? "这看起来是最大堆：最小堆中每个父节点都不大于它的孩子；"
+                                     : "this looks like a max-heap: in a min-heap every parent is at most "
+                                       "its children; ";
     if (zh) {
       return line + "写的是 " + Quoted(check.written) + "，堆给出 " + Quoted(check.expected) + traceLine + "：" +
              maxHeap + check.reason.text;

@@ -28,8 +28,8 @@ enum class CheckVerdict {
 /// The verdict on a written trace and, unless it is right, its first wrong line.
 struct TraceCheck {
   CheckVerdict verdict = CheckVerdict::Right;
-  int line = 0;          ///< the written text's line number of the fault
-  int traceLine = 0;     ///< the heap's line there, from 1; the listing is the last
+  int line = 0;       ///< the written text's line number of the fault
+  int traceLine = 0;  ///< the heap's line there, from 1; the listing is the last
   /// The written line, its label (when it has one of the program's) in
   /// UTF-8 whatever its encoding; empty for a missing line at the end.
   std::string written;

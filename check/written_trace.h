@@ -29,7 +29,7 @@ struct WrittenLine {
   LabelEncoding encoding = LabelEncoding::Utf8;  ///< the label's, when there is one
   std::string text;                              ///< the line without surrounding blanks
   std::vector<int> weights;
-  bool ownLabel = false;  ///< the line opens with a label of the writer's own, read as none
+  bool ownLabel = false;        ///< the line opens with a label of the writer's own, read as none
   std::size_t labelLength = 0;  ///< the bytes of text the program's label takes, its colon included
 };
 

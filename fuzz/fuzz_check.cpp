@@ -97,7 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (std::string line; std::getline(lines, line);) {
         const std::size_t colon = line.find(':');
         const std::size_t wide = line.find("\xA3\xBA");
-        plain += (wide != std::string::npos ? line.substr(wide + 2) : colon != std::string::npos ? line.substr(colon + 1) : line) + "\n";
+        plain += (wide != std::string::npos    ? line.substr(wide + 2)
+                  : colon != std::string::npos ? line.substr(colon + 1)
+                                               : line) +
+                 "\n";
       }
       trace = plain;
     }
@@ -127,8 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Fail("the line and the JSON differ in status", trace);
     }
     if (line.status == 2) {
-      if (!line.out.empty() || line.err.rfind("huffman-trace: ", 0) != 0 || line.err.find('\n') + 1 != line.err.size() ||
-          line.err != json.err) {
+      if (!line.out.empty() || line.err.rfind("huffman-trace: ", 0) != 0 ||
+          line.err.find('\n') + 1 != line.err.size() || line.err != json.err) {
         Fail("a read error is not one line on stderr", trace);
       }
       continue;

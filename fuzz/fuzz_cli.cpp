@@ -167,7 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string outText = out.str();
   if (status == TraceCheckFailedStatus &&
-      (!(StartsWith(outText, "line ") || StartsWith(outText, "\xB5\xDA ") || StartsWith(outText, "{\"verdict\"")) || std::count(outText.begin(), outText.end(), '\n') != 1 || !errText.empty())) {
+      (!(StartsWith(outText, "line ") || StartsWith(outText, "\xB5\xDA ") || StartsWith(outText, "{\"verdict\"")) ||
+       std::count(outText.begin(), outText.end(), '\n') != 1 || !errText.empty())) {
     Fail("a wrong checked trace that is not one line on stdout alone", args);
   }
   // Bits read from a stream are written as they decode, so a fault in them

@@ -183,7 +183,8 @@ inline std::string Quoted(std::string_view text) {
         // an escape, so a Windows path such as C:\Users\me reads as it is.
         const std::string_view rest = text.substr(i + 1);
         std::size_t next = 0;
-        if (rest.empty() || rest[0] == 'x' || rest[0] == '\\' || rest.substr(0, 2) == "U+" || escaped(unit(i + 1, next))) {
+        if (rest.empty() || rest[0] == 'x' || rest[0] == '\\' || rest.substr(0, 2) == "U+" ||
+            escaped(unit(i + 1, next))) {
           quoted += '\\';
         }
       }

@@ -503,9 +503,9 @@ TEST(HuffmanTraceText, ACopyPastTheFileSizeLimitIsAFailedWrite) {
   // Under ulimit -f the copy of standard input for --encode meets EFBIG, not
   // the signal that would end the program without a word.
   const ScratchFile input(std::string(std::size_t{1} << 20U, 'a'));
-  const ProcessResult run = RunProcess(
-      {"/bin/sh", "-c", "ulimit -f 64 && exec \"$0\" --file - --encode", HUFFMAN_TRACE_BIN}, StdoutKind::Captured,
-      {}, input.path);
+  const ProcessResult run =
+      RunProcess({"/bin/sh", "-c", "ulimit -f 64 && exec \"$0\" --file - --encode", HUFFMAN_TRACE_BIN},
+                 StdoutKind::Captured, {}, input.path);
   EXPECT_EQ(run.termSignal, 0);
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err, std::string("huffman-trace: cannot copy standard input: ") + std::strerror(EFBIG) + "\n");

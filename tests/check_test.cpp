@@ -9,8 +9,8 @@
 ///
 //===----------------------------------------------------------------------===//
 #include "app/trace_cli.h"
-#include "check/step_reasons.h"
 #include "check/gbk_text.h"
+#include "check/step_reasons.h"
 #include "check/trace_check.h"
 #include "heap/text_output.h"
 #include "text_util.h"
@@ -146,17 +146,29 @@ std::vector<Case> Cases() {
       {"right, CR alone ends each line, labelled", Fixed(), ReplaceAll(utf8, "\n", "\r"), 0, Right},
       {"right, CR alone ends each line, numbers alone", Fixed(), ReplaceAll(PlainFixedTrace(), "\n", "\r"), 0, Right},
       {"right, CR, LF and CR LF mixed, a blank CR LF line", Fixed(),
-       ReplaceAll(ReplaceAll(utf8, " \n" + Removal + "2 3", "\r\r\n" + Removal + "2 3"), " \n" + Insertion, "\r" + Insertion), 0,
-       Right},
+       ReplaceAll(ReplaceAll(utf8, " \n" + Removal + "2 3", "\r\r\n" + Removal + "2 3"), " \n" + Insertion,
+                  "\r" + Insertion),
+       0, Right},
       {"right, weights between commas, full-width commas, enumeration commas and ideographic spaces", Fixed(),
-       ReplaceAll(ReplaceAll(ReplaceAll(ReplaceAll(PlainFixedTrace(), "1 3 2 6 4 5 ", "1,3, 2\xEF\xBC\x8C" "6\xE3\x80\x81" "4\xE3\x80\x80" "5"),
-                                        "2 3 5 6 4 ", "2\xA3\xAC" "3\xA1\xA2" "5\xA1\xA1" "6,4,"),
+       ReplaceAll(ReplaceAll(ReplaceAll(ReplaceAll(PlainFixedTrace(), "1 3 2 6 4 5 ",
+                                                   "1,3, 2\xEF\xBC\x8C"
+                                                   "6\xE3\x80\x81"
+                                                   "4\xE3\x80\x80"
+                                                   "5"),
+                                        "2 3 5 6 4 ",
+                                        "2\xA3\xAC"
+                                        "3\xA1\xA2"
+                                        "5\xA1\xA1"
+                                        "6,4,"),
                              "9 12 \n", "9\xEF\xBC\x8C 12\n"),
-                  "6 9 ", "6\xE3\x80\x81\xE3\x80\x81" "9"),
+                  "6 9 ",
+                  "6\xE3\x80\x81\xE3\x80\x81"
+                  "9"),
        0, Right},
       {"right, labels of the writer's own before a colon, the emptied heap's label alone", Fixed(),
-       ReplaceAll(ReplaceAll(utf8, Removal, "after removal: "), Insertion, "\xE6\x8F\x92\xE5\x85\xA5\xE5\x90\x8E\xEF\xBC\x9A"), 0,
-       Right},
+       ReplaceAll(ReplaceAll(utf8, Removal, "after removal: "), Insertion,
+                  "\xE6\x8F\x92\xE5\x85\xA5\xE5\x90\x8E\xEF\xBC\x9A"),
+       0, Right},
       {"right, labels with an ASCII colon", Fixed(),
        ReplaceAll(ReplaceAll(utf8, "堆：", "堆: "), "\xB6\xD1\xA3\xBA", "\xB6\xD1:"), 0, Right},
       {"right, a text's counts",
@@ -196,12 +208,14 @@ std::vector<Case> Cases() {
        "line 1: written '" + Removal + "5 4 2 3 1 0', the heap gives '" + Removal +
            "1 3 2 6 4 5' (trace line 1): this looks like a max-heap: in a min-heap every parent is at most its "
            "children; slot 0 holds 1, not 5: the last node, 6, moves to the root and sifts down; at "
-           "slot 0 its children weigh 1 (slot 1) and 2 (slot 2); the lighter child is the one compared, and 1 is lighter than 6: "
+           "slot 0 its children weigh 1 (slot 1) and 2 (slot 2); the lighter child is the one compared, and 1 is "
+           "lighter than 6: "
            "the lighter child rises\n"},
       {"two weights the wrong way round: too few to call it a max-heap", Fixed(),
        WithLine(utf8, 15, Insertion + "12 9"), 4,
        "line 15: written '" + Insertion + "12 9', the heap gives '" + Insertion +
-           "9 12' (trace line 15): slot 0 holds 9, not 12: the new node 12 (6 + 6) goes into slot 1 and stays there: its "
+           "9 12' (trace line 15): slot 0 holds 9, not 12: the new node 12 (6 + 6) goes into slot 1 and stays there: "
+           "its "
            "parent, 9 (slot 0), is lighter, and a lighter parent stops the climb, so this slot keeps its weight\n"},
       {"a weight too few", Fixed(), WithLine(utf8, 3, Insertion + "1 3 2 6 4"), 4,
        "line 3: written '" + Insertion + "1 3 2 6 4', the heap gives '" + Insertion +
@@ -243,7 +257,8 @@ std::vector<Case> Cases() {
        4,
        "line 10: written '5 2 3 1 1 1 2', the heap gives '5 2 3 1 2 1 1' (trace line 10): place 4 holds 2, not 1: it "
        "is the right child of 3 (put in at trace line 6): it was taken out second, at trace line 5, and of the two "
-       "nodes taken out for a merge, the first is the left child; which of equal nodes goes where follows from the ties "
+       "nodes taken out for a merge, the first is the left child; which of equal nodes goes where follows from the "
+       "ties "
        "the heap broke at trace line 4 (2: a child of equal weight stops the descent)\n"},
       {"the climb stopping below a parent of equal weight",
        {"1", "1", "1", "1", "2"},
@@ -251,7 +266,8 @@ std::vector<Case> Cases() {
        4,
        "line 13: written '6 2 4 2 2 1 1 1 1', the heap gives '6 2 4 1 1 2 2 1 1' (trace line 13): place 3 holds 1, not "
        "2: it is the left child of 2 (put in at trace line 3): it was taken out first, at trace line 1, and of the two "
-       "nodes taken out for a merge, the first is the left child; which of equal nodes goes where follows from the ties "
+       "nodes taken out for a merge, the first is the left child; which of equal nodes goes where follows from the "
+       "ties "
        "the heap broke at trace line 1 (1: of two equal children the left is taken), trace line 2 (1: of two equal "
        "children the left is taken), trace line 3 (2: a parent of equal weight is passed on the way up), trace line 5 "
        "(2: a child of equal weight stops the descent), trace line 6 (2: a parent of equal weight is passed on the way "
@@ -362,36 +378,85 @@ TEST(TraceCheck, EachReasonReadsInEnglishAndInChinese) {
     std::string chinese;
   };
   const ReasonCase cases[] = {
-      {"a removal: the sibling of the path's next slot keeps its weight (slot 2's parent is slot 0)", {1, 2, 3, 4, 5, 6, 7, 8}, 1, 2,
-       "the last node, 8, moves to the root and sifts down; at slot 0 its children weigh 2 (slot 1) and 3 (slot 2); the lighter child is the one compared, so the child in slot 1 rises and this slot keeps its weight",
-       "最后一个节点 8 移到根，下沉；在槽 0，它的两个孩子是 2（槽 1）和 3（槽 2），参与比较的是较轻的孩子，所以槽 1 的孩子上移，这个槽保持原权值"},
-      {"an insertion that stays in slot 4, below slot 1", {1, 2, 3, 4, 5, 6, 7, 8}, 9, 4,
-       "the new node 9 (4 + 5) goes into slot 4 and stays there: its parent, 7 (slot 1), is lighter, and a lighter parent stops the climb",
+      {"a removal: the sibling of the path's next slot keeps its weight (slot 2's parent is slot 0)",
+       {1, 2, 3, 4, 5, 6, 7, 8},
+       1,
+       2,
+       "the last node, 8, moves to the root and sifts down; at slot 0 its children weigh 2 (slot 1) and 3 (slot 2); "
+       "the lighter child is the one compared, so the child in slot 1 rises and this slot keeps its weight",
+       "最后一个节点 8 移到根，下沉；在槽 0，它的两个孩子是 2（槽 1）和 3（槽 2），参与比较的是较轻的孩子，所以槽 1 "
+       "的孩子上移，这个槽保持原权值"},
+      {"an insertion that stays in slot 4, below slot 1",
+       {1, 2, 3, 4, 5, 6, 7, 8},
+       9,
+       4,
+       "the new node 9 (4 + 5) goes into slot 4 and stays there: its parent, 7 (slot 1), is lighter, and a lighter "
+       "parent stops the climb",
        "新节点 9（4 + 5）放入槽 4 并留在那里：它的父节点 7（槽 1）比它轻，较轻的父节点使上浮停止"},
-      {"the slot above where a climb stops at slot 2", {1, 2, 3, 4, 5, 6, 7, 8}, 6, 0,
-       "the new node 6 (3 + 3) goes into slot 5 and climbs to slot 2, where its parent, 4 (slot 0), is lighter, and a lighter parent stops the climb, so this slot keeps its weight",
-       "新节点 6（3 + 3）放入槽 5 并上浮到槽 2，它的父节点 4（槽 0）比它轻，较轻的父节点使上浮停止，所以这个槽保持原权值"},
-      {"a child of the slot where the descent stops (slot 2's parent is slot 0)", {5, 5, 5, 5, 5}, 1, 2,
-       "the last node, 5, moves to the root and stops at slot 0: its children weigh 5 (slot 1) and 5 (slot 2); of two equal children the left is taken, and 5 weighs the same as 5: a child of equal weight stops the descent, so its children keep their weights",
-       "最后一个节点 5 移到根，停在槽 0：它的两个孩子是 5（槽 1）和 5（槽 2），两个孩子相等时取左孩子，5 与 5 一样重：相等的孩子使下沉停止，所以它的孩子保持原权值"},
-      {"the descent stopped by a heavier child", {1, 5, 6, 7, 8, 9}, 4, 1,
-       "the last node, 7, moves to the root and sifts down to slot 1: at slot 0 its children weigh 6 (slot 1) and 8 (slot 2); the lighter child is the one compared; at slot 1 its one child weighs 9 (slot 3), and 9 is heavier than 7: a heavier child stops the descent",
-       "最后一个节点 7 移到根，下沉到槽 1：在槽 0，它的两个孩子是 6（槽 1）和 8（槽 2），参与比较的是较轻的孩子；在槽 1，它只有一个孩子 9（槽 3），9 比 7 重：较重的孩子使下沉停止"},
-      {"the descent stopped by a child of equal weight", {2, 3, 1, 4, 4}, 5, 0,
-       "the last node, 4, moves to the root and stays there: its one child weighs 4 (slot 1), and 4 weighs the same as 4: a child of equal weight stops the descent",
+      {"the slot above where a climb stops at slot 2",
+       {1, 2, 3, 4, 5, 6, 7, 8},
+       6,
+       0,
+       "the new node 6 (3 + 3) goes into slot 5 and climbs to slot 2, where its parent, 4 (slot 0), is lighter, and a "
+       "lighter parent stops the climb, so this slot keeps its weight",
+       "新节点 6（3 + 3）放入槽 5 并上浮到槽 2，它的父节点 4（槽 "
+       "0）比它轻，较轻的父节点使上浮停止，所以这个槽保持原权值"},
+      {"a child of the slot where the descent stops (slot 2's parent is slot 0)",
+       {5, 5, 5, 5, 5},
+       1,
+       2,
+       "the last node, 5, moves to the root and stops at slot 0: its children weigh 5 (slot 1) and 5 (slot 2); of two "
+       "equal children the left is taken, and 5 weighs the same as 5: a child of equal weight stops the descent, so "
+       "its children keep their weights",
+       "最后一个节点 5 移到根，停在槽 0：它的两个孩子是 5（槽 1）和 5（槽 2），两个孩子相等时取左孩子，5 与 5 "
+       "一样重：相等的孩子使下沉停止，所以它的孩子保持原权值"},
+      {"the descent stopped by a heavier child",
+       {1, 5, 6, 7, 8, 9},
+       4,
+       1,
+       "the last node, 7, moves to the root and sifts down to slot 1: at slot 0 its children weigh 6 (slot 1) and 8 "
+       "(slot 2); the lighter child is the one compared; at slot 1 its one child weighs 9 (slot 3), and 9 is heavier "
+       "than 7: a heavier child stops the descent",
+       "最后一个节点 7 移到根，下沉到槽 1：在槽 0，它的两个孩子是 6（槽 1）和 8（槽 2），参与比较的是较轻的孩子；在槽 "
+       "1，它只有一个孩子 9（槽 3），9 比 7 重：较重的孩子使下沉停止"},
+      {"the descent stopped by a child of equal weight",
+       {2, 3, 1, 4, 4},
+       5,
+       0,
+       "the last node, 4, moves to the root and stays there: its one child weighs 4 (slot 1), and 4 weighs the same as "
+       "4: a child of equal weight stops the descent",
        "最后一个节点 4 移到根，留在那里：它只有一个孩子 4（槽 1），4 与 4 一样重：相等的孩子使下沉停止"},
-      {"a slot past the heap after an insertion: the new node's slot", {1, 5, 6, 7, 8, 9}, 3, 5,
-       "the heap holds 5 nodes after this insertion: a removal takes out the root and moves the last node there, an insertion adds a slot; the new node 6 (1 + 5) goes into slot 4",
+      {"a slot past the heap after an insertion: the new node's slot",
+       {1, 5, 6, 7, 8, 9},
+       3,
+       5,
+       "the heap holds 5 nodes after this insertion: a removal takes out the root and moves the last node there, an "
+       "insertion adds a slot; the new node 6 (1 + 5) goes into slot 4",
        "这次插入之后堆中有 5 个节点：取出拿走根并把最后一个节点移到根，插入增加一个槽；新节点 6（1 + 5）放入槽 4"},
-      {"the parent of an inserted node that stays in its slot", {1, 5, 6, 7, 8, 9}, 6, 1,
-       "the new node 12 (6 + 6) goes into slot 3 and stays there: its parent, 9 (slot 1), is lighter, and a lighter parent stops the climb, so this slot keeps its weight",
-       "新节点 12（6 + 6）放入槽 3 并留在那里：它的父节点 9（槽 1）比它轻，较轻的父节点使上浮停止，所以这个槽保持原权值"},
-      {"a slot past the heap after a removal", {1, 5, 6, 7, 8, 9}, 1, 5,
-       "the heap holds 5 nodes after this removal: a removal takes out the root and moves the last node there, an insertion adds a slot",
+      {"the parent of an inserted node that stays in its slot",
+       {1, 5, 6, 7, 8, 9},
+       6,
+       1,
+       "the new node 12 (6 + 6) goes into slot 3 and stays there: its parent, 9 (slot 1), is lighter, and a lighter "
+       "parent stops the climb, so this slot keeps its weight",
+       "新节点 12（6 + 6）放入槽 3 并留在那里：它的父节点 9（槽 "
+       "1）比它轻，较轻的父节点使上浮停止，所以这个槽保持原权值"},
+      {"a slot past the heap after a removal",
+       {1, 5, 6, 7, 8, 9},
+       1,
+       5,
+       "the heap holds 5 nodes after this removal: a removal takes out the root and moves the last node there, an "
+       "insertion adds a slot",
        "这次取出之后堆中有 5 个节点：取出拿走根并把最后一个节点移到根，插入增加一个槽"},
-      {"a climb past a parent of equal weight, stopped by a lighter one", {1, 1, 1, 1, 2}, 3, 1,
-       "the new node 2 (1 + 1) goes into slot 3 and climbs to slot 1: at slot 3 its parent, 2 (slot 1), weighs the same, and a parent of equal weight is passed on the way up; at slot 1 its parent, 1 (slot 0), is lighter, and a lighter parent stops the climb",
-       "新节点 2（1 + 1）放入槽 3 并上浮到槽 1：在槽 3，它的父节点 2（槽 1）与它一样重，上浮时越过相等的父节点；在槽 1，它的父节点 1（槽 0）比它轻，较轻的父节点使上浮停止"},
+      {"a climb past a parent of equal weight, stopped by a lighter one",
+       {1, 1, 1, 1, 2},
+       3,
+       1,
+       "the new node 2 (1 + 1) goes into slot 3 and climbs to slot 1: at slot 3 its parent, 2 (slot 1), weighs the "
+       "same, and a parent of equal weight is passed on the way up; at slot 1 its parent, 1 (slot 0), is lighter, and "
+       "a lighter parent stops the climb",
+       "新节点 2（1 + 1）放入槽 3 并上浮到槽 1：在槽 3，它的父节点 2（槽 1）与它一样重，上浮时越过相等的父节点；在槽 "
+       "1，它的父节点 1（槽 0）比它轻，较轻的父节点使上浮停止"},
   };
   for (const ReasonCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -425,52 +490,98 @@ TEST(TraceCheck, TheWholeReportInChineseAndAsJson) {
        {"--language", "zh"},
        WithLine(plain, 2, "2 3 5 4 6"),
        4,
-       "第 2 行：写的是 '2 3 5 4 6'，堆给出 '2 3 5 6 4'（轨迹第 2 行）：槽 3 应为 6，而不是 4：它不在筛选路径（0 -> 2）上，"
+       "第 2 行：写的是 '2 3 5 4 6'，堆给出 '2 3 5 6 4'（轨迹第 2 行）：槽 3 应为 6，而不是 4：它不在筛选路径（0 -> "
+       "2）上，"
        "所以保持上一行的权值：不在筛选路径上的槽保持原权值\n",
        ""},
       {"a max-heap's line",
        {"--language", "zh"},
        "5 4 2 3 1 0\n",
        4,
-       "第 1 行：写的是 '5 4 2 3 1 0'，堆给出 '1 3 2 6 4 5'（轨迹第 1 行）：这看起来是最大堆：最小堆中每个父节点都不大于它的孩子；"
-       "槽 0 应为 1，而不是 5：最后一个节点 6 移到根，下沉；在槽 0，它的两个孩子是 1（槽 1）和 2（槽 2），参与比较的是较轻的孩子，"
+       "第 1 行：写的是 '5 4 2 3 1 0'，堆给出 '1 3 2 6 4 5'（轨迹第 1 "
+       "行）：这看起来是最大堆：最小堆中每个父节点都不大于它的孩子；"
+       "槽 0 应为 1，而不是 5：最后一个节点 6 移到根，下沉；在槽 0，它的两个孩子是 1（槽 1）和 2（槽 "
+       "2），参与比较的是较轻的孩子，"
        "1 比 6 轻：较轻的孩子上移\n",
        ""},
-      {"missing", {"--language", "zh"}, WithoutLine(plain, 2), 4,
-       "第 2 行：缺了一行：堆给出 '2 3 5 6 4'（轨迹第 2 行），应写在 '1 3 2 6 4 5' 之前\n", ""},
-      {"missing at the end", {"--language", "zh"}, "1 3 2 6 4 5\n", 4,
-       "第 2 行：缺了一行：堆给出 '2 3 5 6 4'（轨迹第 2 行），写出的轨迹在它之前就结束了\n", ""},
-      {"extra", {"--language", "zh"}, WithLineBefore(plain, 2, "9"), 4,
-       "第 2 行：多了一行 '9'：堆的下一行 '2 3 5 6 4'（轨迹第 2 行）写在了它后面一行\n", ""},
-      {"extra after the end", {"--language", "zh"}, plain + "21\n", 4, "第 20 行：多了一行 '21'：堆的轨迹已经结束\n", ""},
+      {"missing",
+       {"--language", "zh"},
+       WithoutLine(plain, 2),
+       4,
+       "第 2 行：缺了一行：堆给出 '2 3 5 6 4'（轨迹第 2 行），应写在 '1 3 2 6 4 5' 之前\n",
+       ""},
+      {"missing at the end",
+       {"--language", "zh"},
+       "1 3 2 6 4 5\n",
+       4,
+       "第 2 行：缺了一行：堆给出 '2 3 5 6 4'（轨迹第 2 行），写出的轨迹在它之前就结束了\n",
+       ""},
+      {"extra",
+       {"--language", "zh"},
+       WithLineBefore(plain, 2, "9"),
+       4,
+       "第 2 行：多了一行 '9'：堆的下一行 '2 3 5 6 4'（轨迹第 2 行）写在了它后面一行\n",
+       ""},
+      {"extra after the end",
+       {"--language", "zh"},
+       plain + "21\n",
+       4,
+       "第 20 行：多了一行 '21'：堆的轨迹已经结束\n",
+       ""},
       {"unreadable", {"--language", "zh"}, "1 x\n", 2, "", "huffman-trace: 轨迹第 1 行：'x' 不是十进制整数\n"},
-      {"out of range", {"--language", "zh"}, "\n2147483648\n", 2, "",
+      {"out of range",
+       {"--language", "zh"},
+       "\n2147483648\n",
+       2,
+       "",
        "huffman-trace: 轨迹第 2 行：'2147483648' 超出 32 位整数的范围\n"},
-      {"too long", {"--language", "zh"}, std::string((std::size_t{1} << 20U) + 1, '\n'), 2, "",
+      {"too long",
+       {"--language", "zh"},
+       std::string((std::size_t{1} << 20U) + 1, '\n'),
+       2,
+       "",
        "huffman-trace: 轨迹超过 1 MiB\n"},
       {"English by choice", {"--language", "en"}, plain, 0, Right, ""},
-      {"JSON, right", {"--json"}, plain, 0,
-       "{\"verdict\": \"right\", \"heapLines\": 18, \"listing\": true, \"trailer\": false, \"message\": \"the trace is right: "
+      {"JSON, right",
+       {"--json"},
+       plain,
+       0,
+       "{\"verdict\": \"right\", \"heapLines\": 18, \"listing\": true, \"trailer\": false, \"message\": \"the trace is "
+       "right: "
        "18 heap lines and the breadth-first listing\"}\n",
        ""},
-      {"JSON, wrong, its rules by key and the message in Chinese", {"--json", "--language", "zh"},
-       WithLine(plain, 1, "1 2 3 6 4 5"), 4,
-       "{\"verdict\": \"wrong\", \"line\": 1, \"traceLine\": 1, \"written\": \"1 2 3 6 4 5\", \"expected\": \"1 3 2 6 4 5\", "
+      {"JSON, wrong, its rules by key and the message in Chinese",
+       {"--json", "--language", "zh"},
+       WithLine(plain, 1, "1 2 3 6 4 5"),
+       4,
+       "{\"verdict\": \"wrong\", \"line\": 1, \"traceLine\": 1, \"written\": \"1 2 3 6 4 5\", \"expected\": \"1 3 2 6 "
+       "4 5\", "
        "\"rules\": [\"lighter-child-rises\"], \"maxHeap\": false, \"message\": \"第 1 行：写的是 '1 2 3 6 4 5'，堆给出 "
-       "'1 3 2 6 4 5'（轨迹第 1 行）：槽 1 应为 3，而不是 2：最后一个节点 6 移到根，下沉；在槽 1，它的两个孩子是 3（槽 3）和 4（槽 4），"
+       "'1 3 2 6 4 5'（轨迹第 1 行）：槽 1 应为 3，而不是 2：最后一个节点 6 移到根，下沉；在槽 1，它的两个孩子是 3（槽 "
+       "3）和 4（槽 4），"
        "参与比较的是较轻的孩子，3 比 6 轻：较轻的孩子上移\"}\n",
        ""},
-      {"JSON, a line missing between two written lines: before line 3", {"--json"},
-       "1 3 2 6 4 5\n\n" + JoinLines({lines.begin() + 2, lines.end()}), 4,
-       "{\"verdict\": \"missing\", \"line\": 3, \"traceLine\": 2, \"written\": \"1 3 2 6 4 5\", \"expected\": \"2 3 5 6 4\", "
-       "\"rules\": [], \"maxHeap\": false, \"message\": \"line 3: a line is missing: the heap gives '2 3 5 6 4' (trace line "
+      {"JSON, a line missing between two written lines: before line 3",
+       {"--json"},
+       "1 3 2 6 4 5\n\n" + JoinLines({lines.begin() + 2, lines.end()}),
+       4,
+       "{\"verdict\": \"missing\", \"line\": 3, \"traceLine\": 2, \"written\": \"1 3 2 6 4 5\", \"expected\": \"2 3 5 "
+       "6 4\", "
+       "\"rules\": [], \"maxHeap\": false, \"message\": \"line 3: a line is missing: the heap gives '2 3 5 6 4' (trace "
+       "line "
        "2) before the written '1 3 2 6 4 5'\"}\n",
        ""},
-      {"JSON, the written text escaped", {"--json"}, "after \"removal\"\\: 1 3 2 6 4 5 7\n", 4,
-       "{\"verdict\": \"wrong\", \"line\": 1, \"traceLine\": 1, \"written\": \"after \\\"removal\\\"\\\\: 1 3 2 6 4 5 7\", "
+      {"JSON, the written text escaped",
+       {"--json"},
+       "after \"removal\"\\: 1 3 2 6 4 5 7\n",
+       4,
+       "{\"verdict\": \"wrong\", \"line\": 1, \"traceLine\": 1, \"written\": \"after \\\"removal\\\"\\\\: 1 3 2 6 4 5 "
+       "7\", "
        "\"expected\": \"1 3 2 6 4 5\", \"rules\": [\"heap-size\"], \"maxHeap\": false, \"message\": \"line 1: written "
-       "'after \\\"removal\\\"\\\\: 1 3 2 6 4 5 7', the heap gives '1 3 2 6 4 5' (trace line 1): slot 6 is written (7): the "
-       "heap holds 6 nodes after this removal: a removal takes out the root and moves the last node there, an insertion "
+       "'after \\\"removal\\\"\\\\: 1 3 2 6 4 5 7', the heap gives '1 3 2 6 4 5' (trace line 1): slot 6 is written "
+       "(7): the "
+       "heap holds 6 nodes after this removal: a removal takes out the root and moves the last node there, an "
+       "insertion "
        "adds a slot\"}\n",
        ""},
   };
@@ -492,9 +603,10 @@ TEST(TraceCheck, AGbkTraceIsReportedInTheOutputsEncoding) {
   // console and on a UTF-8 one: the written label is read in its encoding,
   // and the report is in the console's.
   const std::string gbk = WithLine(FixedTrace(GbkRemoval, GbkInsertion), 2, GbkRemoval + "2 3 5 4 6 ");
-  const std::string utf8Report = "line 2: written '" + Removal + "2 3 5 4 6', the heap gives '" + Removal +
-                                 "2 3 5 6 4' (trace line 2): slot 3 holds 6, not 4: it is off the sift path (0 -> 2), "
-                                 "so it keeps its weight from the line before: a slot off the sift path keeps its weight\n";
+  const std::string utf8Report =
+      "line 2: written '" + Removal + "2 3 5 4 6', the heap gives '" + Removal +
+      "2 3 5 6 4' (trace line 2): slot 3 holds 6, not 4: it is off the sift path (0 -> 2), "
+      "so it keeps its weight from the line before: a slot off the sift path keeps its weight\n";
   std::vector<std::string> args = {"--check-text", gbk};
   const std::vector<std::string> weights = Fixed();
   args.insert(args.end(), weights.begin(), weights.end());
@@ -557,7 +669,9 @@ TEST(TraceCheck, TheProgramsOwnOutputIsRightWhateverFollowsTheListing) {
   const OwnCase cases[] = {
       {{"5", "2", "1"}, {"--codes"}, "the trace is right: 6 heap lines and the breadth-first listing" + note},
       {{"--text", "abracadabra"}, {}, "the trace is right: 12 heap lines and the breadth-first listing" + note},
-      {{"--text", "abracadabra"}, {"--encode"}, "the trace is right: 12 heap lines and the breadth-first listing" + note},
+      {{"--text", "abracadabra"},
+       {"--encode"},
+       "the trace is right: 12 heap lines and the breadth-first listing" + note},
       {{"--text", "1 12 123"}, {"--codes"}, "the trace is right: 9 heap lines and the breadth-first listing" + note},
       {{"0", "1", "2", "3", "4", "5", "6"}, {}, Right},
   };
@@ -575,7 +689,8 @@ TEST(TraceCheck, TheProgramsOwnOutputIsRightWhateverFollowsTheListing) {
   }
   // Before the listing, the same lines are no trace's.
   const CheckRun early = Check({"--check-text", "WPL 11\n", "5", "2", "1"});
-  EXPECT_EQ(early.out, "line 1: a line is missing: the heap gives '2 5' (trace line 1), and the written trace ends before it\n");
+  EXPECT_EQ(early.out,
+            "line 1: a line is missing: the heap gives '2 5' (trace line 1), and the written trace ends before it\n");
 }
 
 }  // namespace

@@ -225,12 +225,18 @@ TEST(TextOutput, QuotedShowsControlsAndIllFormedBytesEscaped) {
       {"哈夫曼\xf0\x9f\x98\x80", "'哈夫曼\xf0\x9f\x98\x80'"},
       {"\xdf\xbf\xe0\xa0\x80\xef\xbf\xbd\xf0\x9f\xbf\xbd", "'\xdf\xbf\xe0\xa0\x80\xef\xbf\xbd\xf0\x9f\xbf\xbd'"},
       // Invisible, format, direction and space characters other than U+0020, by number.
-      {"\xef\xbb\xbf" "01", "'\\U+FEFF01'"},
-      {"a\xc2\xa0" "b", "'a\\U+00A0b'"},
-      {"\xe2\x80\xae" "txt.exe", "'\\U+202Etxt.exe'"},
+      {"\xef\xbb\xbf"
+       "01",
+       "'\\U+FEFF01'"},
+      {"a\xc2\xa0"
+       "b",
+       "'a\\U+00A0b'"},
+      {"\xe2\x80\xae"
+       "txt.exe",
+       "'\\U+202Etxt.exe'"},
       {"\xe3\x80\x80\xe2\x80\x8b\xcc\x81", "'\\U+3000\\U+200B\\U+0301'"},
       {"\xef\xbf\xbf\xf0\x9f\xbf\xbe\xf4\x8f\xbf\xbf", "'\\U+FFFF\\U+1FFFE\\U+10FFFF'"},  // noncharacters
-      {"\xee\x80\x80", "'\\U+E000'"},                                                           // private use
+      {"\xee\x80\x80", "'\\U+E000'"},                                                     // private use
       // Every quoted text reads back to one text: a backslash before an escape is doubled.
       {"\\\x1b", "'\\\\\\x1b'"},
       {"\\x1b", "'\\\\x1b'"},
