@@ -117,7 +117,7 @@ JobResult RunJob(const TraceOptions& given, std::ostream& out, LabelEncoding enc
   if (const auto* error = std::get_if<UsageError>(&named)) {
     return {error->message};
   }
-  const TraceOptions& options = std::get<TraceOptions>(named);
+  const auto& options = std::get<TraceOptions>(named);
   std::vector<int> weights = options.weights;
   LoadedText text;
   std::optional<TextSource> source;

@@ -104,6 +104,15 @@ std::optional<UsageError> ParseEncoding(std::string_view text, TraceOptions& opt
   return std::nullopt;
 }
 
+std::optional<UsageError> ParseLanguage(std::string_view text, TraceOptions& options) {
+  if (text != "en" && text != "zh") {
+    return UsageError{"unknown language " + Quoted(text) + " (use en or zh)"};
+  }
+  options.languageOption = text;
+  options.chinese = text == "zh";
+  return std::nullopt;
+}
+
 /// Whether the option named \p name takes a value ("--text TEXT" or
 /// "--text=TEXT").
 bool TakesValue(std::string_view name) {
@@ -156,12 +165,7 @@ std::optional<UsageError> ParseOption(const std::vector<std::string_view>& args,
     return ParseEncoding(value, options);
   }
   if (name == "--language") {
-    if (value != "en" && value != "zh") {
-      return UsageError{"unknown language " + Quoted(value) + " (use en or zh)"};
-    }
-    options.languageOption = value;
-    options.chinese = value == "zh";
-    return std::nullopt;
+    return ParseLanguage(value, options);
   }
   if (name == "--text") {
     options.text = value;

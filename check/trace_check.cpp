@@ -111,6 +111,37 @@ bool LooksLikeMaxHeap(const std::vector<int>& weights) {
   return broken;
 }
 
+/// Why a line with the heap's weights is wrong: its label.
+SlotReason LabelReason(const HeapLine& heap, bool zh) {
+  if (heap.kind == WrittenLabel::None) {
+    return {zh ? "最后一行是树的广度优先列表，不带标签"
+               : "the last line is the breadth-first listing of the tree, written without a label",
+            {}};
+  }
+  const bool removal = heap.kind == WrittenLabel::Removal;
+  return {zh ? std::string("权值是对的，但堆在这里的一行来自一次") + (removal ? "取出" : "插入") + "，标签是 " +
+                   Quoted(Label(heap.kind))
+             : std::string("the weights are right, but the heap's line here comes after ") +
+                   (removal ? "a removal" : "an insertion") + ", labelled " + Quoted(Label(heap.kind)),
+          {}};
+}
+
+/// "slot 3 holds 6, not 4" and the like, for the first place \p k where
+/// \p mine and \p real differ.
+std::string DifferenceText(const std::string& place, std::size_t k, const std::vector<int>& mine,
+                           const std::vector<int>& real, bool zh) {
+  if (k >= real.size()) {
+    return zh ? place + " 多写了（" + std::to_string(mine[k]) + "）"
+              : place + " is written (" + std::to_string(mine[k]) + ")";
+  }
+  if (k >= mine.size()) {
+    return zh ? place + " 应为 " + std::to_string(real[k]) + "，没有写出"
+              : place + " holds " + std::to_string(real[k]) + ", not written";
+  }
+  return zh ? place + " 应为 " + std::to_string(real[k]) + "，而不是 " + std::to_string(mine[k])
+            : place + " holds " + std::to_string(real[k]) + ", not " + std::to_string(mine[k]);
+}
+
 /// The reason a written line differs from the heap's line \p heap.
 SlotReason WrongLineReason(const BuildRecord& record, const WrittenLine& written, const HeapLine& heap,
                            CheckLanguage language) {
@@ -118,17 +149,7 @@ SlotReason WrongLineReason(const BuildRecord& record, const WrittenLine& written
   const std::vector<int>& mine = written.weights;
   const std::vector<int>& real = heap.weights;
   if (mine == real) {
-    if (heap.kind == WrittenLabel::None) {
-      return {zh ? "最后一行是树的广度优先列表，不带标签"
-                 : "the last line is the breadth-first listing of the tree, written without a label",
-              {}};
-    }
-    const bool removal = heap.kind == WrittenLabel::Removal;
-    return {zh ? std::string("权值是对的，但堆在这里的一行来自一次") + (removal ? "取出" : "插入") + "，标签是 " +
-                     Quoted(Label(heap.kind))
-               : std::string("the weights are right, but the heap's line here comes after ") +
-                     (removal ? "a removal" : "an insertion") + ", labelled " + Quoted(Label(heap.kind)),
-            {}};
+    return LabelReason(heap, zh);
   }
   std::size_t k = 0;
   while (k < mine.size() && k < real.size() && mine[k] == real[k]) {
@@ -138,18 +159,7 @@ SlotReason WrongLineReason(const BuildRecord& record, const WrittenLine& written
   const std::string at = std::to_string(k);
   const std::string place = zh ? (listing ? "第 " + at + " 位" : "槽 " + at) : (listing ? "place " : "slot ") + at;
   SlotReason reason = listing ? ExplainListing(record, k, language) : ExplainSlot(record, heap.step, k, language);
-  std::string head;
-  if (k >= real.size()) {
-    head = zh ? place + " 多写了（" + std::to_string(mine[k]) + "）"
-              : place + " is written (" + std::to_string(mine[k]) + ")";
-  } else if (k >= mine.size()) {
-    head = zh ? place + " 应为 " + std::to_string(real[k]) + "，没有写出"
-              : place + " holds " + std::to_string(real[k]) + ", not written";
-  } else {
-    head = zh ? place + " 应为 " + std::to_string(real[k]) + "，而不是 " + std::to_string(mine[k])
-              : place + " holds " + std::to_string(real[k]) + ", not " + std::to_string(mine[k]);
-  }
-  reason.text = head + (zh ? "：" : ": ") + reason.text;
+  reason.text = DifferenceText(place, k, mine, real, zh) + (zh ? "：" : ": ") + reason.text;
   return reason;
 }
 
@@ -222,6 +232,59 @@ TraceCheck CheckWrittenTrace(const BuildRecord& record, const WrittenTrace& trac
   return check;
 }
 
+namespace {
+
+std::string RightReport(const TraceCheck& check, bool zh) {
+  const auto lines = static_cast<unsigned long long>(check.heapLines);
+  const std::string trailer = !check.trailer ? ""
+                              : zh ? "；列表之后程序自己写的各行（编码、WPL、文本的表和总计）不检查"
+                                   : "; what follows the listing (codes, WPL, a text's table and totals) "
+                                     "is the program's own output and is not checked";
+  if (zh) {
+    return "轨迹正确：" + std::to_string(lines) + " 行堆" + (check.listing ? "和广度优先列表" : "，未写广度优先列表") +
+           trailer;
+  }
+  return "the trace is right: " + Counted(lines, "heap line", "heap lines") +
+         (check.listing ? " and the breadth-first listing" : ", the breadth-first listing left out") + trailer;
+}
+
+std::string WrongReport(const TraceCheck& check, const std::string& line, const std::string& traceLine, bool zh) {
+  const std::string maxHeap = !check.maxHeap ? ""
+                              : zh ? "这看起来是最大堆：最小堆中每个父节点都不大于它的孩子；"
+                                   : "this looks like a max-heap: in a min-heap every parent is at most "
+                                     "its children; ";
+  if (zh) {
+    return line + "写的是 " + Quoted(check.written) + "，堆给出 " + Quoted(check.expected) + traceLine + "：" +
+           maxHeap + check.reason.text;
+  }
+  return line + "written " + Quoted(check.written) + ", the heap gives " + Quoted(check.expected) + traceLine + ": " +
+         maxHeap + check.reason.text;
+}
+
+std::string MissingReport(const TraceCheck& check, const std::string& line, const std::string& traceLine, bool zh) {
+  if (zh) {
+    return line + "缺了一行：堆给出 " + Quoted(check.expected) + traceLine +
+           (check.written.empty() ? "，写出的轨迹在它之前就结束了" : "，应写在 " + Quoted(check.written) + " 之前");
+  }
+  return line + "a line is missing: the heap gives " + Quoted(check.expected) + traceLine +
+         (check.written.empty() ? ", and the written trace ends before it"
+                                : " before the written " + Quoted(check.written));
+}
+
+std::string ExtraReport(const TraceCheck& check, const std::string& line, const std::string& traceLine, bool zh) {
+  if (zh) {
+    return line + "多了一行 " + Quoted(check.written) +
+           (check.traceLine == 0 ? "：堆的轨迹已经结束"
+                                 : "：堆的下一行 " + Quoted(check.expected) + traceLine + "写在了它后面一行");
+  }
+  return line + "an extra line " + Quoted(check.written) +
+         (check.traceLine == 0
+              ? ": the heap's trace has ended"
+              : ": the heap's next line, " + Quoted(check.expected) + traceLine + ", is written on the line after it");
+}
+
+}  // namespace
+
 std::string CheckReport(const TraceCheck& check, CheckLanguage language) {
   const bool zh = language == CheckLanguage::Chinese;
   const std::string number = std::to_string(check.line);
@@ -229,49 +292,14 @@ std::string CheckReport(const TraceCheck& check, CheckLanguage language) {
   const std::string traceLine = zh ? "（轨迹第 " + std::to_string(check.traceLine) + " 行）"
                                    : " (trace line " + std::to_string(check.traceLine) + ")";
   switch (check.verdict) {
-  case CheckVerdict::Right: {
-    const auto lines = static_cast<unsigned long long>(check.heapLines);
-    const std::string trailer = !check.trailer ? ""
-                                : zh ? "；列表之后程序自己写的各行（编码、WPL、文本的表和总计）不检查"
-                                     : "; what follows the listing (codes, WPL, a text's table and totals) "
-                                       "is the program's own output and is not checked";
-    if (zh) {
-      return "轨迹正确：" + std::to_string(lines) + " 行堆" +
-             (check.listing ? "和广度优先列表" : "，未写广度优先列表") + trailer;
-    }
-    return "the trace is right: " + Counted(lines, "heap line", "heap lines") +
-           (check.listing ? " and the breadth-first listing" : ", the breadth-first listing left out") + trailer;
-  }
-  case CheckVerdict::WrongLine: {
-    const std::string maxHeap = !check.maxHeap ? ""
-                                : zh ? "这看起来是最大堆：最小堆中每个父节点都不大于它的孩子；"
-                                     : "this looks like a max-heap: in a min-heap every parent is at most "
-                                       "its children; ";
-    if (zh) {
-      return line + "写的是 " + Quoted(check.written) + "，堆给出 " + Quoted(check.expected) + traceLine + "：" +
-             maxHeap + check.reason.text;
-    }
-    return line + "written " + Quoted(check.written) + ", the heap gives " + Quoted(check.expected) + traceLine + ": " +
-           maxHeap + check.reason.text;
-  }
+  case CheckVerdict::Right:
+    return RightReport(check, zh);
+  case CheckVerdict::WrongLine:
+    return WrongReport(check, line, traceLine, zh);
   case CheckVerdict::MissingLine:
-    if (zh) {
-      return line + "缺了一行：堆给出 " + Quoted(check.expected) + traceLine +
-             (check.written.empty() ? "，写出的轨迹在它之前就结束了" : "，应写在 " + Quoted(check.written) + " 之前");
-    }
-    return line + "a line is missing: the heap gives " + Quoted(check.expected) + traceLine +
-           (check.written.empty() ? ", and the written trace ends before it"
-                                  : " before the written " + Quoted(check.written));
+    return MissingReport(check, line, traceLine, zh);
   case CheckVerdict::ExtraLine:
-    if (zh) {
-      return line + "多了一行 " + Quoted(check.written) +
-             (check.traceLine == 0 ? "：堆的轨迹已经结束"
-                                   : "：堆的下一行 " + Quoted(check.expected) + traceLine + "写在了它后面一行");
-    }
-    return line + "an extra line " + Quoted(check.written) +
-           (check.traceLine == 0 ? ": the heap's trace has ended"
-                                 : ": the heap's next line, " + Quoted(check.expected) + traceLine +
-                                       ", is written on the line after it");
+    return ExtraReport(check, line, traceLine, zh);
   }
   return "";
 }

@@ -10,9 +10,11 @@
 #ifndef HUFFMAN_HEAP_TEXT_OUTPUT_H
 #define HUFFMAN_HEAP_TEXT_OUTPUT_H
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -118,12 +120,8 @@ inline bool IsInvisibleCodePoint(std::uint32_t c) {
   if ((c & 0xFFFEU) == 0xFFFEU) {
     return true;  // U+FFFE, U+FFFF and their kin in every plane
   }
-  for (const auto& range : Ranges) {
-    if (c >= range[0] && c <= range[1]) {
-      return true;
-    }
-  }
-  return false;
+  return std::any_of(std::begin(Ranges), std::end(Ranges),
+                     [c](const auto& range) { return c >= range[0] && c <= range[1]; });
 }
 
 /// The code point of the well-formed UTF-8 sequence of \p length bytes (see
@@ -138,6 +136,55 @@ inline std::uint32_t Utf8CodePoint(std::string_view text, std::size_t length) {
   return c;
 }
 
+namespace quoting {
+
+/// The unit of \p text at \p at: the code point of a well-formed character,
+/// with its length in \p length, or none for a byte that starts no such
+/// character (\p length 1). O(1).
+inline std::optional<std::uint32_t> UnitAt(std::string_view text, std::size_t at, std::size_t& length) {
+  length = Utf8SequenceLength(text.substr(at));
+  if (length == 0) {
+    length = 1;
+    return std::nullopt;
+  }
+  return Utf8CodePoint(text.substr(at), length);
+}
+
+/// Whether Quoted writes the unit \p c as an escape.
+inline bool Escaped(std::optional<std::uint32_t> c) {
+  return !c || *c == '\'' || (*c != ' ' && IsInvisibleCodePoint(*c));
+}
+
+/// Whether a backslash before \p rest could be read as the start of an
+/// escape, so that Quoted doubles it.
+inline bool BackslashDoubled(std::string_view rest) {
+  std::size_t length = 0;
+  return rest.empty() || rest[0] == 'x' || rest[0] == '\\' || rest.substr(0, 2) == "U+" ||
+         Escaped(UnitAt(rest, 0, length));
+}
+
+/// Appends \p bytes to \p quoted as \x and two lowercase hex digits each.
+inline void AppendHexBytes(std::string& quoted, std::string_view bytes) {
+  static constexpr char Hex[] = "0123456789abcdef";
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    quoted += "\\x";
+    quoted += Hex[byte >> 4U];
+    quoted += Hex[byte & 0xFU];
+  }
+}
+
+/// Appends \p c to \p quoted as \U+ and its number, four to six hex digits.
+inline void AppendCodePointName(std::string& quoted, std::uint32_t c) {
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  quoted += "\\U+";
+  for (int shift = c > 0xFFFFF ? 20 : c > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) {
+    quoted += Hex[(c >> static_cast<unsigned>(shift)) & 0xFU];
+  }
+}
+
+}  // namespace quoting
+
 /// \p text between single quotes, as messages name what they refuse:
 /// "'abc'". Nothing in it reaches a terminal raw, and every quoted text reads
 /// back to the one text it came from: each byte of a control character (C0,
@@ -150,47 +197,25 @@ inline std::uint32_t Utf8CodePoint(std::string_view text, std::size_t length) {
 /// well-formed characters, Chinese too, stay as they are. O(size); the caller
 /// owns the result.
 inline std::string Quoted(std::string_view text) {
-  static constexpr char Hex[] = "0123456789abcdef";
-  static constexpr char UpperHex[] = "0123456789ABCDEF";
-  // The unit at i: a well-formed character (its code point) or one byte.
-  const auto unit = [&text](std::size_t i, std::size_t& length) {
-    length = Utf8SequenceLength(text.substr(i));
-    return length == 0 ? std::optional<std::uint32_t>() : std::optional(Utf8CodePoint(text.substr(i), length));
-  };
-  const auto escaped = [](std::optional<std::uint32_t> c) {
-    return !c || *c == '\'' || (*c != ' ' && IsInvisibleCodePoint(*c));
-  };
   std::string quoted = "'";
   for (std::size_t i = 0; i < text.size();) {
     std::size_t length = 0;
-    const std::optional<std::uint32_t> c = unit(i, length);
+    const std::optional<std::uint32_t> c = quoting::UnitAt(text, i, length);
     if (!c || *c < 0x20 || (*c >= 0x7F && *c < 0xA0)) {
-      for (const char byte : text.substr(i, c ? length : 1)) {
-        quoted += "\\x";
-        quoted += Hex[static_cast<unsigned char>(byte) >> 4U];
-        quoted += Hex[static_cast<unsigned char>(byte) & 0xFU];
-      }
+      quoting::AppendHexBytes(quoted, text.substr(i, length));
     } else if (*c == '\'') {
       quoted += "\\'";
-    } else if (escaped(c)) {
-      quoted += "\\U+";
-      for (int shift = *c > 0xFFFFF ? 20 : *c > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) {
-        quoted += UpperHex[(*c >> static_cast<unsigned>(shift)) & 0xFU];
-      }
+    } else if (quoting::Escaped(c)) {
+      quoting::AppendCodePointName(quoted, *c);
     } else {
-      if (*c == '\\') {
-        // A backslash is doubled only where it could be read as the start of
-        // an escape, so a Windows path such as C:\Users\me reads as it is.
-        const std::string_view rest = text.substr(i + 1);
-        std::size_t next = 0;
-        if (rest.empty() || rest[0] == 'x' || rest[0] == '\\' || rest.substr(0, 2) == "U+" ||
-            escaped(unit(i + 1, next))) {
-          quoted += '\\';
-        }
+      // A backslash is doubled only where it could be read as the start of an
+      // escape, so a Windows path such as C:\Users\me reads as it is.
+      if (*c == '\\' && quoting::BackslashDoubled(text.substr(i + 1))) {
+        quoted += '\\';
       }
       quoted.append(text, i, length);
     }
-    i += c ? length : 1;
+    i += length;
   }
   quoted += '\'';
   return quoted;

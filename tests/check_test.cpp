@@ -346,6 +346,7 @@ TEST(TraceCheck, AWrittenTraceThatCannotBeReadIsOneLineOnStderrAndStatusTwo) {
       {{"--check-text", "+2", "1", "2"}, "line 1 of the trace: '+2' is not a decimal integer"},
       {{"--check-text", "1 99999999999x", "1", "2"}, "line 1 of the trace: '99999999999x' is not a decimal integer"},
       {{"--check-text", "1\r2 x", "1", "2"}, "line 2 of the trace: 'x' is not a decimal integer"},
+      {{"--check-text", "1\r\n2\r\rx", "1", "2"}, "line 4 of the trace: 'x' is not a decimal integer"},  // CR LF is one end
       {{"--check-text", "1,,x", "1", "2"}, "line 1 of the trace: 'x' is not a decimal integer"},
       {{"--check-text", "1 2 3\n¶Ñ 1", "1", "2"}, "line 2 of the trace: '¶Ñ' is not a decimal integer"},
       // A label that is not the line's first word.
