@@ -176,6 +176,10 @@ bool TrailerFrom(const std::vector<WrittenLine>& written, std::size_t i) {
 
 }  // namespace
 
+/// The most heap lines in a row a written trace may leave out and still be
+/// reported as missing a line there, rather than as wrong.
+constexpr std::size_t MostMissing = 3;
+
 TraceCheck CheckWrittenTrace(const BuildRecord& record, const WrittenTrace& trace, CheckLanguage language) {
   const std::vector<WrittenLine>& written = trace.lines;
   const std::vector<HeapLine> heap = HeapLines(record, trace.Plain());
@@ -217,7 +221,14 @@ TraceCheck CheckWrittenTrace(const BuildRecord& record, const WrittenTrace& trac
   const std::size_t unshifted = Run(written, i + 1, heap, j + 1);
   const std::size_t missing = Run(written, i, heap, j + 1);
   const std::size_t extra = Run(written, i + 1, heap, j);
-  if (RestMatches(written, i, heap, j + 1) || (missing > unshifted && missing >= extra)) {
+  // Up to MostMissing heap lines left out: the rest matches once they are, or
+  // more of it than if the line were wrong.
+  bool gap = false;
+  for (std::size_t skipped = 1; skipped <= MostMissing && !gap && j + skipped <= heap.size(); ++skipped) {
+    const std::size_t run = skipped == 1 ? missing : Run(written, i, heap, j + skipped);
+    gap = RestMatches(written, i, heap, j + skipped) || (run > unshifted && run >= extra);
+  }
+  if (gap) {
     check.verdict = CheckVerdict::MissingLine;
     return check;
   }

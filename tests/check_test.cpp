@@ -346,7 +346,8 @@ TEST(TraceCheck, AWrittenTraceThatCannotBeReadIsOneLineOnStderrAndStatusTwo) {
       {{"--check-text", "+2", "1", "2"}, "line 1 of the trace: '+2' is not a decimal integer"},
       {{"--check-text", "1 99999999999x", "1", "2"}, "line 1 of the trace: '99999999999x' is not a decimal integer"},
       {{"--check-text", "1\r2 x", "1", "2"}, "line 2 of the trace: 'x' is not a decimal integer"},
-      {{"--check-text", "1\r\n2\r\rx", "1", "2"}, "line 4 of the trace: 'x' is not a decimal integer"},  // CR LF is one end
+      {{"--check-text", "1\r\n2\r\rx", "1", "2"},
+       "line 4 of the trace: 'x' is not a decimal integer"},  // CR LF is one end
       {{"--check-text", "1,,x", "1", "2"}, "line 1 of the trace: 'x' is not a decimal integer"},
       {{"--check-text", "1 2 3\n¶Ñ 1", "1", "2"}, "line 2 of the trace: '¶Ñ' is not a decimal integer"},
       // A label that is not the line's first word.
@@ -655,6 +656,26 @@ TEST(TraceCheck, AMissingOrExtraLineIsFoundThoughALaterLineIsWrong) {
     const CheckRun run = Check(args);
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.status, 4);
+  }
+}
+
+TEST(TraceCheck, TwoOrThreeLinesLeftOutAreMissingThoughALaterLineIsWrong) {
+  const std::vector<std::string> weights = {"3", "1", "4", "1", "5", "9", "2", "6"};
+  std::vector<std::string> traced = {"--encoding=utf-8"};
+  traced.insert(traced.end(), weights.begin(), weights.end());
+  std::vector<std::string> lines = SplitLines(Check(traced).out);
+  ASSERT_EQ(lines[2], Insertion + "2 3 2 6 5 9 4 ");
+  lines[9] = Removal + "99";  // a later fault
+  for (const std::size_t left : {2, 3}) {
+    SCOPED_TRACE(left);
+    std::vector<std::string> written = lines;
+    written.erase(written.begin() + 2, written.begin() + 2 + static_cast<std::ptrdiff_t>(left));
+    std::vector<std::string> args = {"--check-text", JoinLines(written)};
+    args.insert(args.end(), weights.begin(), weights.end());
+    const CheckRun run = Check(args);
+    EXPECT_EQ(run.out, "line 3: a line is missing: the heap gives '" + Insertion +
+                           "2 3 2 6 5 9 4' (trace line 3) before the written " +
+                           Quoted(written[2].substr(0, written[2].size() - 1)) + "\n");
   }
 }
 
