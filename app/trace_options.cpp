@@ -41,7 +41,7 @@ constexpr std::string_view Usage =
     "  --check-text TRACE  the same for the trace TRACE itself\n"
     "  --language LANG with --check: write its messages in en (English, the\n"
     "                  default) or zh (Chinese)\n"
-      "\n"
+    "\n"
     "Text:\n"
     "  --text TEXT     code TEXT: its symbols are Unicode code points of UTF-8\n"
     "  --file PATH     code the file at PATH (- for standard input), read in blocks\n"
