@@ -666,7 +666,7 @@ TEST(TraceCheck, TwoOrThreeLinesLeftOutAreMissingThoughALaterLineIsWrong) {
   std::vector<std::string> lines = SplitLines(Check(traced).out);
   ASSERT_EQ(lines[2], Insertion + "2 3 2 6 5 9 4 ");
   lines[9] = Removal + "99";  // a later fault
-  for (const std::size_t left : {2, 3}) {
+  for (const std::size_t left : {std::size_t{2}, std::size_t{3}}) {
     SCOPED_TRACE(left);
     std::vector<std::string> written = lines;
     written.erase(written.begin() + 2, written.begin() + 2 + static_cast<std::ptrdiff_t>(left));
