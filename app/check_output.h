@@ -28,9 +28,12 @@ struct CheckOutcome {
 
 /// Reads the written trace of \p options (--check's file, standard input
 /// for "-", or --check-text's text), records the build of \p weights and
-/// writes the one line of CheckReport with a newline. A trace that cannot be
-/// opened, read, is longer than MaxWrittenTrace or holds a word that is not
-/// a weight is the error, and nothing is written. O(trace + n^2).
-CheckOutcome WriteTraceCheck(std::ostream& out, const TraceOptions& options, const std::vector<int>& weights);
+/// writes the one line of CheckReport with a newline, in English or, with
+/// --language zh, in Chinese; in \p encoding (GBK or UTF-8), or with --json
+/// as one JSON object in UTF-8. A trace that cannot be opened, read, is
+/// longer than MaxWrittenTrace or holds a word that is not a weight is the
+/// error (in the same language), and nothing is written. O(trace + n^2).
+CheckOutcome WriteTraceCheck(std::ostream& out, const TraceOptions& options, const std::vector<int>& weights,
+                             LabelEncoding encoding);
 
 #endif  // HUFFMAN_APP_CHECK_OUTPUT_H

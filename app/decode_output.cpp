@@ -68,9 +68,12 @@ std::string WriteDecodedStream(std::ostream& out, TextSource& bits, const Loaded
           i = end;
         }
         WriteText(out, decoded);
-        return !error;
+        return !error && out.good();  // reading stops at the first failed write
       },
       false);
+  if (!out.good()) {
+    return "";  // the failed write is the error, reported as every failed write is
+  }
   if (!readError.empty()) {
     return readError;
   }

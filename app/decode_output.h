@@ -26,8 +26,9 @@ std::string WriteDecodedText(std::ostream& out, std::string_view bits, const Loa
 /// ignored, block by block, writing each block's text as it goes, so memory
 /// stays flat however many bits there are. Returns the reading error, or
 /// "cannot decode bit N of SOURCE: REASON" (N counts from the first bit, and
-/// what decoded before it has been written), or an empty string. O(n log n +
-/// bits).
+/// what decoded before it has been written), or an empty string. Reading
+/// stops at the first write to \p out that fails, and the empty string leaves
+/// the failure to the stream's state. O(n log n + bits).
 std::string WriteDecodedStream(std::ostream& out, TextSource& bits, const LoadedText& text);
 
 #endif  // HUFFMAN_APP_DECODE_OUTPUT_H

@@ -13,8 +13,8 @@ std::string WriteEncodedText(std::ostream& out, TextSource& source, const Loaded
                              const std::vector<std::string>& codes) {
   std::string error = ReadAgain(source, text, codes, [&out](std::string_view, std::string_view bits) {
     WriteText(out, bits);
-    return true;
+    return out.good();  // reading stops at the first failed write
   });
   out.put('\n');
-  return error;
+  return out.good() ? error : "";  // a failed write is reported as every failed write is
 }

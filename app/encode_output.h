@@ -17,7 +17,9 @@
 /// Reads \p source again, block by block, and writes the code of each of its
 /// symbols (text.symbols[i] has codes[i]) as one line. Returns the reading
 /// error, or that the source changed since \p text was counted from it (so the
-/// line may stop short), or an empty string. O(size + bits), flat memory.
+/// line may stop short), or an empty string. Reading stops at the first write
+/// to \p out that fails, and the empty string leaves the failure to the
+/// stream's state. O(size + bits), flat memory.
 std::string WriteEncodedText(std::ostream& out, TextSource& source, const LoadedText& text,
                              const std::vector<std::string>& codes);
 

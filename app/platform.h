@@ -27,13 +27,23 @@ using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
 /// closed one is opened on the null device the wrong way round (standard
 /// input for writing, standard output and error for reading), so that using
 /// it still fails as a closed descriptor does, with "Bad file descriptor".
-/// Call it first in main. O(1).
+/// Standard input, when closed, is a file of its own that no other path
+/// names, so that NamesStandardInput still knows it. Call it first in main.
+/// O(1).
 void ReserveStandardDescriptors();
+
+/// Whether \p path leads to what descriptor 0 reads (/dev/stdin,
+/// /proc/self/fd/0, a link to one of them) when that is not a regular file:
+/// a pipe, a terminal, a device, or standard input closed. Such a path is read
+/// as "-" is. False on Windows and where the path cannot be looked up. O(1).
+bool NamesStandardInput(const std::string& path);
 
 /// Sets up the standard streams before anything is written: on Windows, all
 /// three in binary mode, so the bytes go out as they are (lines end in LF);
 /// with \p ignoreBrokenPipe, a write to a pipe whose reader has gone fails
-/// instead of ending the process, where such a signal exists. O(1).
+/// instead of ending the process, where such a signal exists; a write past
+/// the limit of a file's size (ulimit -f) always fails with EFBIG instead of
+/// ending the process. O(1).
 void PrepareStandardStreams(bool ignoreBrokenPipe);
 
 /// Whether \p file reads a regular file, one that can be read again from its

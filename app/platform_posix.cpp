@@ -16,13 +16,31 @@
 #include <unistd.h>
 #include <vector>
 
+namespace {
+
+/// Standard input was closed when the program started.
+bool standardInputClosed = false;
+
+}  // namespace
+
 void ReserveStandardDescriptors() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
       continue;
     }
-    // The lower descriptors are open by now, so open takes this one.
-    const int null = open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    // The lower descriptors are open by now, so open takes this one. Standard
+    // input gets a nameless file of its own where the system makes one, so
+    // that a path to descriptor 0 is told from a path to the null device.
+    int null = -1;
+    if (fd == STDIN_FILENO) {
+      standardInputClosed = true;
+#ifdef O_TMPFILE
+      null = open("/tmp", O_TMPFILE | O_WRONLY, 0600);
+#endif
+    }
+    if (null < 0) {
+      null = open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    }
     if (null >= 0 && null != fd) {
       dup2(null, fd);
       close(null);
@@ -30,10 +48,21 @@ void ReserveStandardDescriptors() {
   }
 }
 
+bool NamesStandardInput(const std::string& path) {
+  struct stat named {};
+  struct stat input {};
+  if (path == "-" || stat(path.c_str(), &named) != 0 || fstat(STDIN_FILENO, &input) != 0) {
+    return false;
+  }
+  return named.st_dev == input.st_dev && named.st_ino == input.st_ino &&
+         (standardInputClosed || !S_ISREG(input.st_mode));
+}
+
 void PrepareStandardStreams(bool ignoreBrokenPipe) {
   if (ignoreBrokenPipe) {
     std::signal(SIGPIPE, SIG_IGN);
   }
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool IsRegularFile(std::FILE* file) {

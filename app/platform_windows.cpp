@@ -41,6 +41,8 @@ void PrepareStandardStreams(bool /*ignoreBrokenPipe*/) {
   }
 }
 
+bool NamesStandardInput(const std::string& /*path*/) { return false; }
+
 bool IsRegularFile(std::FILE* file) {
   struct _stat64 status {};
   return _fstat64(_fileno(file), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;

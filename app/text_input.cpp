@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -29,6 +30,12 @@ bool SameCounts(const std::vector<SymbolCount>& a, const std::vector<SymbolCount
 TextSource TextSource::Literal(std::string_view text) {
   TextSource source;
   source.literal = text;
+  return source;
+}
+
+TextSource TextSource::Blocks(std::vector<std::string_view> blocks) {
+  TextSource source;
+  source.blocks = std::move(blocks);
   return source;
 }
 
@@ -52,7 +59,7 @@ std::string TextSource::ReadFile(std::FILE* file, const std::function<bool(std::
     const std::size_t got = std::fread(block.get(), 1, BlockSize, file);
     if (got > 0) {
       if (copy != nullptr && std::fwrite(block.get(), 1, got, copy) != got) {
-        return "cannot keep a copy of " + Name() + ": " + std::strerror(errno);
+        return "cannot copy " + Name() + ": " + std::strerror(errno);
       }
       if (!sink(std::string_view(block.get(), got))) {
         return "";
@@ -64,7 +71,7 @@ std::string TextSource::ReadFile(std::FILE* file, const std::function<bool(std::
       }
       // The copy's last block reaches the file now, or its failure shows.
       if (copy != nullptr && std::fflush(copy) != 0) {
-        return "cannot keep a copy of " + Name() + ": " + std::strerror(errno);
+        return "cannot copy " + Name() + ": " + std::strerror(errno);
       }
       return "";
     }
@@ -72,6 +79,14 @@ std::string TextSource::ReadFile(std::FILE* file, const std::function<bool(std::
 }
 
 std::string TextSource::Pass(const std::function<bool(std::string_view)>& sink, bool again) {
+  if (path.empty() && !blocks.empty()) {
+    for (const std::string_view block : blocks) {
+      if (!sink(block)) {
+        break;
+      }
+    }
+    return "";
+  }
   if (path.empty()) {
     sink(literal);
     return "";

@@ -28,6 +28,10 @@ public:
   static TextSource Literal(std::string_view text);
   /// The file at \p path; "-" is standard input.
   static TextSource File(std::string path);
+  /// The text that \p blocks make one after another, handed over in exactly
+  /// those blocks (they must outlive the source); for tests of readers that
+  /// go block by block.
+  static TextSource Blocks(std::vector<std::string_view> blocks);
 
   /// Hands the text to \p sink in blocks of at most 64 KiB until the end or
   /// until sink returns false. With \p again, the text is kept for the next
@@ -46,8 +50,9 @@ private:
   std::string ReadFile(std::FILE* file, const std::function<bool(std::string_view)>& sink, std::FILE* copy) const;
 
   std::string_view literal;
-  std::string path;  // empty for a literal
-  OwnedFile kept;    // what the next pass reads: the regular file, or the copy
+  std::vector<std::string_view> blocks;  // a literal's blocks, when it is given in several
+  std::string path;                      // empty for a literal
+  OwnedFile kept;                        // what the next pass reads: the regular file, or the copy
 };
 
 /// A counted text: its symbols in ascending order with their counts, and

@@ -10,6 +10,7 @@
 #include "app/check_output.h"
 #include "app/decode_output.h"
 #include "app/encode_output.h"
+#include "app/platform.h"
 #include "app/text_input.h"
 #include "app/trace_options.h"
 #include "heap/text_output.h"
@@ -91,11 +92,32 @@ struct JobResult {
   bool right = true;
 };
 
+/// \p given with every path that leads to standard input (/dev/stdin and the
+/// like, see NamesStandardInput) read as "-", so that it reads and fails as
+/// "-" does and two readers of it are refused alike.
+std::variant<TraceOptions, UsageError> WithStandardInputNamed(const TraceOptions& given) {
+  TraceOptions options = given;
+  for (std::optional<std::string_view>* path : {&options.file, &options.checkFile, &options.bitsFile}) {
+    if (*path && NamesStandardInput(std::string(**path))) {
+      *path = "-";
+    }
+  }
+  if (auto error = StandardInputConflict(options)) {
+    return *std::move(error);
+  }
+  return options;
+}
+
 /// Reads the text if there is one, checks its counts and writes the output.
-JobResult RunJob(const TraceOptions& options, std::ostream& out, LabelEncoding encoding) {
-  if (options.output == TraceOutput::Html && !StepperPageEmbedded()) {
+JobResult RunJob(const TraceOptions& given, std::ostream& out, LabelEncoding encoding) {
+  if (given.output == TraceOutput::Html && !StepperPageEmbedded()) {
     return {"'--html' is not available in the page"};
   }
+  const std::variant<TraceOptions, UsageError> named = WithStandardInputNamed(given);
+  if (const auto* error = std::get_if<UsageError>(&named)) {
+    return {error->message};
+  }
+  const auto& options = std::get<TraceOptions>(named);
   std::vector<int> weights = options.weights;
   LoadedText text;
   std::optional<TextSource> source;
@@ -140,7 +162,7 @@ JobResult RunJob(const TraceOptions& options, std::ostream& out, LabelEncoding e
     return {WriteDecodedStream(out, bits, text)};
   }
   case TraceOutput::Check: {
-    CheckOutcome outcome = WriteTraceCheck(out, options, weights);
+    CheckOutcome outcome = WriteTraceCheck(out, options, weights, encoding);
     return {std::move(outcome.error), outcome.right};
   }
   case TraceOutput::Trace:

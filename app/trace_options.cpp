@@ -20,7 +20,8 @@ namespace {
 constexpr std::string_view Usage =
     "Usage: huffman-trace [OPTION]... WEIGHT...\n"
     "       huffman-trace [OPTION]... (--text TEXT | --file PATH) [--bytes] [--encode | --decode BITS]\n"
-    "       huffman-trace (--check FILE | --check-text TRACE) (WEIGHT... | --text TEXT | --file PATH)\n"
+    "       huffman-trace (--check FILE | --check-text TRACE) [--language en|zh] [--json]\n"
+    "                     (WEIGHT... | --text TEXT | --file PATH)\n"
     "Build a Huffman tree over 2 to 100 WEIGHTs (decimal 32-bit integers), or over the\n"
     "symbol counts of a text, and show how a min-heap drives it: the heap after every\n"
     "removal and every insertion, then the finished tree in breadth-first order.\n"
@@ -31,12 +32,15 @@ constexpr std::string_view Usage =
     "                  left to right, then the weighted path length\n"
     "  --dot           instead of the trace, the finished tree as a Graphviz digraph\n"
     "  --json          instead of the trace, every step of the build as JSON: the\n"
-    "                  heap, the sift path, the tree and the codes\n"
+    "                  heap, the sift path, the tree and the codes; with --check,\n"
+    "                  the verdict as one JSON object (see the README)\n"
     "  --html          instead of the trace, a self-contained page that steps\n"
     "                  through the build (save it and open it in a browser)\n"
     "  --check FILE    instead of the trace, check the trace written in FILE (- for\n"
     "                  standard input) against the heap's, line by line\n"
     "  --check-text TRACE  the same for the trace TRACE itself\n"
+    "  --language LANG with --check: write its messages in en (English, the\n"
+    "                  default) or zh (Chinese)\n"
     "\n"
     "Text:\n"
     "  --text TEXT     code TEXT: its symbols are Unicode code points of UTF-8\n"
@@ -54,11 +58,14 @@ constexpr std::string_view Usage =
     "length; then the bits in all against a fixed-length code and the text's own\n"
     "8 bits a byte. A text of one distinct symbol codes it as 0.\n"
     "\n"
-    "Check: a written trace may label its lines in gbk or utf-8 or give the\n"
-    "weights alone, and may leave out the final listing; blank lines and blanks\n"
-    "around a line are ignored. A right trace gets one line saying so and exit\n"
-    "status 0; otherwise the first wrong, missing or extra line is reported as\n"
-    "'line N: ...' with what the heap gives and why, and the exit status is 4.\n"
+    "Check: a written trace may label its lines in gbk or utf-8, with labels of\n"
+    "its own before a colon, or give the weights alone (between blanks, commas,\n"
+    "'，', '、' or U+3000), and may leave out the final listing; blank lines,\n"
+    "blanks around a line and what the program writes after the listing are\n"
+    "ignored; CR, LF and CR LF end lines. A right trace gets one line saying so\n"
+    "and exit status 0; otherwise the first wrong, missing or extra line is\n"
+    "reported as 'line N: ...' with what the heap gives and why, and the exit\n"
+    "status is 4. The report is written in the labels' encoding (--encoding).\n"
     "\n"
     "Exit status: 0 done, 1 standard output could not be written, 2 bad input\n"
     "or usage, 4 a checked trace that is not right.\n"
@@ -98,17 +105,35 @@ std::optional<UsageError> ParseEncoding(std::string_view text, TraceOptions& opt
   return std::nullopt;
 }
 
+std::optional<UsageError> ParseLanguage(std::string_view text, TraceOptions& options) {
+  if (text != "en" && text != "zh") {
+    return UsageError{"unknown language " + Quoted(text) + " (use en or zh)"};
+  }
+  options.languageOption = text;
+  options.chinese = text == "zh";
+  return std::nullopt;
+}
+
 /// Whether the option named \p name takes a value ("--text TEXT" or
 /// "--text=TEXT").
 bool TakesValue(std::string_view name) {
   return name == "--encoding" || name == "--text" || name == "--file" || name == "--decode" || name == "--check" ||
-         name == "--check-text";
+         name == "--check-text" || name == "--language";
 }
 
 /// Chooses the output \p output by the option \p name, noting a second one.
 void ChooseOutput(Reading& reading, std::string_view name, TraceOutput output) {
   TraceOptions& options = reading.options;
-  if (options.outputOption.empty()) {
+  const auto either = [&](TraceOutput a, TraceOutput b) {
+    return (options.output == a && output == b) || (options.output == b && output == a);
+  };
+  if (!options.outputOption.empty() && either(TraceOutput::Check, TraceOutput::Json)) {
+    options.checkJson = true;  // the check's verdict as JSON
+    if (output == TraceOutput::Check) {
+      options.outputOption = name;
+      options.output = output;
+    }
+  } else if (options.outputOption.empty()) {
     options.outputOption = name;
     options.output = output;
   } else if (reading.conflict.empty() && name != options.outputOption) {
@@ -139,6 +164,9 @@ std::optional<UsageError> ParseOption(const std::vector<std::string_view>& args,
                                                                     : arg.substr(equals + 1);
   if (name == "--encoding") {
     return ParseEncoding(value, options);
+  }
+  if (name == "--language") {
+    return ParseLanguage(value, options);
   }
   if (name == "--text") {
     options.text = value;
@@ -179,6 +207,9 @@ std::optional<UsageError> CheckCombination(const Reading& reading) {
   if (!reading.conflict.empty()) {
     return UsageError{Quoted(options.outputOption) + " and " + Quoted(reading.conflict) + " cannot be combined"};
   }
+  if (!options.languageOption.empty() && options.output != TraceOutput::Check) {
+    return UsageError{"'--language' needs '--check' or '--check-text'"};
+  }
   if (options.codes && options.output != TraceOutput::Trace) {
     return UsageError{"'--codes' and " + Quoted(options.outputOption) + " cannot be combined"};
   }
@@ -198,13 +229,7 @@ std::optional<UsageError> CheckCombination(const Reading& reading) {
   if (options.encode && options.output != TraceOutput::Trace) {
     return UsageError{"'--encode' and " + Quoted(options.outputOption) + " cannot be combined"};
   }
-  if (options.checkFile == "-" && options.file == "-") {
-    return UsageError{"'--check -' and '--file -' cannot both read standard input"};
-  }
-  if (options.file == "-" && options.bitsFile == "-") {
-    return UsageError{"'--decode -' and '--file -' cannot both read standard input"};
-  }
-  return std::nullopt;
+  return StandardInputConflict(options);
 }
 
 /// Reads every argument into \p reading; the first argument that is wrong.
@@ -235,6 +260,16 @@ std::optional<UsageError> ReadArguments(const std::vector<std::string_view>& arg
 std::optional<UsageError> CheckMergeSums(const std::vector<int>& weights) {
   if (const auto sum = OverflowingMergeSum(weights.data(), static_cast<int>(weights.size()))) {
     return UsageError{"merging these weights makes " + std::to_string(*sum) + ", outside the 32-bit range"};
+  }
+  return std::nullopt;
+}
+
+std::optional<UsageError> StandardInputConflict(const TraceOptions& options) {
+  if (options.checkFile == "-" && options.file == "-") {
+    return UsageError{"'--check -' and '--file -' cannot both read standard input"};
+  }
+  if (options.file == "-" && options.bitsFile == "-") {
+    return UsageError{"'--decode -' and '--file -' cannot both read standard input"};
   }
   return std::nullopt;
 }

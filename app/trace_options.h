@@ -47,6 +47,9 @@ struct TraceOptions {
   // A written trace to check: at most one of checkFile and checkText.
   std::optional<std::string_view> checkFile;  ///< --check's path; "-" is standard input
   std::optional<std::string_view> checkText;  ///< --check-text's trace itself
+  bool checkJson = false;                     ///< --json with a check: the verdict as one JSON object
+  bool chinese = false;                       ///< --language zh: the check's messages in Chinese
+  std::string_view languageOption;            ///< --language's value, when given
 };
 
 /// A usage error: the one line that goes to stderr, without the program name.
@@ -62,6 +65,10 @@ struct UsageError {
 /// weights leaves the 32-bit range. The first fault found is the error.
 /// O(arguments + weights log weights); the result points into \p args.
 std::variant<TraceOptions, UsageError> ParseTraceOptions(const std::vector<std::string_view>& args);
+
+/// The error for two options that would both read standard input ("-"), or
+/// none. O(1).
+std::optional<UsageError> StandardInputConflict(const TraceOptions& options);
 
 /// The error for weights of which some merge leaves the 32-bit range, or none.
 /// O(n log n).

@@ -33,8 +33,12 @@ enum class HeapRule {
   RootIsLastMerge,         ///< the tree's root is the last node put in
 };
 
-/// The rule's name as the reports write it. O(1); the text is static.
-std::string_view RuleName(HeapRule rule);
+/// The language a check writes its messages in.
+enum class CheckLanguage { English, Chinese };
+
+/// The rule's name as the reports write it in \p language. O(1); the text is
+/// static.
+std::string_view RuleName(HeapRule rule, CheckLanguage language = CheckLanguage::English);
 
 /// A reason: one sentence, and the rules it names in the order it names them.
 struct SlotReason {
@@ -44,16 +48,19 @@ struct SlotReason {
 
 /// Why slot \p slot holds its weight after step \p step (1 or later) of
 /// \p record, from the step before it and the step's sift path; a slot at or
-/// past the heap's size gets the reason of its size. O(log n); the caller owns
-/// the result.
-SlotReason ExplainSlot(const BuildRecord& record, std::size_t step, std::size_t slot);
+/// past the heap's size gets the reason of its size. The text is in
+/// \p language. O(log n); the caller owns the result.
+SlotReason ExplainSlot(const BuildRecord& record, std::size_t step, std::size_t slot,
+                       CheckLanguage language = CheckLanguage::English);
 
 /// The node ids of \p record's tree in breadth-first order. O(n).
 std::vector<int> BreadthFirstIds(const BuildRecord& record);
 
 /// Why place \p place of the breadth-first listing holds its weight: whose
 /// child it is, which removal made it left or right, and, when another node
-/// of its weight was in the heap, what put it ahead. O(n).
-SlotReason ExplainListing(const BuildRecord& record, std::size_t place);
+/// of its weight was in the heap, what put it ahead. The text is in
+/// \p language. O(n).
+SlotReason ExplainListing(const BuildRecord& record, std::size_t place,
+                          CheckLanguage language = CheckLanguage::English);
 
 #endif  // HUFFMAN_CHECK_STEP_REASONS_H

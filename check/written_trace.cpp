@@ -15,8 +15,32 @@
 
 namespace {
 
-constexpr std::string_view Blanks = " \t\r";
+constexpr std::string_view Blanks = " \t";
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+/// What may stand between weights besides blanks: the comma, and in UTF-8 and
+/// in GBK the full-width comma, the enumeration comma and the ideographic
+/// space, as the page's weights field takes them.
+constexpr std::string_view Separators[] = {",",
+                                           "\xEF\xBC\x8C",  // ，
+                                           "\xE3\x80\x81",  // 、
+                                           "\xE3\x80\x80",  // U+3000
+                                           "\xA3\xAC",
+                                           "\xA1\xA2",
+                                           "\xA1\xA1"};
+
+/// The length of the separator or blank \p text starts with, or 0.
+std::size_t SeparatorLength(std::string_view text) {
+  if (!text.empty() && Blanks.find(text[0]) != std::string_view::npos) {
+    return 1;
+  }
+  for (const std::string_view separator : Separators) {
+    if (text.substr(0, separator.size()) == separator) {
+      return separator.size();
+    }
+  }
+  return 0;
+}
 
 /// The full-width colon that ends a label in \p encoding.
 constexpr std::string_view FullWidthColon(LabelEncoding encoding) {
@@ -30,6 +54,30 @@ std::string_view Trim(std::string_view text) {
     return {};
   }
   return text.substr(begin, text.find_last_not_of(Blanks) - begin + 1);
+}
+
+/// Takes a label of the writer's own ("after removal:", "第 1 步："), the
+/// text up to the first colon, ASCII or full-width, off the front of
+/// \p text, unless it opens as a number does (a digit or a sign); whether
+/// there was one.
+bool TakeOwnLabel(std::string_view& text) {
+  if (text.empty() || text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9')) {
+    return false;
+  }
+  std::size_t colon = std::string_view::npos;
+  std::size_t length = 0;
+  for (const std::string_view candidate : {std::string_view(":"), FullWidthColon(LabelEncoding::Utf8)}) {
+    const std::size_t at = text.find(candidate);
+    if (at != std::string_view::npos && at > 0 && at < colon) {
+      colon = at;
+      length = candidate.size();
+    }
+  }
+  if (colon == std::string_view::npos) {
+    return false;
+  }
+  text.remove_prefix(colon + length);
+  return true;
 }
 
 /// Takes a label, with either colon, off the front of \p text; the label's
@@ -56,32 +104,68 @@ WrittenLabel TakeLabel(std::string_view& text, LabelEncoding& encoding) {
   return WrittenLabel::None;
 }
 
-/// Reads the weights of \p text, separated by blanks, into \p weights; the
-/// error for the first word that is not one, or an empty string.
-std::string ReadWeights(std::string_view text, std::vector<int>& weights) {
+/// Reads the weights of \p text, separated by blanks or separators, into
+/// \p weights; false, with the word and the kind of fault in \p error, at
+/// the first word that is not one.
+bool ReadWeights(std::string_view text, std::vector<int>& weights, TraceReadError& error) {
+  while (!text.empty()) {
+    if (const std::size_t separator = SeparatorLength(text); separator > 0) {
+      text.remove_prefix(separator);
+      continue;
+    }
+    std::size_t length = 0;
+    while (length < text.size() && SeparatorLength(text.substr(length)) == 0) {
+      ++length;
+    }
+    const std::string_view word = text.substr(0, length);
+    text.remove_prefix(word.size());
+    int value = 0;
+    const char* end = word.data() + word.size();
+    const auto [ptr, fault] = std::from_chars(word.data(), end, value);
+    if (fault != std::errc() || ptr != end) {
+      error.word = std::string(word);
+      error.outOfRange = fault == std::errc::result_out_of_range && ptr == end;
+      return false;
+    }
+    weights.push_back(value);
+  }
+  return true;
+}
+
+/// The words of \p text between blanks.
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
   while (!text.empty()) {
     const std::size_t begin = text.find_first_not_of(Blanks);
     if (begin == std::string_view::npos) {
       break;
     }
     text.remove_prefix(begin);
-    const std::string_view word = text.substr(0, text.find_first_of(Blanks));
-    text.remove_prefix(word.size());
-    int value = 0;
-    const char* end = word.data() + word.size();
-    const auto [ptr, error] = std::from_chars(word.data(), end, value);
-    if (error == std::errc::result_out_of_range && ptr == end) {
-      return Quoted(word) + " is outside the 32-bit range";
-    }
-    if (error != std::errc() || ptr != end) {
-      return Quoted(word) + " is not a decimal integer";
-    }
-    weights.push_back(value);
+    words.push_back(text.substr(0, text.find_first_of(Blanks)));
+    text.remove_prefix(words.back().size());
   }
-  return "";
+  return words;
+}
+
+bool AllOf(std::string_view word, std::string_view digits) {
+  return !word.empty() && word.find_first_not_of(digits) == std::string_view::npos;
 }
 
 }  // namespace
+
+bool IsTrailerLine(std::string_view text, bool codeLines) {
+  const std::vector<std::string_view> words = Words(text);
+  constexpr std::string_view Decimal = "0123456789";
+  constexpr std::string_view Bits = "01";
+  if (words.size() == 2) {
+    return (words[0] == "WPL" && AllOf(words[1], "-0123456789")) ||
+           (codeLines && AllOf(words[0], "-0123456789") && AllOf(words[1], Bits));
+  }
+  if (!words.empty() && (words[0] == "Huffman:" || words[0] == "fixed-length:" || words[0] == "ratio:")) {
+    return true;
+  }
+  return words.size() == 4 && AllOf(words[1], Decimal) && AllOf(words[2], Bits) && AllOf(words[3], Decimal);
+}
 
 bool WrittenTrace::Plain() const {
   return std::all_of(lines.begin(), lines.end(),
@@ -95,9 +179,14 @@ std::variant<WrittenTrace, TraceReadError> ReadWrittenTrace(std::string_view tex
   WrittenTrace trace;
   int number = 0;
   while (!text.empty()) {
-    const std::size_t newline = text.find('\n');
-    const std::string_view raw = text.substr(0, newline);
-    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    // CR, LF and CR LF each end a line.
+    const std::size_t end = text.find_first_of("\r\n");
+    const std::string_view raw = text.substr(0, end);
+    std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n') {
+      ++next;
+    }
+    text.remove_prefix(next);
     ++number;
     std::string_view rest = Trim(raw);
     if (rest.empty()) {
@@ -107,11 +196,22 @@ std::variant<WrittenTrace, TraceReadError> ReadWrittenTrace(std::string_view tex
     line.number = number;
     line.text = std::string(rest);
     line.label = TakeLabel(rest, line.encoding);
-    if (std::string error = ReadWeights(rest, line.weights); !error.empty()) {
-      return TraceReadError{number, std::move(error)};
+    line.labelLength = line.text.size() - rest.size();
+    if (line.label == WrittenLabel::None && TakeOwnLabel(rest)) {
+      line.ownLabel = true;
+    }
+    if (TraceReadError error{number, "", false}; !ReadWeights(rest, line.weights, error)) {
+      if (line.label == WrittenLabel::None && !line.ownLabel && IsTrailerLine(line.text, false)) {
+        trace.trailerLine = number;  // the program's output after the listing: not a trace's
+        break;
+      }
+      return error;
+    }
+    if (line.ownLabel && line.weights.empty()) {
+      continue;  // a label of the writer's own over the emptied heap: a blank line
     }
     trace.lines.push_back(std::move(line));
   }
-  trace.lastLine = number;
+  trace.lastLine = trace.trailerLine > 0 ? trace.trailerLine - 1 : number;
   return trace;
 }

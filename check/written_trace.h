@@ -11,6 +11,8 @@
 
 #include "heap/labels.h"
 
+#include <cstddef>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,27 +29,44 @@ struct WrittenLine {
   LabelEncoding encoding = LabelEncoding::Utf8;  ///< the label's, when there is one
   std::string text;                              ///< the line without surrounding blanks
   std::vector<int> weights;
+  bool ownLabel = false;        ///< the line opens with a label of the writer's own, read as none
+  std::size_t labelLength = 0;  ///< the bytes of text the program's label takes, its colon included
 };
 
 /// The lines of a written trace, blank lines left out.
 struct WrittenTrace {
   std::vector<WrittenLine> lines;
   int lastLine = 0;  ///< the number of the text's last line, blank or not (0 for an empty text)
+  /// The line from which on the text is what the program writes after the
+  /// listing (a "WPL" line, a text's table or totals), not read; 0 for none.
+  int trailerLine = 0;
   /// True when no line has a label: the trace is numbers alone.
   [[nodiscard]] bool Plain() const;
 };
 
-/// Why a text is not a trace: the line and what is wrong on it.
+/// Whether the line \p text (without surrounding blanks) is one the program
+/// writes after the listing: a leaf's code ("5 01"; \p codeLines), a text's
+/// table line ("a 5 0 5"), "WPL 11" or a text's totals ("Huffman: 17 bits").
+/// O(size).
+bool IsTrailerLine(std::string_view text, bool codeLines);
+
+/// Why a text is not a trace: the line and the word on it that is no weight.
 struct TraceReadError {
   int line = 0;
-  std::string what;  ///< e.g. "'x' is not a decimal integer"
+  std::string word;         ///< as written
+  bool outOfRange = false;  ///< a decimal integer outside the 32-bit range, else no decimal integer
 };
 
-/// Reads \p text line by line. A line may open with either label, in GBK or
-/// in UTF-8, its colon full-width or ':'; then come decimal 32-bit weights
-/// between spaces or tabs. Blank lines, blanks around a line, CR before LF
-/// and a UTF-8 byte-order mark at the start are allowed. The first word that
-/// is not a weight is the error. O(size); the result owns copies of the lines.
+/// Reads \p text line by line; CR, LF and CR LF end a line. A line may open
+/// with either label, in GBK or in UTF-8, its colon full-width or ':', or with
+/// a label of the writer's own up to its first colon (read as no label; with
+/// no weights after it, the line is read as blank); then come decimal 32-bit
+/// weights between spaces, tabs, commas ',' or '，', '、' or U+3000 (the
+/// full-width ones in UTF-8 or GBK). Blank lines, blanks around a line and a
+/// UTF-8 byte-order mark at the start are allowed. Reading ends at a line
+/// that is not weights but the program's own output after the listing ("WPL
+/// 11", a text's table line "a 5 0 5", "Huffman: ..."). The first word that is
+/// not a weight is the error. O(size); the result owns copies of the lines.
 std::variant<WrittenTrace, TraceReadError> ReadWrittenTrace(std::string_view text);
 
 #endif  // HUFFMAN_CHECK_WRITTEN_TRACE_H

@@ -4,8 +4,9 @@
 /// Turns fuzzer input into an argument list (options of every mode, their
 /// values, weights, "--" and garbage), runs RunTrace on it, and aborts unless:
 /// the status is 0, 1, 2 or 4 (a checked trace that is not right, one line
-/// "line N: ..." on stdout); a usage error leaves stdout empty and writes one
-/// line starting "huffman-trace: "; a successful trace of weights passes the
+/// "line N: ..." on stdout, or its Chinese or JSON form); a usage error leaves
+/// stdout empty (but for what bits read from a stream decoded before a fault)
+/// and writes one line starting "huffman-trace: "; a successful trace of weights passes the
 /// checker's trace checks, and a successful --json is a JSON document.
 ///
 /// Each input byte picks a token: below the dictionary's size, that entry;
@@ -28,6 +29,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +75,14 @@ const std::vector<std::string> Dictionary = {
     "--check",
     "--check-text",
     "--check-text=1 3 2 6 4 5",
+    "-",
+    "@/dev/null",
+    "@/dev/stdin",
+    "--decode=-",
+    "--decode=@/dev/stdin",
+    "@",
+    "--language",
+    "zh",
 };
 
 void Fail(const char* what, const std::vector<std::string>& args) {
@@ -118,6 +129,18 @@ bool PlainTrace(const std::vector<std::string>& args, std::vector<int>& weights,
 
 }  // namespace
 
+/// Standard input becomes a file of bits, so that "-" and "@/dev/stdin" (for
+/// --decode, --file and --check alike) read something and never wait.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  std::FILE* bits = std::tmpfile();
+  if (bits == nullptr || std::fputs("0110 1\n", bits) < 0 || std::fflush(bits) != 0 ||
+      dup2(fileno(bits), STDIN_FILENO) < 0) {
+    std::perror("fuzz_cli: cannot give standard input a file of bits");
+    std::abort();
+  }
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> args;
   for (std::size_t i = 0; i < size && args.size() < 120; ++i) {
@@ -132,11 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       args.push_back(std::to_string(static_cast<std::int32_t>(raw)));
     }
-    if (args.size() >= 2 && (args[args.size() - 2] == "--file" || args[args.size() - 2] == "--check") &&
-        args.back() == "-") {
-      args.back() = "/dev/null";  // standard input is not the fuzzer's to read
-    }
   }
+  std::rewind(stdin);  // every run reads the same bits from standard input
   const std::vector<std::string_view> views(args.begin(), args.end());
   std::ostringstream out;
   std::ostringstream err;
@@ -147,10 +167,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string outText = out.str();
   if (status == TraceCheckFailedStatus &&
-      (!StartsWith(outText, "line ") || std::count(outText.begin(), outText.end(), '\n') != 1 || !errText.empty())) {
+      (!(StartsWith(outText, "line ") || StartsWith(outText, "\xB5\xDA ") || StartsWith(outText, "{\"verdict\"")) ||
+       std::count(outText.begin(), outText.end(), '\n') != 1 || !errText.empty())) {
     Fail("a wrong checked trace that is not one line on stdout alone", args);
   }
-  if (status == 2 && (!out.str().empty() || !StartsWith(errText, "huffman-trace: ") ||
+  // Bits read from a stream are written as they decode, so a fault in them
+  // may follow some output.
+  const bool streamFault = errText.find(": cannot decode bit ") != std::string::npos;
+  if (status == 2 && ((!out.str().empty() && !streamFault) || !StartsWith(errText, "huffman-trace: ") ||
                       std::count(errText.begin(), errText.end(), '\n') != 1 || errText.back() != '\n')) {
     Fail("a usage error that is not one line on stderr alone", args);
   }

@@ -10,8 +10,12 @@
 #ifndef HUFFMAN_HEAP_TEXT_OUTPUT_H
 #define HUFFMAN_HEAP_TEXT_OUTPUT_H
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -27,6 +31,22 @@ inline void WriteDecimal(std::ostream& out, long long value) {
   char text[24];  // "-9223372036854775808" is 20 characters
   const char* end = std::to_chars(text, text + sizeof text, value).ptr;
   out.write(text, end - text);
+}
+
+/// \p count and a space, then \p one when the count is 1 and \p many
+/// otherwise: "1 bit", "0 bits", "2 bits". O(1); the caller owns the result.
+inline std::string Counted(unsigned long long count, std::string_view one, std::string_view many) {
+  char text[24];
+  const char* end = std::to_chars(text, text + sizeof text, count).ptr;
+  std::string counted(text, static_cast<std::size_t>(end - text));
+  counted += ' ';
+  counted += count == 1 ? one : many;
+  return counted;
+}
+
+/// Writes Counted(\p count, \p one, \p many). O(1).
+inline void WriteCount(std::ostream& out, unsigned long long count, std::string_view one, std::string_view many) {
+  WriteText(out, Counted(count, one, many));
 }
 
 /// The most characters FormatWeight writes: "-2147483648 ".
@@ -85,40 +105,117 @@ inline std::size_t Utf8SequenceLength(std::string_view text) {
   return length;
 }
 
+/// Whether code point \p c shows as nothing, or as a space, on its own:
+/// controls, spaces (U+0020 too), format and direction characters, line and
+/// paragraph separators, combining marks, variation selectors, private use
+/// and noncharacters (U+FFFE, U+FFFF and their kin in every plane). O(1).
+inline bool IsInvisibleCodePoint(std::uint32_t c) {
+  constexpr std::uint32_t Ranges[][2] = {
+      {0x0000, 0x0020},   {0x007F, 0x00A0},   {0x00AD, 0x00AD},    {0x0300, 0x036F}, {0x0600, 0x0605},
+      {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},    {0x1680, 0x1680}, {0x180E, 0x180E},
+      {0x2000, 0x200F},   {0x2028, 0x202F},   {0x205F, 0x206F},    {0x3000, 0x3000}, {0xD800, 0xF8FF},
+      {0xFDD0, 0xFDEF},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},    {0xFFF9, 0xFFFB}, {0x110BD, 0x110BD},
+      {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF}, {0xF0000, 0x10FFFF},
+  };
+  if ((c & 0xFFFEU) == 0xFFFEU) {
+    return true;  // U+FFFE, U+FFFF and their kin in every plane
+  }
+  return std::any_of(std::begin(Ranges), std::end(Ranges),
+                     [c](const auto& range) { return c >= range[0] && c <= range[1]; });
+}
+
+/// The code point of the well-formed UTF-8 sequence of \p length bytes (see
+/// Utf8SequenceLength) that \p text starts with. O(1).
+inline std::uint32_t Utf8CodePoint(std::string_view text, std::size_t length) {
+  const auto byte = [&text](std::size_t i) { return std::uint32_t{static_cast<unsigned char>(text[i])}; };
+  constexpr std::uint32_t LeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  std::uint32_t c = byte(0) & LeadMask[length];
+  for (std::size_t i = 1; i < length; ++i) {
+    c = (c << 6U) | (byte(i) & 0x3FU);
+  }
+  return c;
+}
+
+namespace quoting {
+
+/// The unit of \p text at \p at: the code point of a well-formed character,
+/// with its length in \p length, or none for a byte that starts no such
+/// character (\p length 1). O(1).
+inline std::optional<std::uint32_t> UnitAt(std::string_view text, std::size_t at, std::size_t& length) {
+  length = Utf8SequenceLength(text.substr(at));
+  if (length == 0) {
+    length = 1;
+    return std::nullopt;
+  }
+  return Utf8CodePoint(text.substr(at), length);
+}
+
+/// Whether Quoted writes the unit \p c as an escape.
+inline bool Escaped(std::optional<std::uint32_t> c) {
+  return !c || *c == '\'' || (*c != ' ' && IsInvisibleCodePoint(*c));
+}
+
+/// Whether a backslash before \p rest could be read as the start of an
+/// escape, so that Quoted doubles it.
+inline bool BackslashDoubled(std::string_view rest) {
+  std::size_t length = 0;
+  return rest.empty() || rest[0] == 'x' || rest[0] == '\\' || rest.substr(0, 2) == "U+" ||
+         Escaped(UnitAt(rest, 0, length));
+}
+
+/// Appends \p bytes to \p quoted as \x and two lowercase hex digits each.
+inline void AppendHexBytes(std::string& quoted, std::string_view bytes) {
+  static constexpr char Hex[] = "0123456789abcdef";
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    quoted += "\\x";
+    quoted += Hex[byte >> 4U];
+    quoted += Hex[byte & 0xFU];
+  }
+}
+
+/// Appends \p c to \p quoted as \U+ and its number, four to six hex digits.
+inline void AppendCodePointName(std::string& quoted, std::uint32_t c) {
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  quoted += "\\U+";
+  for (int shift = c > 0xFFFFF ? 20 : c > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) {
+    quoted += Hex[(c >> static_cast<unsigned>(shift)) & 0xFU];
+  }
+}
+
+}  // namespace quoting
+
 /// \p text between single quotes, as messages name what they refuse:
-/// "'abc'". Nothing in it reaches a terminal raw: a single quote is written
-/// as \' (so the quotes always end the value), a backslash as \\ where it could
-/// be read as an escape (before x, a quote or a backslash, or last), and each
-/// byte of a control character (C0, DEL, C1) or of an ill-formed or cut UTF-8
-/// sequence as \x and two lowercase hex digits (ESC is \x1b); well-formed
-/// characters from U+00A0, Chinese too, stay as they are. O(size); the caller
+/// "'abc'". Nothing in it reaches a terminal raw, and every quoted text reads
+/// back to the one text it came from: each byte of a control character (C0,
+/// DEL, C1) or of an ill-formed or cut UTF-8 sequence is written as \x and
+/// two lowercase hex digits (ESC is \x1b); any other invisible character
+/// (see IsInvisibleCodePoint; U+0020 stays a space) by its number as \U+FEFF
+/// and so on; a single quote as \' (so the quotes always end the value); a
+/// backslash as \\ where it could be read as the start of one of these (before
+/// x, "U+", a quote, a backslash, an escaped character, or last). Other
+/// well-formed characters, Chinese too, stay as they are. O(size); the caller
 /// owns the result.
 inline std::string Quoted(std::string_view text) {
-  static constexpr char Hex[] = "0123456789abcdef";
   std::string quoted = "'";
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = Utf8SequenceLength(text.substr(i));
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const bool control = (length == 1 && (lead < 0x20 || lead == 0x7F)) ||
-                         (length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0);
-    if (length == 0 || control) {
-      for (const char c : text.substr(i, length == 0 ? 1 : length)) {
-        const auto byte = static_cast<unsigned char>(c);
-        quoted += "\\x";
-        quoted += Hex[byte >> 4];
-        quoted += Hex[byte & 0xF];
-      }
+    std::size_t length = 0;
+    const std::optional<std::uint32_t> c = quoting::UnitAt(text, i, length);
+    if (!c || *c < 0x20 || (*c >= 0x7F && *c < 0xA0)) {
+      quoting::AppendHexBytes(quoted, text.substr(i, length));
+    } else if (*c == '\'') {
+      quoted += "\\'";
+    } else if (quoting::Escaped(c)) {
+      quoting::AppendCodePointName(quoted, *c);
     } else {
-      // A backslash is doubled only where it could be read as the start of
-      // an escape (before x, a quote, a backslash or the closing quote), so
-      // a Windows path such as C:\Users\me reads as it is.
-      const char next = i + 1 < text.size() ? text[i + 1] : '\'';
-      if (lead == '\'' || (lead == '\\' && (next == 'x' || next == '\'' || next == '\\'))) {
+      // A backslash is doubled only where it could be read as the start of an
+      // escape, so a Windows path such as C:\Users\me reads as it is.
+      if (*c == '\\' && quoting::BackslashDoubled(text.substr(i + 1))) {
         quoted += '\\';
       }
       quoted.append(text, i, length);
     }
-    i += length == 0 ? 1 : length;
+    i += length;
   }
   quoted += '\'';
   return quoted;

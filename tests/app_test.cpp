@@ -375,6 +375,26 @@ TEST(HuffmanTrace, NoFileItOpensTakesTheDescriptorOfAClosedStandardStream) {
       {Numbers(0, 7), StdoutKind::Closed, false, 1, unwritable},
       {{"--file", "-", "--encode"}, StdoutKind::Captured, true, 2, unreadable},
       {{"--file", "-"}, StdoutKind::Captured, true, 2, unreadable},
+#ifndef _WIN32
+      // Any name that reaches descriptor 0 fails as "-" does, and counts as
+      // a reader of standard input.
+      {{"--file", "/dev/stdin"}, StdoutKind::Captured, true, 2, unreadable},
+      {{"--file", "/proc/self/fd/0"}, StdoutKind::Captured, true, 2, unreadable},
+      {{"--text", "ab", "--decode", "@/dev/stdin"}, StdoutKind::Captured, true, 2, unreadable},
+      {{"--check", "/dev/stdin", "5", "2", "1"}, StdoutKind::Captured, true, 2, unreadable},
+      {{"--check", "/dev/stdin", "--file", "-"},
+       StdoutKind::Captured,
+       true,
+       2,
+       "'--check -' and '--file -' cannot both read standard input"},
+      {{"--file", "/dev/stdin", "--text", "ab", "--decode", "-"},
+       StdoutKind::Captured,
+       true,
+       2,
+       "'--text' and '--file' cannot be combined"},
+      // The null device is not standard input, even with standard input closed.
+      {{"--file", "/dev/null"}, StdoutKind::Captured, true, 2, "empty text"},
+#endif
   };
   const ScratchFile input("abracadabra");
   for (const Case& c : cases) {
@@ -445,6 +465,59 @@ TEST(HuffmanTraceText, APipeOrFifoIsReadOnceForEncode) {
 }
 #endif
 
+#ifndef _WIN32
+TEST(HuffmanTraceText, EndlessBitsStopAtTheFirstFailedWrite) {
+  // Zeros without end from a FIFO, decoded into an output every write to
+  // which fails: the program stops reading at once, so the writer is cut off
+  // long before it has written its most.
+  constexpr std::size_t Most = std::size_t{64} << 20U;
+  struct Case {
+    const char* bits;  // --decode's value; the FIFO is its path or standard input
+    StdoutKind kind;
+  };
+  const Case cases[] = {{"-", StdoutKind::DevFull}, {"-", StdoutKind::Closed}, {"@", StdoutKind::DevFull}};
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);  // the writer sees EPIPE when the reader goes
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.bits) + (c.kind == StdoutKind::Closed ? " >&-" : " >/dev/full"));
+    const std::filesystem::path fifo = ScratchPath("huffman-bits");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    std::size_t written = 0;
+    std::thread writer([&fifo, &written] {
+      const int fd = open(fifo.c_str(), O_WRONLY);
+      const std::string zeros(std::size_t{64} * 1024, '0');
+      while (fd >= 0 && written < Most && write(fd, zeros.data(), zeros.size()) > 0) {
+        written += zeros.size();
+      }
+      close(fd);
+    });
+    const std::string bits = std::string(c.bits) == "@" ? "@" + fifo.string() : "-";
+    const ProcessResult run = RunProcess({HUFFMAN_TRACE_BIN, "--text", "ab", "--decode", bits}, c.kind, {},
+                                         bits == "-" ? fifo.string() : "/dev/null");
+    // Should the program never have opened the FIFO, a reader that comes and
+    // goes lets the writer's open return, and its first write fail.
+    close(open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
+    writer.join();
+    std::filesystem::remove(fifo);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "huffman-trace: cannot write to standard output\n");
+    EXPECT_LT(written, Most);
+  }
+  std::signal(SIGPIPE, previous);
+}
+
+TEST(HuffmanTraceText, ACopyPastTheFileSizeLimitIsAFailedWrite) {
+  // Under ulimit -f the copy of standard input for --encode meets EFBIG, not
+  // the signal that would end the program without a word.
+  const ScratchFile input(std::string(std::size_t{1} << 20U, 'a'));
+  const ProcessResult run =
+      RunProcess({"/bin/sh", "-c", "ulimit -f 64 && exec \"$0\" --file - --encode", HUFFMAN_TRACE_BIN},
+                 StdoutKind::Captured, {}, input.path);
+  EXPECT_EQ(run.termSignal, 0);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, std::string("huffman-trace: cannot copy standard input: ") + std::strerror(EFBIG) + "\n");
+}
+#endif
+
 /// A text of \p count distinct Chinese characters, each once.
 std::string Distinct(int count) {
   std::string text;
@@ -500,6 +573,8 @@ TEST(HuffmanTraceText, CodesATextSymbolBySymbol) {
        "\n0x00 2 0 2\n0xFF 3 1 3\nHuffman: 5 bits\n"},
       {"--encode", {"--text", "abracadabra", "--encode"}, "", " of text\n01111001101011000111100\n"},
       {"--decode", {"--text", "abracadabra", "--decode", "0111100"}, "", "abra"},
+      // Bytes from 0x80 decode to themselves, not to the UTF-8 of a code point.
+      {"--bytes --decode BITS", {"--bytes", "--text", "\xE4\xE4\x80", "--decode", "110"}, "", "\xE4\xE4\x80"},
       {"standard input, read twice", {"--file", "-", "--encode"}, "abracadabra", " of text\n01111001101011000111100\n"},
       {"100 distinct symbols",
        {"--text", distinct100},
@@ -533,10 +608,13 @@ TEST(HuffmanTraceText, CodesATextSymbolBySymbol) {
 /// --json document's "text".
 std::string TotalsFromJson(const nlohmann::ordered_json& text) {
   const auto number = [&text](const char* key) { return std::to_string(text[key].get<std::uint64_t>()); };
-  return "Huffman: " + number("huffmanBits") + " bits\nfixed-length: " + number("fixedBits") + " bits (" +
-         number("fixedWidth") + (text["fixedWidth"] == 1 ? " bit" : " bits") + " for each of " + number("symbols") +
-         " symbols)\ntext: " + number("textBits") + " bits (" + number("bytes") +
-         " bytes)\nratio: " + text["ratioFixed"].get<std::string>() + " of fixed-length, " +
+  const auto counted = [&text, &number](const char* key, const std::string& word) {
+    return number(key) + " " + word + (text[key] == 1 ? "" : "s");
+  };
+  return "Huffman: " + counted("huffmanBits", "bit") + "\nfixed-length: " + counted("fixedBits", "bit") + " (" +
+         counted("fixedWidth", "bit") + " for each of " + counted("symbols", "symbol") +
+         ")\ntext: " + counted("textBits", "bit") + " (" + counted("bytes", "byte") +
+         ")\nratio: " + text["ratioFixed"].get<std::string>() + " of fixed-length, " +
          text["ratioText"].get<std::string>() + " of text\n";
 }
 

@@ -221,9 +221,29 @@ TEST(TextOutput, QuotedShowsControlsAndIllFormedBytesEscaped) {
       {"~\x7f", "'~\\x7f'"},                                             // DEL
       {" !", "' !'"},                                                    // U+0020 and U+0021 are no controls
       {"\xc2\x80\xc2\x9b\xc2\x9f", "'\\xc2\\x80\\xc2\\x9b\\xc2\\x9f'"},  // C1, with U+009B the CSI
-      {"\xc2\xa0\xc3\xa9", "'\xc2\xa0\xc3\xa9'"},                        // U+00A0 and é stay
+      {"\xc2\xa1\xc3\xa9", "'\xc2\xa1\xc3\xa9'"},                        // U+00A1 and é stay
       {"哈夫曼\xf0\x9f\x98\x80", "'哈夫曼\xf0\x9f\x98\x80'"},
-      {"\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf\xf4\x8f\xbf\xbf", "'\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf\xf4\x8f\xbf\xbf'"},
+      {"\xdf\xbf\xe0\xa0\x80\xef\xbf\xbd\xf0\x9f\xbf\xbd", "'\xdf\xbf\xe0\xa0\x80\xef\xbf\xbd\xf0\x9f\xbf\xbd'"},
+      // Invisible, format, direction and space characters other than U+0020, by number.
+      {"\xef\xbb\xbf"
+       "01",
+       "'\\U+FEFF01'"},
+      {"a\xc2\xa0"
+       "b",
+       "'a\\U+00A0b'"},
+      {"\xe2\x80\xae"
+       "txt.exe",
+       "'\\U+202Etxt.exe'"},
+      {"\xe3\x80\x80\xe2\x80\x8b\xcc\x81", "'\\U+3000\\U+200B\\U+0301'"},
+      {"\xef\xbf\xbf\xf0\x9f\xbf\xbe\xf4\x8f\xbf\xbf", "'\\U+FFFF\\U+1FFFE\\U+10FFFF'"},  // noncharacters
+      {"\xee\x80\x80", "'\\U+E000'"},                                                     // private use
+      // Every quoted text reads back to one text: a backslash before an escape is doubled.
+      {"\\\x1b", "'\\\\\\x1b'"},
+      {"\\x1b", "'\\\\x1b'"},
+      {"\\\xef\xbb\xbf", "'\\\\\\U+FEFF'"},
+      {"\\U+FEFF", "'\\\\U+FEFF'"},
+      {"\\'", "'\\\\\\''"},
+      {"\\Users", "'\\Users'"},
       {"0\xc3", "'0\\xc3'"},  // cut at the end
       {"\xc3z", "'\\xc3z'"},  // cut by an ASCII byte
       {"\xe4\xb8", "'\\xe4\\xb8'"},

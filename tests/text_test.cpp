@@ -119,6 +119,13 @@ TEST(SymbolName, VisibleSymbolsAsThemselvesTheRestByNumber) {
       {0x0301, SymbolUnit::CodePoint, "U+0301"},
       {0x1F600, SymbolUnit::CodePoint, "\xF0\x9F\x98\x80"},
       {0x10FFFF, SymbolUnit::CodePoint, "U+10FFFF"},
+      // Noncharacters: U+FFFE and U+FFFF, and their kin at the end of every plane.
+      {0xFFFE, SymbolUnit::CodePoint, "U+FFFE"},
+      {0xFFFF, SymbolUnit::CodePoint, "U+FFFF"},
+      {0x1FFFF, SymbolUnit::CodePoint, "U+1FFFF"},
+      {0x2FFFE, SymbolUnit::CodePoint, "U+2FFFE"},
+      {0x1FFFD, SymbolUnit::CodePoint, "\xF0\x9F\xBF\xBD"},
+      {0x202E, SymbolUnit::CodePoint, "U+202E"},
       {'A', SymbolUnit::Byte, "A"},
       {' ', SymbolUnit::Byte, "0x20"},
       {0xE4, SymbolUnit::Byte, "0xE4"},
@@ -284,6 +291,12 @@ TEST(TextReport, OneLinePerSymbolThenTheTotals) {
   EXPECT_EQ(single.str(),
             "x 3 0 3\nHuffman: 3 bits\nfixed-length: 3 bits (1 bit for each of 3 symbols)\n"
             "text: 24 bits (3 bytes)\nratio: 1.000 of fixed-length, 0.125 of text\n");
+  // One of everything is singular: one bit, one symbol, one byte.
+  std::ostringstream one;
+  WriteTextReport(one, {{'x', 1}}, {"x"}, {"0"}, 1);
+  EXPECT_EQ(one.str(),
+            "x 1 0 1\nHuffman: 1 bit\nfixed-length: 1 bit (1 bit for each of 1 symbol)\n"
+            "text: 8 bits (1 byte)\nratio: 1.000 of fixed-length, 0.125 of text\n");
 }
 
 TEST(TextReport, SymbolIndicesNameEachSymbolOfTheHeadByItsPlaceInTheCount) {

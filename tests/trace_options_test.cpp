@@ -70,6 +70,12 @@ std::string Describe(const TraceOptions& options) {
   if (options.checkText) {
     add("check text '" + std::string(*options.checkText) + "'");
   }
+  if (options.checkJson) {
+    add("check as JSON");
+  }
+  if (options.chinese) {
+    add("in Chinese");
+  }
   return text;
 }
 
@@ -98,6 +104,7 @@ TEST(TraceOptions, EachArgumentListGivesItsOptionsOrItsWholeMessage) {
       {{"1.5", "2"}, refused + "weight '1.5'" + notDecimal},
       {{"0x10", "2"}, refused + "weight '0x10'" + notDecimal},
       {{"12abc", "2"}, refused + "weight '12abc'" + notDecimal},
+      {{"99999999999x", "2"}, refused + "weight '99999999999x'" + notDecimal},  // too long, and not a number
       {{"", "2"}, refused + "weight ''" + notDecimal},
       {{"+5", "2"}, refused + "weight '+5'" + notDecimal},
       {{"-", "2"}, refused + "weight '-'" + notDecimal},
@@ -205,7 +212,17 @@ TEST(TraceOptions, EachArgumentListGivesItsOptionsOrItsWholeMessage) {
       {{"--check", "-", "--file", "-"}, refused + "'--check -' and '--file -' cannot both read standard input"},
       {{"--check", "t", "--check-text", "1", "1", "2"}, refused + "'--check' and '--check-text' cannot be combined"},
       {{"--check", "t", "--dot", "1", "2"}, refused + "'--check' and '--dot' cannot be combined"},
-      {{"--json", "--check-text", "1", "1", "2"}, refused + "'--json' and '--check-text' cannot be combined"},
+      {{"--json", "--check-text", "1", "1", "2"},
+       "output check by --check-text; weights 1 2; check text '1'; check as JSON"},
+      {{"--check", "t", "--json", "1", "2"}, "output check by --check; weights 1 2; check file 't'; check as JSON"},
+      {{"--check", "t", "--json", "--dot", "1", "2"}, refused + "'--check' and '--dot' cannot be combined"},
+      {{"--dot", "--json", "--check", "t", "1", "2"}, refused + "'--dot' and '--json' cannot be combined"},
+      {{"--check", "t", "--language", "zh", "1", "2"},
+       "output check by --check; weights 1 2; check file 't'; in Chinese"},
+      {{"--language=en", "--check-text", "1", "1", "2"}, "output check by --check-text; weights 1 2; check text '1'"},
+      {{"--check", "t", "--language", "fr", "1", "2"}, refused + "unknown language 'fr' (use en or zh)"},
+      {{"--language", "zh", "1", "2"}, refused + "'--language' needs '--check' or '--check-text'"},
+      {{"--json", "--language", "zh", "1", "2"}, refused + "'--language' needs '--check' or '--check-text'"},
       {{"--codes", "--check", "t", "1", "2"}, refused + "'--codes' and '--check' cannot be combined"},
       {{"--text", "ab", "--check", "t", "--encode"}, refused + "'--encode' and '--check' cannot be combined"},
       {{"--text", "a", "--check-text", "1", "--decode", "0"},
@@ -236,7 +253,7 @@ TEST(TraceOptions, TheUsageNamesEveryOption) {
   EXPECT_NE(usage.find(", " + std::to_string(TraceCheckFailedStatus) + " a checked trace that is not right"),
             std::string_view::npos);
   for (const char* option : {"--encoding", "--codes", "--dot", "--json", "--html", "--text", "--file", "--bytes",
-                             "--encode", "--decode", "--check", "--check-text", "--help", "--version"}) {
+                             "--encode", "--decode", "--check", "--check-text", "--language", "--help", "--version"}) {
     EXPECT_NE(usage.find(std::string("  ") + option), std::string_view::npos) << option;
   }
 }

@@ -140,28 +140,6 @@ std::vector<SymbolCount> SymbolCounter::Counts() const {
   return counts;
 }
 
-namespace {
-
-/// Code points that show as nothing, or as space, on their own: controls,
-/// spaces, format characters, line and paragraph separators, combining marks,
-/// private use and noncharacters.
-bool Invisible(std::uint32_t c) {
-  constexpr std::pair<std::uint32_t, std::uint32_t> Ranges[] = {
-      {0x0000, 0x0020},   {0x007F, 0x00A0},   {0x00AD, 0x00AD},    {0x0300, 0x036F}, {0x0600, 0x0605},
-      {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},    {0x1680, 0x1680}, {0x180E, 0x180E},
-      {0x2000, 0x200F},   {0x2028, 0x202F},   {0x205F, 0x206F},    {0x3000, 0x3000}, {0xD800, 0xF8FF},
-      {0xFDD0, 0xFDEF},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},    {0xFFF9, 0xFFFB}, {0x110BD, 0x110BD},
-      {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF}, {0xF0000, 0x10FFFF},
-  };
-  if ((c & 0xFFFEU) == 0xFFFEU) {
-    return true;  // U+FFFE, U+FFFF and their kin in every plane
-  }
-  return std::any_of(std::begin(Ranges), std::end(Ranges),
-                     [c](const auto& range) { return c >= range.first && c <= range.second; });
-}
-
-}  // namespace
-
 std::string SymbolName(std::uint32_t symbol, SymbolUnit unit) {
   char name[16];
   if (unit == SymbolUnit::Byte) {
@@ -171,7 +149,7 @@ std::string SymbolName(std::uint32_t symbol, SymbolUnit unit) {
     std::snprintf(name, sizeof name, "0x%02X", static_cast<unsigned>(symbol));
     return name;
   }
-  if (!Invisible(symbol)) {
+  if (!IsInvisibleCodePoint(symbol)) {
     std::string text;
     AppendUtf8(text, symbol);
     return text;
