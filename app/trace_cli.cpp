@@ -44,8 +44,9 @@ void Complain(std::ostream& err, std::string_view message) {
 /// --codes and a text add; returns a reading error of --encode's second pass
 /// over the text, or an empty string.
 std::string WriteTrace(std::ostream& out, const TraceOptions& options, const std::vector<int>& weights,
-                       TextSource* source, const LoadedText& text, LabelEncoding encoding) {
-  HuffmanBuilder builder(out, encoding);
+                       TextSource* source, const LoadedText& text, LabelEncoding encoding, bool traced) {
+  HuffmanBuilder builder(out, encoding, HeapSizing::ToInput);
+  builder.SetTraced(traced);
   builder.CreateTree(weights.data(), static_cast<int>(weights.size()));
   builder.LevelOrder();
   out.put('\n');
@@ -91,8 +92,14 @@ struct JobResult {
   bool right = true;
 };
 
-/// Reads the text if there is one, checks its counts and writes the output.
-JobResult RunJob(const TraceOptions& options, std::ostream& out, LabelEncoding encoding) {
+/// Writes "huffman-trace: note: N distinct symbols; WHAT" to \p err.
+void Note(std::ostream& err, std::size_t symbols, std::string_view what) {
+  Complain(err, "note: " + std::to_string(symbols) + " distinct symbols; " + std::string(what));
+}
+
+/// Reads the text if there is one, checks its counts and writes the output;
+/// notes on \p err what a big build leaves out.
+JobResult RunJob(const TraceOptions& options, std::ostream& out, std::ostream& err, LabelEncoding encoding) {
   if (options.output == TraceOutput::Html && !StepperPageEmbedded()) {
     return {"'--html' is not available in the page"};
   }
@@ -106,7 +113,9 @@ JobResult RunJob(const TraceOptions& options, std::ostream& out, LabelEncoding e
   }
   if (source) {
     const SymbolUnit unit = options.bytes ? SymbolUnit::Byte : SymbolUnit::CodePoint;
-    if (std::string error = LoadText(*source, unit, options.encode, MaxTraceWeights, text); !error.empty()) {
+    // Only a checked trace needs a heap of at most MaxTraceWeights.
+    const std::size_t maxSymbols = options.output == TraceOutput::Check ? MaxTraceWeights : MaxDistinctSymbols;
+    if (std::string error = LoadText(*source, unit, options.encode, maxSymbols, text); !error.empty()) {
       return {error};
     }
     if (const auto error = CheckMergeSums(text.weights)) {
@@ -114,6 +123,7 @@ JobResult RunJob(const TraceOptions& options, std::ostream& out, LabelEncoding e
     }
     weights = text.weights;
   }
+  const bool small = weights.size() <= MaxTraceWeights;
   switch (options.output) {
   case TraceOutput::Dot: {
     UntracedBuild build;
@@ -124,12 +134,20 @@ JobResult RunJob(const TraceOptions& options, std::ostream& out, LabelEncoding e
   case TraceOutput::Json:
   case TraceOutput::Html: {
     const RecordFormat format = options.output == TraceOutput::Json ? RecordFormat::Json : RecordFormat::Html;
+    const bool withSteps = format == RecordFormat::Json ? small || options.trace : weights.size() <= PageDrawingLimit;
+    if (!withSteps) {
+      Note(err, weights.size(),
+           format == RecordFormat::Json
+               ? "the steps are left out above " + std::to_string(MaxTraceWeights) + " ('--trace' writes them)"
+               : "the page draws the steps of at most " + std::to_string(PageDrawingLimit) +
+                     " and shows the codes, totals and text without them");
+    }
     if (!source) {
-      WriteRecordOutput(out, weights, text.names, format);
+      WriteRecordOutput(out, weights, text.names, format, nullptr, withSteps);
       return {};
     }
     const TextSummary summary = SummarizeText(text);
-    WriteRecordOutput(out, weights, text.names, format, &summary);
+    WriteRecordOutput(out, weights, text.names, format, &summary, withSteps);
     return {};
   }
   case TraceOutput::Decode: {
@@ -146,7 +164,12 @@ JobResult RunJob(const TraceOptions& options, std::ostream& out, LabelEncoding e
   case TraceOutput::Trace:
     break;
   }
-  return {WriteTrace(out, options, weights, source ? &*source : nullptr, text, encoding)};
+  const bool traced = small || options.trace;
+  if (!traced) {
+    Note(err, weights.size(),
+         "the heap trace is left out above " + std::to_string(MaxTraceWeights) + " ('--trace' writes it)");
+  }
+  return {WriteTrace(out, options, weights, source ? &*source : nullptr, text, encoding, traced)};
 }
 
 }  // namespace
@@ -166,7 +189,7 @@ int RunTrace(const std::vector<std::string_view>& args, std::ostream& out, std::
     WriteText(out, Program);
     WriteText(out, " " HUFFMAN_VERSION "\n");
   } else {
-    JobResult result = RunJob(options, out, options.encoding.value_or(localeEncoding));
+    JobResult result = RunJob(options, out, err, options.encoding.value_or(localeEncoding));
     if (!result.error.empty()) {
       Complain(err, result.error);
       return 2;

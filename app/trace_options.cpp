@@ -43,6 +43,8 @@ constexpr std::string_view Usage =
     "  --file PATH     code the file at PATH (- for standard input), read in blocks\n"
     "  --bytes         count bytes instead of code points (any data)\n"
     "  --encode        add the whole text's bit string as one line\n"
+    "  --trace         write the heap trace (or --json's steps) above 100 distinct\n"
+    "                  symbols too, where it is left out: 2n lines of up to n weights\n"
     "  --decode BITS   instead of the trace, decode BITS with the text's tree and\n"
     "                  write the decoded text; BITS - reads them from standard\n"
     "                  input, @PATH from the file at PATH (in blocks, white space\n"
@@ -163,6 +165,8 @@ std::optional<UsageError> ParseOption(const std::vector<std::string_view>& args,
     ChooseOutput(reading, "--check-text", TraceOutput::Check);
   } else if (arg == "--codes") {
     options.codes = true;
+  } else if (arg == "--trace") {
+    options.trace = true;
   } else if (arg == "--bytes") {
     options.bytes = true;
   } else if (arg == "--encode") {
@@ -181,6 +185,9 @@ std::optional<UsageError> CheckCombination(const Reading& reading) {
   }
   if (options.codes && options.output != TraceOutput::Trace) {
     return UsageError{"'--codes' and " + Quoted(options.outputOption) + " cannot be combined"};
+  }
+  if (options.trace && options.output != TraceOutput::Trace && options.output != TraceOutput::Json) {
+    return UsageError{"'--trace' and " + Quoted(options.outputOption) + " cannot be combined"};
   }
   const bool textInput = options.text || options.file;
   if (options.text && options.file) {

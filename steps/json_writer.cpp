@@ -126,6 +126,9 @@ std::string RecordJson(const BuildRecord& record, const std::vector<std::string>
                         {"ratioText", text->ratioText}};
   }
   document["steps"] = std::move(steps);
+  if (record.stepsLeftOut) {
+    document["stepsLeftOut"] = true;
+  }
   document["tree"] = {{"root", record.root < 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(record.root)},
                       {"nodes", std::move(nodes)}};
   document["codes"] = std::move(codes);
