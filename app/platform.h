@@ -40,6 +40,9 @@ void PrepareStandardStreams(bool ignoreBrokenPipe);
 /// start; false for a pipe, a FIFO, a terminal or another device. O(1).
 bool IsRegularFile(std::FILE* file);
 
+/// Whether \p file is a terminal (a console on Windows). O(1).
+bool IsTerminal(std::FILE* file);
+
 /// A new, empty file in the temporary folder (TMPDIR, else /tmp; on Windows
 /// the folder GetTempPath names), open for reading and writing in binary
 /// mode. It is made as mkstemp makes one: under a fresh random name, only if

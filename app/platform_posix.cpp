@@ -41,6 +41,8 @@ bool IsRegularFile(std::FILE* file) {
   return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool IsTerminal(std::FILE* file) { return isatty(fileno(file)) == 1; }
+
 OwnedFile CreateTemporaryFile(std::string& error) {
   const char* const variable = std::getenv("TMPDIR");
   const std::string folder = variable != nullptr && *variable != '\0' ? variable : "/tmp";

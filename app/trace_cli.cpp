@@ -10,6 +10,7 @@
 #include "app/check_output.h"
 #include "app/decode_output.h"
 #include "app/encode_output.h"
+#include "app/pack_output.h"
 #include "app/text_input.h"
 #include "app/trace_options.h"
 #include "heap/text_output.h"
@@ -99,9 +100,19 @@ void Note(std::ostream& err, std::size_t symbols, std::string_view what) {
 
 /// Reads the text if there is one, checks its counts and writes the output;
 /// notes on \p err what a big build leaves out.
-JobResult RunJob(const TraceOptions& options, std::ostream& out, std::ostream& err, LabelEncoding encoding) {
+JobResult RunJob(const TraceOptions& options, std::ostream& out, std::ostream& err, LabelEncoding encoding,
+                 bool outIsTerminal) {
   if (options.output == TraceOutput::Html && !StepperPageEmbedded()) {
     return {"'--html' is not available in the page"};
+  }
+  if (options.output == TraceOutput::Compress) {
+    if (outIsTerminal) {
+      return {"packed data is not written to a terminal; redirect standard output to a file or a pipe"};
+    }
+    return {WritePacked(out, std::string(*options.file))};
+  }
+  if (options.output == TraceOutput::Decompress) {
+    return {WriteUnpacked(out, std::string(*options.file))};
   }
   std::vector<int> weights = options.weights;
   LoadedText text;
@@ -162,6 +173,8 @@ JobResult RunJob(const TraceOptions& options, std::ostream& out, std::ostream& e
     return {std::move(outcome.error), outcome.right};
   }
   case TraceOutput::Trace:
+  case TraceOutput::Compress:
+  case TraceOutput::Decompress:
     break;
   }
   const bool traced = small || options.trace;
@@ -175,7 +188,7 @@ JobResult RunJob(const TraceOptions& options, std::ostream& out, std::ostream& e
 }  // namespace
 
 int RunTrace(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
-             LabelEncoding localeEncoding) {
+             LabelEncoding localeEncoding, bool outIsTerminal) {
   const std::variant<TraceOptions, UsageError> parsed = ParseTraceOptions(args);
   if (const auto* error = std::get_if<UsageError>(&parsed)) {
     Complain(err, error->message);
@@ -189,7 +202,7 @@ int RunTrace(const std::vector<std::string_view>& args, std::ostream& out, std::
     WriteText(out, Program);
     WriteText(out, " " HUFFMAN_VERSION "\n");
   } else {
-    JobResult result = RunJob(options, out, err, options.encoding.value_or(localeEncoding));
+    JobResult result = RunJob(options, out, err, options.encoding.value_or(localeEncoding), outIsTerminal);
     if (!result.error.empty()) {
       Complain(err, result.error);
       return 2;

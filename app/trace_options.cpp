@@ -21,6 +21,7 @@ constexpr std::string_view Usage =
     "Usage: huffman-trace [OPTION]... WEIGHT...\n"
     "       huffman-trace [OPTION]... (--text TEXT | --file PATH) [--bytes] [--encode | --decode BITS]\n"
     "       huffman-trace (--check FILE | --check-text TRACE) (WEIGHT... | --text TEXT | --file PATH)\n"
+    "       huffman-trace (--compress | --decompress) --file PATH\n"
     "Build a Huffman tree over 2 to 100 WEIGHTs (decimal 32-bit integers), or over the\n"
     "symbol counts of a text, and show how a min-heap drives it: the heap after every\n"
     "removal and every insertion, then the finished tree in breadth-first order.\n"
@@ -37,6 +38,11 @@ constexpr std::string_view Usage =
     "  --check FILE    instead of the trace, check the trace written in FILE (- for\n"
     "                  standard input) against the heap's, line by line\n"
     "  --check-text TRACE  the same for the trace TRACE itself\n"
+    "  --compress      with --file PATH (or -): write the file packed, a\n"
+    "                  self-describing packed file, to standard output (not to a\n"
+    "                  terminal)\n"
+    "  --decompress    with --file PATH (or -): write the original bytes of the\n"
+    "                  packed file; a damaged one is refused\n"
     "\n"
     "Text:\n"
     "  --text TEXT     code TEXT: its symbols are Unicode code points of UTF-8\n"
@@ -123,7 +129,11 @@ std::optional<UsageError> ParseOption(const std::vector<std::string_view>& args,
   TraceOptions& options = reading.options;
   const std::string_view arg = args[i];
   constexpr std::pair<std::string_view, TraceOutput> Outputs[] = {
-      {"--dot", TraceOutput::Dot}, {"--json", TraceOutput::Json}, {"--html", TraceOutput::Html}};
+      {"--dot", TraceOutput::Dot},
+      {"--json", TraceOutput::Json},
+      {"--html", TraceOutput::Html},
+      {"--compress", TraceOutput::Compress},
+      {"--decompress", TraceOutput::Decompress}};
   for (const auto& [name, output] : Outputs) {
     if (arg == name) {
       ChooseOutput(reading, name, output);
@@ -190,6 +200,17 @@ std::optional<UsageError> CheckCombination(const Reading& reading) {
     return UsageError{"'--trace' and " + Quoted(options.outputOption) + " cannot be combined"};
   }
   const bool textInput = options.text || options.file;
+  if (options.output == TraceOutput::Compress || options.output == TraceOutput::Decompress) {
+    if (!options.file) {
+      return UsageError{Quoted(options.outputOption) + " needs '--file PATH' (or '--file -')"};
+    }
+    if (options.text) {
+      return UsageError{"'--text' and " + Quoted(options.outputOption) + " cannot be combined"};
+    }
+    if (options.bytes) {
+      return UsageError{"'--bytes' and " + Quoted(options.outputOption) + " cannot be combined (packing codes bytes)"};
+    }
+  }
   if (options.text && options.file) {
     return UsageError{"'--text' and '--file' cannot be combined"};
   }

@@ -26,7 +26,7 @@ constexpr std::size_t MinTraceWeights = 2;
 constexpr std::size_t MaxTraceWeights = HeapCapacity;
 
 /// What huffman-trace writes: the trace, or one of the outputs that replace it.
-enum class TraceOutput { Trace, Dot, Json, Html, Decode, Check };
+enum class TraceOutput { Trace, Dot, Json, Html, Decode, Check, Compress, Decompress };
 
 /// The checked options of one run. The views point into the argument list.
 struct TraceOptions {
