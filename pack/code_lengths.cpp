@@ -26,6 +26,52 @@ void CollectDepths(const HuffmanNode* node, int depth, const std::vector<int>& b
   CollectDepths(node->rightChild, depth + 1, bytes, lengths);
 }
 
+/// The optimal code lengths of at most \p limit bits for \p counts (two
+/// bytes or more occur, at most 2^limit), by package-merge: at each length
+/// from the limit up, the bytes by count merged with the pairs of the level
+/// below; the first 2n-2 items of the top level pick the code, and a byte's
+/// length is the number of levels whose picked items include it. O(256 limit).
+CodeLengths PackageMerge(const std::array<std::uint64_t, PackSymbols>& counts, int limit) {
+  std::vector<std::pair<std::uint64_t, int>> leaves;  // count, byte; ascending
+  for (int b = 0; b < PackSymbols; ++b) {
+    if (counts[static_cast<std::size_t>(b)] != 0) {
+      leaves.emplace_back(counts[static_cast<std::size_t>(b)], b);
+    }
+  }
+  std::sort(leaves.begin(), leaves.end());
+  const std::size_t n = leaves.size();
+  // isLeaf[l][i]: item i of the list of level l (0 is the deepest) is a byte.
+  std::vector<std::vector<bool>> isLeaf(static_cast<std::size_t>(limit));
+  std::vector<std::uint64_t> below;  // the weights of the level below
+  for (std::size_t level = 0; level < isLeaf.size(); ++level) {
+    std::vector<std::uint64_t> weights;
+    std::size_t leaf = 0;
+    std::size_t pair = 0;
+    const std::size_t pairs = below.size() / 2;
+    while (leaf < n || pair < pairs) {
+      const bool takeLeaf =
+          pair == pairs || (leaf < n && leaves[leaf].first <= below[2 * pair] + below[2 * pair + 1]);
+      isLeaf[level].push_back(takeLeaf);
+      weights.push_back(takeLeaf ? leaves[leaf++].first : below[2 * pair] + below[2 * pair + 1]);
+      pair += takeLeaf ? 0 : 1;
+    }
+    below = std::move(weights);
+  }
+  CodeLengths lengths{};
+  std::size_t take = 2 * n - 2;  // items picked at the level at hand, from the top
+  for (std::size_t level = isLeaf.size(); level-- > 0 && take > 0;) {
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < take; ++i) {
+      bytes += isLeaf[level][i] ? 1 : 0;
+    }
+    for (std::size_t i = 0; i < bytes; ++i) {
+      ++lengths[static_cast<std::size_t>(leaves[i].second)];
+    }
+    take = 2 * (take - bytes);
+  }
+  return lengths;
+}
+
 }  // namespace
 
 CodeLengths LimitedCodeLengths(const std::array<std::uint64_t, PackSymbols>& counts, int limit) {
@@ -59,50 +105,11 @@ CodeLengths LimitedCodeLengths(const std::array<std::uint64_t, PackSymbols>& cou
   build.builder.CreateTree(weights.data(), static_cast<int>(weights.size()));
   CollectDepths(build.builder.Root(), 0, bytes, lengths);
 
-  // Bytes from the most frequent to the rarest: lengths grow along it.
-  std::vector<int> order = bytes;
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    const std::uint8_t la = lengths[static_cast<std::size_t>(a)];
-    const std::uint8_t lb = lengths[static_cast<std::size_t>(b)];
-    return la != lb ? la < lb : counts[static_cast<std::size_t>(a)] > counts[static_cast<std::size_t>(b)];
-  });
   const auto cap = static_cast<std::uint8_t>(limit);
-  for (const int b : order) {
-    lengths[static_cast<std::size_t>(b)] = std::min(lengths[static_cast<std::size_t>(b)], cap);
+  if (std::all_of(lengths.begin(), lengths.end(), [cap](std::uint8_t length) { return length <= cap; })) {
+    return lengths;  // the tree's own code fits
   }
-  const std::uint64_t full = std::uint64_t{1} << static_cast<unsigned>(limit);
-  std::uint64_t sum = KraftSum(lengths, limit);
-  // Too much: lengthen the rarest code below the limit, one bit at a time; it
-  // gives back the least room of any, 2^(limit - length - 1).
-  while (sum > full) {
-    for (auto at = order.rbegin(); at != order.rend(); ++at) {
-      std::uint8_t& length = lengths[static_cast<std::size_t>(*at)];
-      if (length < cap) {
-        sum -= std::uint64_t{1} << static_cast<unsigned>(limit - length - 1);
-        ++length;
-        break;
-      }
-    }
-  }
-  // Room left: shorten the most frequent codes that fit it. The room is a
-  // multiple of what shortening the longest code takes, so it ends at 0.
-  while (sum < full) {
-    bool shortened = false;
-    for (const int b : order) {
-      std::uint8_t& length = lengths[static_cast<std::size_t>(b)];
-      const std::uint64_t gain = std::uint64_t{1} << static_cast<unsigned>(limit - length);
-      if (length > 1 && sum + gain <= full) {
-        sum += gain;
-        --length;
-        shortened = true;
-        break;
-      }
-    }
-    if (!shortened) {
-      break;
-    }
-  }
-  return lengths;
+  return PackageMerge(counts, limit);
 }
 
 std::uint64_t KraftSum(const CodeLengths& lengths, int limit) {

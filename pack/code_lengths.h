@@ -22,11 +22,10 @@ using CodeLengths = std::array<std::uint8_t, PackSymbols>;
 /// The lengths of a Huffman code for bytes counted \p counts (0 for a byte
 /// that does not occur), none longer than \p limit (1 to 15, with 2^limit at
 /// least the number of bytes that occur): the depths of the tree
-/// HuffmanBuilder builds over the counts, and when one exceeds the limit, the
-/// deep codes cut to it and the codes of the rarest bytes lengthened until the
-/// code fits (the Kraft sum is 1 again), then shortened where room is left.
-/// The code is complete (KraftSum is 2^limit) when two bytes or more occur; a
-/// single byte gets length 1, no byte none. O(256 log 256).
+/// HuffmanBuilder builds over the counts, or, when one of them exceeds the
+/// limit, the optimal code within it (package-merge). The code is complete
+/// (KraftSum is 2^limit) when two bytes or more occur; a single byte gets
+/// length 1, no byte none. O(256 log 256 + 256 limit).
 CodeLengths LimitedCodeLengths(const std::array<std::uint64_t, PackSymbols>& counts, int limit);
 
 /// The Kraft sum of \p lengths in units of 2^-limit: the sum of

@@ -23,13 +23,13 @@
 
 namespace {
 
-constexpr std::size_t MaxBlock = std::size_t{1} << PackMaxBlockBits;
 constexpr std::size_t BlockHead = 9;            // kind, size, checksum
 constexpr std::size_t LengthBytes = 128;        // two code lengths a byte
 constexpr std::size_t StreamSizes = 4 * 4;      // the byte length of each stream
 constexpr std::size_t Padding = 16;             // readable zeros past a block's streams
 constexpr std::size_t EndBytes = 1 + 8 + 8;     // kind, size, checksum
-constexpr std::size_t HeaderBytes = 8;
+constexpr std::size_t HeaderBytes = 12;   // magic, version, limit, block size, flags, check
+constexpr std::size_t HeaderChecked = 8;  // the bytes the header's check covers
 
 std::uint64_t Load64(const unsigned char* at) {
   std::uint64_t word;
@@ -304,7 +304,7 @@ bool DecodeStreams(BitReader (&readers)[PackStreams], const unsigned char* const
 class FileReader {
 public:
   FileReader(const PackReader& reader, std::ostream& stream)
-      : read(reader), out(stream), input(MaxBlock + Padding), output(MaxBlock) {}
+      : read(reader), out(stream) {}
 
   PackResult Run() {
     PackResult result;
@@ -340,6 +340,9 @@ private:
       return "packed in format version " + std::to_string(header[4]) + "; this program reads version " +
              std::to_string(PackVersion);
     }
+    if (GetLe(header + HeaderChecked, 4) != BlockChecksum(header, HeaderChecked)) {
+      return "its header's check does not match: the file is damaged";
+    }
     limit = header[5];
     if (limit < 1 || limit > PackMaxLengthLimit) {
       return "its code length limit " + std::to_string(limit) + " is outside 1 to " +
@@ -350,6 +353,9 @@ private:
              " to 2^" + std::to_string(PackMaxBlockBits);
     }
     blockSize = std::size_t{1} << header[6];
+    // Left uninitialized: every byte is written before it is read.
+    input.reset(new unsigned char[blockSize + Padding]);
+    output.reset(new unsigned char[blockSize]);
     if (header[7] != 0) {
       return "its header has flags " + std::to_string(header[7]) + " this program does not know";
     }
@@ -406,7 +412,7 @@ private:
     if (size < 1 || size > blockSize) {
       return where + " holds " + std::to_string(size) + " bytes, outside 1 to " + std::to_string(blockSize);
     }
-    unsigned char* data = output.data();
+    unsigned char* data = output.get();
     if (kind == static_cast<unsigned char>(PackBlockKind::Stored)) {
       if (!Take(data, size)) {
         return Truncated(where);
@@ -458,22 +464,22 @@ private:
       return where + ": its streams hold " + std::to_string(total) + " bytes, not fewer than its " +
              std::to_string(size) + " (such a block is stored)";
     }
-    if (!Take(input.data(), static_cast<std::size_t>(total))) {
+    if (!Take(input.get(), static_cast<std::size_t>(total))) {
       return Truncated(where);
     }
-    std::fill_n(input.data() + total, Padding, 0);
+    std::fill_n(input.get() + total, Padding, 0);
     BuildTable(lengths);
-    BitReader readers[PackStreams] = {BitReader(input.data()), BitReader(input.data() + sizes[0]),
-                                      BitReader(input.data() + sizes[0] + sizes[1]),
-                                      BitReader(input.data() + sizes[0] + sizes[1] + sizes[2])};
+    BitReader readers[PackStreams] = {BitReader(input.get()), BitReader(input.get() + sizes[0]),
+                                      BitReader(input.get() + sizes[0] + sizes[1]),
+                                      BitReader(input.get() + sizes[0] + sizes[1] + sizes[2])};
     const unsigned char* const ends[PackStreams] = {readers[1].start, readers[2].start, readers[3].start,
-                                                    input.data() + total};
+                                                    input.get() + total};
     std::size_t n[PackStreams];
     unsigned char* to[PackStreams];
     std::size_t at = 0;
     for (int k = 0; k < PackStreams; ++k) {
       n[k] = StreamSymbols(size, k);
-      to[k] = output.data() + at;
+      to[k] = output.get() + at;
       at += n[k];
     }
     const std::uint64_t mask = (std::uint64_t{1} << limit) - 1;
@@ -513,8 +519,8 @@ private:
 
   const PackReader& read;
   std::ostream& out;
-  std::vector<unsigned char> input;   // a coded block's streams, and zeros after them
-  std::vector<unsigned char> output;  // the block's bytes
+  std::unique_ptr<unsigned char[]> input;   // a coded block's streams, and zeros after them
+  std::unique_ptr<unsigned char[]> output;  // the block's bytes
   std::vector<std::uint16_t> table;   // by the next `limit` bits: symbol, and length above
   ContentHash hash;
   int limit = 0;
@@ -531,6 +537,7 @@ PackResult PackStream(const PackReader& read, std::ostream& out) {
   header[4] = PackVersion;
   header[5] = PackLengthLimit;
   header[6] = PackBlockBits;
+  PutLe(header + HeaderChecked, BlockChecksum(header, HeaderChecked), 4);
   BlockWriter writer(out);
   writer.WriteBytes(header, sizeof header);
   std::vector<unsigned char> block(std::size_t{1} << PackBlockBits);
