@@ -132,7 +132,8 @@ std::array<std::uint64_t, PackSymbols> CountBytes(const unsigned char* data, std
 /// The coder of one block at a time, with its buffers.
 class BlockWriter {
 public:
-  explicit BlockWriter(std::ostream& stream) : out(stream), streams(StreamRoom * PackStreams) {}
+  explicit BlockWriter(std::ostream& stream)
+      : out(stream), streams(StreamRoom * PackStreams), pairs(std::size_t{PackSymbols} * PackSymbols) {}
 
   /// Writes the block of \p size bytes at \p data (1 to the block size).
   void Write(const unsigned char* data, std::size_t size) {
@@ -165,6 +166,21 @@ public:
     std::array<std::uint32_t, PackSymbols> entries{};
     for (std::size_t b = 0; b < entries.size(); ++b) {
       entries[b] = ReverseBits(codes[b], lengths[b]) | (std::uint32_t{lengths[b]} << 16U);
+    }
+    // The codes of every two bytes that occur, by the first byte times 256
+    // plus the second: the code bits above 5 bits of their length. Each row
+    // is one code shifted by one length, for the compiler to vectorize.
+    for (std::size_t first = 0; first < PackSymbols; ++first) {
+      if (lengths[first] == 0) {
+        continue;
+      }
+      const std::uint32_t firstCode = entries[first] & 0xFFFFU;
+      const std::uint32_t firstLength = lengths[first];
+      std::uint32_t* row = pairs.data() + first * PackSymbols;
+      for (std::size_t second = 0; second < PackSymbols; ++second) {
+        const std::uint32_t code = firstCode | ((entries[second] & 0xFFFFU) << firstLength);
+        row[second] = (code << 5U) | (firstLength + lengths[second]);
+      }
     }
     std::array<std::size_t, PackStreams> ends{};
     Encode(data, size, entries, ends);
@@ -205,17 +221,8 @@ private:
     }
     const std::uint32_t* e = entries.data();
     const std::size_t together = counts[PackStreams - 1] / 4 * 4;  // the last stream is the shortest
-    for (std::size_t i = 0; i < together; i += 4) {
-      for (int k = 0; k < PackStreams; ++k) {
-        BitWriter& w = writers[k];
-        const unsigned char* s = in[k] + i;
-        w.Put(e[s[0]]);
-        w.Put(e[s[1]]);
-        w.Put(e[s[2]]);
-        w.Put(e[s[3]]);
-        w.Flush();
-      }
-    }
+    EncodeTwo(in[0], in[1], together, pairs.data(), writers[0], writers[1]);
+    EncodeTwo(in[2], in[3], together, pairs.data(), writers[2], writers[3]);
     for (int k = 0; k < PackStreams; ++k) {
       BitWriter& w = writers[k];
       for (std::size_t i = together; i < counts[k]; ++i) {
@@ -227,8 +234,48 @@ private:
     }
   }
 
+  /// Codes the first \p count (a multiple of 4) bytes of \p in0 and \p in1
+  /// into \p w0 and \p w1, side by side, two bytes a lookup in \p pair. The
+  /// writers' state is kept in locals meanwhile: stores through the byte
+  /// pointers could otherwise change it, as far as the compiler knows, and
+  /// it would be read again after every store.
+  static void EncodeTwo(const unsigned char* in0, const unsigned char* in1, std::size_t count,
+                        const std::uint32_t* pair, BitWriter& w0, BitWriter& w1) {
+    std::uint64_t bits0 = w0.bits;
+    std::uint64_t bits1 = w1.bits;
+    unsigned count0 = w0.count;
+    unsigned count1 = w1.count;
+    unsigned char* at0 = w0.at;
+    unsigned char* at1 = w1.at;
+    for (std::size_t i = 0; i < count; i += 4) {
+      for (std::size_t j = 0; j < 4; j += 2) {
+        const std::uint32_t a = pair[(unsigned{in0[i + j]} << 8U) | in0[i + j + 1]];
+        const std::uint32_t b = pair[(unsigned{in1[i + j]} << 8U) | in1[i + j + 1]];
+        bits0 |= std::uint64_t{a >> 5U} << count0;
+        count0 += a & 31U;
+        bits1 |= std::uint64_t{b >> 5U} << count1;
+        count1 += b & 31U;
+      }
+      Store64(at0, bits0);
+      Store64(at1, bits1);
+      at0 += count0 >> 3U;
+      at1 += count1 >> 3U;
+      bits0 >>= count0 & ~7U;
+      bits1 >>= count1 & ~7U;
+      count0 &= 7U;
+      count1 &= 7U;
+    }
+    w0.bits = bits0;
+    w1.bits = bits1;
+    w0.count = count0;
+    w1.count = count1;
+    w0.at = at0;
+    w1.at = at1;
+  }
+
   std::ostream& out;
   std::vector<unsigned char> streams;
+  std::vector<std::uint32_t> pairs;  // the codes of two bytes (see Write)
 };
 
 // --- Reading ----------------------------------------------------------------
@@ -255,46 +302,66 @@ struct BitReader {
     count -= length;
     return static_cast<unsigned char>(entry);
   }
+  /// Takes the codes of up to two symbols through \p pairs: both symbols in
+  /// the low 16 bits, the bits they take above, and how many there are (1
+  /// or 2) in the top byte. Writes two bytes at \p to and moves it past the
+  /// symbols taken.
+  void DecodePair(const std::uint32_t* pairs, std::uint64_t mask, unsigned char*& to) {
+    const std::uint32_t entry = pairs[bits & mask];
+    const auto both = static_cast<std::uint16_t>(entry);
+    std::memcpy(to, &both, sizeof both);
+    to += entry >> 24U;
+    const unsigned length = (entry >> 16U) & 0xFFU;
+    bits >>= length;
+    count -= length;
+  }
   [[nodiscard]] std::uint64_t Consumed() const {
     return static_cast<std::uint64_t>(at - start) * 8 - count;
   }
 };
 
-/// Decodes \p n symbols from each of the four readers into \p out, \p perRefill
-/// codes a refill: the four streams interleaved while they are far from
-/// their ends, then one by one. False when a stream runs past its end (one
-/// of \p ends, which the padding follows).
+/// Decodes \p n symbols from each of the four readers into \p out: while
+/// the four streams are far from their ends, all four at once, \p perRefill
+/// lookups of up to two symbols each a refill (through \p pairs); then one
+/// by one, a symbol a lookup (through \p single). False when a stream runs
+/// past its end (one of \p ends, which the padding follows).
 template <int PerRefill>
 bool DecodeStreams(BitReader (&readers)[PackStreams], const unsigned char* const (&ends)[PackStreams],
                    const std::size_t (&n)[PackStreams], unsigned char* const (&out)[PackStreams],
-                   const std::uint16_t* table, std::uint64_t mask) {
-  std::size_t done = 0;
-  const std::size_t together = n[PackStreams - 1];
-  while (done + PerRefill <= together && readers[0].at <= ends[0] && readers[1].at <= ends[1] &&
-         readers[2].at <= ends[2] && readers[3].at <= ends[3]) {
+                   const std::uint16_t* single, const std::uint32_t* pairs, std::uint64_t mask) {
+  unsigned char* at[PackStreams];
+  const unsigned char* stop[PackStreams];  // a refill's lookups write below each stream's end
+  bool fast = true;
+  for (int k = 0; k < PackStreams; ++k) {
+    at[k] = out[k];
+    fast = fast && n[k] >= 2 * PerRefill;
+    stop[k] = out[k] + (n[k] >= 2 * PerRefill ? n[k] - 2 * PerRefill : 0);
+  }
+  while (fast && at[0] <= stop[0] && at[1] <= stop[1] && at[2] <= stop[2] && at[3] <= stop[3] &&
+         readers[0].at <= ends[0] && readers[1].at <= ends[1] && readers[2].at <= ends[2] &&
+         readers[3].at <= ends[3]) {
     readers[0].Refill();
     readers[1].Refill();
     readers[2].Refill();
     readers[3].Refill();
     for (int j = 0; j < PerRefill; ++j) {
-      out[0][done + static_cast<std::size_t>(j)] = readers[0].Decode(table, mask);
-      out[1][done + static_cast<std::size_t>(j)] = readers[1].Decode(table, mask);
-      out[2][done + static_cast<std::size_t>(j)] = readers[2].Decode(table, mask);
-      out[3][done + static_cast<std::size_t>(j)] = readers[3].Decode(table, mask);
+      readers[0].DecodePair(pairs, mask, at[0]);
+      readers[1].DecodePair(pairs, mask, at[1]);
+      readers[2].DecodePair(pairs, mask, at[2]);
+      readers[3].DecodePair(pairs, mask, at[3]);
     }
-    done += PerRefill;
   }
   for (int k = 0; k < PackStreams; ++k) {
     BitReader& r = readers[k];
     const auto room = static_cast<std::uint64_t>(ends[k] - r.start) * 8;
-    for (std::size_t i = done; i < n[k]; ++i) {
+    for (unsigned char* end = out[k] + n[k]; at[k] < end; ++at[k]) {
       // Within the stream's bits the next word read ends at most 15 bytes past
       // its end, in the next stream or the padding.
       if (r.Consumed() > room) {
         return false;
       }
       r.Refill();
-      out[k][i] = r.Decode(table, mask);
+      *at[k] = r.Decode(single, mask);
     }
   }
   return true;
@@ -483,8 +550,8 @@ private:
       at += n[k];
     }
     const std::uint64_t mask = (std::uint64_t{1} << limit) - 1;
-    const bool inside = limit <= 11 ? DecodeStreams<5>(readers, ends, n, to, table.data(), mask)
-                                    : DecodeStreams<4>(readers, ends, n, to, table.data(), mask);
+    const bool inside = limit <= 11 ? DecodeStreams<5>(readers, ends, n, to, table.data(), pairs.data(), mask)
+                                    : DecodeStreams<4>(readers, ends, n, to, table.data(), pairs.data(), mask);
     for (int k = 0; k < PackStreams; ++k) {
       const std::uint64_t used = readers[k].Consumed();
       const std::uint64_t room = std::uint64_t{sizes[k]} * 8;
@@ -515,6 +582,16 @@ private:
         table[i] = entry;
       }
     }
+    // Each entry's code, and the one after it when the bits left hold it whole.
+    pairs.resize(table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      const unsigned first = table[i] >> 8U;
+      const std::uint16_t next = table[i >> first];
+      const unsigned second = next >> 8U;
+      pairs[i] = first + second <= static_cast<unsigned>(limit)
+                     ? (table[i] & 0xFFU) | ((next & 0xFFU) << 8U) | ((first + second) << 16U) | (2U << 24U)
+                     : (table[i] & 0xFFU) | (first << 16U) | (1U << 24U);
+    }
   }
 
   const PackReader& read;
@@ -522,6 +599,7 @@ private:
   std::unique_ptr<unsigned char[]> input;   // a coded block's streams, and zeros after them
   std::unique_ptr<unsigned char[]> output;  // the block's bytes
   std::vector<std::uint16_t> table;   // by the next `limit` bits: symbol, and length above
+  std::vector<std::uint32_t> pairs;   // by the next `limit` bits: one or two symbols (see DecodePair)
   ContentHash hash;
   int limit = 0;
   std::size_t blockSize = 0;
