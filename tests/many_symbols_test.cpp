@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <queue>
@@ -97,6 +98,49 @@ TEST(SizedHeap, AnUntracedBuildWritesNoLineButTheListing) {
   b.LevelOrder();
   EXPECT_EQ(untraced.str(), "31 13 18 6 7 9 9 3 4 4 5 2 2 1 1 ");
   EXPECT_EQ(traced.str().substr(traced.str().size() - untraced.str().size()), untraced.str());
+}
+
+TEST(CanonicalLeafCodes, FollowFromTheLengthsAlone) {
+  const struct {
+    const char* what;
+    std::vector<LeafCode> codes;
+    std::vector<std::string> canonical;
+  } cases[] = {
+      {"the README's 1 1 1 1 2",
+       {{1, "00", 0}, {1, "01", 1}, {1, "100", 2}, {1, "101", 3}, {2, "11", 4}},
+       {"00", "01", "110", "111", "10"}},
+      {"ties by position, not by place in the tree",
+       {{5, "0", 3}, {1, "110", 2}, {1, "111", 0}, {2, "10", 1}},
+       {"0", "111", "110", "10"}},
+      {"one leaf", {{4, "0", 0}}, {"0"}},
+      {"none", {}, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CanonicalLeafCodes(c.codes), c.canonical) << c.what;
+  }
+  // Any tree: the same lengths, no code a prefix of another, and the codes of
+  // one length rising with the position.
+  std::vector<int> weights;
+  for (int i = 0; i < 90; ++i) {
+    weights.push_back(i % 3 == 0 ? -i : i * i);  // negative weights make deep trees
+  }
+  UntracedBuild build;
+  ASSERT_TRUE(build.builder.CreateTree(weights.data(), static_cast<int>(weights.size())));
+  const std::vector<LeafCode> codes = LeafCodes(build.builder.Root());
+  const std::vector<std::string> canonical = CanonicalLeafCodes(codes);
+  std::vector<std::pair<std::string, int>> sorted;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    EXPECT_EQ(canonical[i].size(), codes[i].code.size());
+    sorted.emplace_back(canonical[i], codes[i].position);
+  }
+  std::sort(sorted.begin(), sorted.end());
+  for (std::size_t i = 1; i < sorted.size(); ++i) {
+    EXPECT_NE(sorted[i].first.rfind(sorted[i - 1].first, 0), 0U) << sorted[i - 1].first;
+    if (sorted[i].first.size() == sorted[i - 1].first.size()) {
+      EXPECT_LT(sorted[i - 1].second, sorted[i].second);
+    }
+  }
+  EXPECT_GT(sorted.back().first.size(), 30U);  // deeper than any 32-bit number of bits
 }
 
 #ifndef __EMSCRIPTEN__
