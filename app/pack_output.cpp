@@ -52,9 +52,11 @@ template <typename Work> std::string OverFile(const std::string& path, Work work
 }  // namespace
 
 std::string WritePacked(std::ostream& out, const std::string& path) {
+  WidenOutputPipe();
   return OverFile(path, [&out](const PackReader& read) { return PackStream(read, out); });
 }
 
 std::string WriteUnpacked(std::ostream& out, const std::string& path) {
+  WidenOutputPipe();
   return OverFile(path, [&out](const PackReader& read) { return UnpackStream(read, out); });
 }

@@ -48,6 +48,8 @@ bool IsRegularFile(std::FILE* file) {
 
 bool IsTerminal(std::FILE* file) { return _isatty(_fileno(file)) != 0; }
 
+void WidenOutputPipe() {}
+
 OwnedFile CreateTemporaryFile(std::string& error) {
   std::error_code failure;
   const std::filesystem::path folder = std::filesystem::temp_directory_path(failure);

@@ -128,12 +128,11 @@ void ChooseOutput(Reading& reading, std::string_view name, TraceOutput output) {
 std::optional<UsageError> ParseOption(const std::vector<std::string_view>& args, std::size_t& i, Reading& reading) {
   TraceOptions& options = reading.options;
   const std::string_view arg = args[i];
-  constexpr std::pair<std::string_view, TraceOutput> Outputs[] = {
-      {"--dot", TraceOutput::Dot},
-      {"--json", TraceOutput::Json},
-      {"--html", TraceOutput::Html},
-      {"--compress", TraceOutput::Compress},
-      {"--decompress", TraceOutput::Decompress}};
+  constexpr std::pair<std::string_view, TraceOutput> Outputs[] = {{"--dot", TraceOutput::Dot},
+                                                                  {"--json", TraceOutput::Json},
+                                                                  {"--html", TraceOutput::Html},
+                                                                  {"--compress", TraceOutput::Compress},
+                                                                  {"--decompress", TraceOutput::Decompress}};
   for (const auto& [name, output] : Outputs) {
     if (arg == name) {
       ChooseOutput(reading, name, output);

@@ -49,8 +49,7 @@ CodeLengths PackageMerge(const std::array<std::uint64_t, PackSymbols>& counts, i
     std::size_t pair = 0;
     const std::size_t pairs = below.size() / 2;
     while (leaf < n || pair < pairs) {
-      const bool takeLeaf =
-          pair == pairs || (leaf < n && leaves[leaf].first <= below[2 * pair] + below[2 * pair + 1]);
+      const bool takeLeaf = pair == pairs || (leaf < n && leaves[leaf].first <= below[2 * pair] + below[2 * pair + 1]);
       isLeaf[level].push_back(takeLeaf);
       weights.push_back(takeLeaf ? leaves[leaf++].first : below[2 * pair] + below[2 * pair + 1]);
       pair += takeLeaf ? 0 : 1;

@@ -23,13 +23,13 @@
 
 namespace {
 
-constexpr std::size_t BlockHead = 9;            // kind, size, checksum
-constexpr std::size_t LengthBytes = 128;        // two code lengths a byte
-constexpr std::size_t StreamSizes = 4 * 4;      // the byte length of each stream
-constexpr std::size_t Padding = 16;             // readable zeros past a block's streams
-constexpr std::size_t EndBytes = 1 + 8 + 8;     // kind, size, checksum
-constexpr std::size_t HeaderBytes = 12;   // magic, version, limit, block size, flags, check
-constexpr std::size_t HeaderChecked = 8;  // the bytes the header's check covers
+constexpr std::size_t BlockHead = 9;         // kind, size, checksum
+constexpr std::size_t LengthBytes = 128;     // two code lengths a byte
+constexpr std::size_t StreamSizes = 4 * 4;   // the byte length of each stream
+constexpr std::size_t Padding = 16;          // readable zeros past a block's streams
+constexpr std::size_t EndBytes = 1 + 8 + 8;  // kind, size, checksum
+constexpr std::size_t HeaderBytes = 12;      // magic, version, limit, block size, flags, check
+constexpr std::size_t HeaderChecked = 8;     // the bytes the header's check covers
 
 std::uint64_t Load64(const unsigned char* at) {
   std::uint64_t word;
@@ -102,29 +102,30 @@ struct BitWriter {
   }
 };
 
-/// Counts the bytes of \p data in four tables at once, so that repeated
-/// bytes do not wait for one count.
+/// Counts the bytes of \p data in eight tables, one for each byte of a
+/// word, so that a repeated byte (a space, a lead byte) does not wait for
+/// its own count.
 std::array<std::uint64_t, PackSymbols> CountBytes(const unsigned char* data, std::size_t size) {
-  std::vector<std::uint32_t> tables(4 * PackSymbols, 0);
+  constexpr std::size_t Tables = 8;
+  std::vector<std::uint32_t> tables(Tables * PackSymbols, 0);
   std::uint32_t* t = tables.data();
   std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    const std::uint64_t word = Load64(data + i);
-    ++t[word & 0xFFU];
-    ++t[PackSymbols + ((word >> 8U) & 0xFFU)];
-    ++t[2 * PackSymbols + ((word >> 16U) & 0xFFU)];
-    ++t[3 * PackSymbols + ((word >> 24U) & 0xFFU)];
-    ++t[(word >> 32U) & 0xFFU];
-    ++t[PackSymbols + ((word >> 40U) & 0xFFU)];
-    ++t[2 * PackSymbols + ((word >> 48U) & 0xFFU)];
-    ++t[3 * PackSymbols + (word >> 56U)];
+  for (; i + 16 <= size; i += 16) {
+    const std::uint64_t low = Load64(data + i);
+    const std::uint64_t high = Load64(data + i + 8);
+    for (std::size_t k = 0; k < Tables; ++k) {
+      ++t[k * PackSymbols + ((low >> (8 * k)) & 0xFFU)];
+      ++t[k * PackSymbols + ((high >> (8 * k)) & 0xFFU)];
+    }
   }
   for (; i < size; ++i) {
     ++t[data[i]];
   }
   std::array<std::uint64_t, PackSymbols> counts{};
-  for (std::size_t b = 0; b < counts.size(); ++b) {
-    counts[b] = std::uint64_t{t[b]} + t[PackSymbols + b] + t[2 * PackSymbols + b] + t[3 * PackSymbols + b];
+  for (std::size_t k = 0; k < Tables; ++k) {
+    for (std::size_t b = 0; b < counts.size(); ++b) {
+      counts[b] += t[k * PackSymbols + b];
+    }
   }
   return counts;
 }
@@ -315,9 +316,7 @@ struct BitReader {
     bits >>= length;
     count -= length;
   }
-  [[nodiscard]] std::uint64_t Consumed() const {
-    return static_cast<std::uint64_t>(at - start) * 8 - count;
-  }
+  [[nodiscard]] std::uint64_t Consumed() const { return static_cast<std::uint64_t>(at - start) * 8 - count; }
 };
 
 /// Decodes \p n symbols from each of the four readers into \p out: while
@@ -338,8 +337,7 @@ bool DecodeStreams(BitReader (&readers)[PackStreams], const unsigned char* const
     stop[k] = out[k] + (n[k] >= 2 * PerRefill ? n[k] - 2 * PerRefill : 0);
   }
   while (fast && at[0] <= stop[0] && at[1] <= stop[1] && at[2] <= stop[2] && at[3] <= stop[3] &&
-         readers[0].at <= ends[0] && readers[1].at <= ends[1] && readers[2].at <= ends[2] &&
-         readers[3].at <= ends[3]) {
+         readers[0].at <= ends[0] && readers[1].at <= ends[1] && readers[2].at <= ends[2] && readers[3].at <= ends[3]) {
     readers[0].Refill();
     readers[1].Refill();
     readers[2].Refill();
@@ -370,8 +368,7 @@ bool DecodeStreams(BitReader (&readers)[PackStreams], const unsigned char* const
 /// The reading of one packed file.
 class FileReader {
 public:
-  FileReader(const PackReader& reader, std::ostream& stream)
-      : read(reader), out(stream) {}
+  FileReader(const PackReader& reader, std::ostream& stream) : read(reader), out(stream) {}
 
   PackResult Run() {
     PackResult result;
@@ -556,8 +553,7 @@ private:
       const std::uint64_t used = readers[k].Consumed();
       const std::uint64_t room = std::uint64_t{sizes[k]} * 8;
       if (!inside || used > room) {
-        return where + ": stream " + std::to_string(k + 1) + " ends before its " + std::to_string(n[k]) +
-               " symbols do";
+        return where + ": stream " + std::to_string(k + 1) + " ends before its " + std::to_string(n[k]) + " symbols do";
       }
       // The stream's last byte is the one its last code ends in, and the bits
       // after that code are 0.
@@ -598,8 +594,8 @@ private:
   std::ostream& out;
   std::unique_ptr<unsigned char[]> input;   // a coded block's streams, and zeros after them
   std::unique_ptr<unsigned char[]> output;  // the block's bytes
-  std::vector<std::uint16_t> table;   // by the next `limit` bits: symbol, and length above
-  std::vector<std::uint32_t> pairs;   // by the next `limit` bits: one or two symbols (see DecodePair)
+  std::vector<std::uint16_t> table;         // by the next `limit` bits: symbol, and length above
+  std::vector<std::uint32_t> pairs;         // by the next `limit` bits: one or two symbols (see DecodePair)
   ContentHash hash;
   int limit = 0;
   std::size_t blockSize = 0;

@@ -180,7 +180,8 @@ TEST(HuffmanTrace, GoodRuns) {
     return options;
   };
   // Each leaf's code, its length and the canonical code of those lengths.
-  const std::string codes = "4 00 2 00\n5 01 2 01\n6 10 2 10\n0 11000 5 11110\n1 11001 5 11111\n2 1101 4 1110\n3 111 3 110\nWPL 52\n";
+  const std::string codes =
+      "4 00 2 00\n5 01 2 01\n6 10 2 10\n0 11000 5 11110\n1 11001 5 11111\n2 1101 4 1110\n3 111 3 110\nWPL 52\n";
   const Case cases[] = {
       {"gbk is huffman's output plus a newline", with({"--encoding", "gbk"}), {}, Exact, Golden() + "\n"},
       {"--encoding=", with({"--encoding=utf-8"}), {}, Exact, GoldenInUtf8() + "\n"},
@@ -471,7 +472,10 @@ TEST(HuffmanTraceText, CodesATextSymbolBySymbol) {
        "ratio: 1.000 of fixed-length, 0.083 of text\n"},
       // Counts 1 1 1 2: the descent stops at an equal child, so d is taken
       // before the combined a+b, and d gets the one-bit code.
-      {"the heap's tie rules pick the codes", {"--text", "abcdd"}, "", "a 1 110 3 3 110\nb 1 111 3 3 111\nc 1 10 2 2 10\nd 2 0 2 1 0\n"},
+      {"the heap's tie rules pick the codes",
+       {"--text", "abcdd"},
+       "",
+       "a 1 110 3 3 110\nb 1 111 3 3 111\nc 1 10 2 2 10\nd 2 0 2 1 0\n"},
       {"one symbol is coded as 0",
        {"--text", "aaaa", "--encode"},
        "",
@@ -484,7 +488,8 @@ TEST(HuffmanTraceText, CodesATextSymbolBySymbol) {
       {"one symbol in --json: code 0, WPL the count",
        {"--json", "--text", "aaaa"},
        "",
-       "\"code\": \"0\",\n      \"length\": 1,\n      \"canonical\": \"0\",\n      \"symbol\": \"a\"\n    }\n  ],\n  \"wpl\": 4\n}\n"},
+       "\"code\": \"0\",\n      \"length\": 1,\n      \"canonical\": \"0\",\n      \"symbol\": \"a\"\n    }\n  ],\n  "
+       "\"wpl\": 4\n}\n"},
       {"controls and spaces by number",
        {"--text", "a\tb\n\n a"},
        "",
@@ -521,7 +526,9 @@ TEST(HuffmanTraceText, CodesATextSymbolBySymbol) {
   EXPECT_EQ(doc["symbols"], nlohmann::json::parse(R"(["U+0020", "a", "b"])"));
   // The combined space+a climbs past the leaf b on insertion, so b is the right
   // child; canonically, the one code of length 1 is 0.
-  EXPECT_EQ(doc["codes"][2], nlohmann::json::parse(R"({"weight": 2, "position": 2, "code": "1", "length": 1, "canonical": "0", "symbol": "b"})"));
+  EXPECT_EQ(doc["codes"][2],
+            nlohmann::json::parse(
+                R"({"weight": 2, "position": 2, "code": "1", "length": 1, "canonical": "0", "symbol": "b"})"));
   EXPECT_EQ(Trace({"--text", "aaaa", "--json"}).out.find("\"code\": \"0\"") != std::string::npos, true);
 }
 

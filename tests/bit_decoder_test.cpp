@@ -45,8 +45,9 @@ struct Coded {
       if (unit == SymbolUnit::CodePoint) {
         length = Utf8Sequence(reinterpret_cast<const unsigned char*>(text.data() + at), text.size() - at, symbol);
       }
-      const auto found = std::lower_bound(symbols.begin(), symbols.end(), symbol,
-                                          [](const SymbolCount& entry, std::uint32_t value) { return entry.symbol < value; });
+      const auto found =
+          std::lower_bound(symbols.begin(), symbols.end(), symbol,
+                           [](const SymbolCount& entry, std::uint32_t value) { return entry.symbol < value; });
       bits += codes[static_cast<std::size_t>(found - symbols.begin())];
       at += static_cast<std::size_t>(length);
     }
@@ -99,8 +100,8 @@ TEST(BitDecoder, TheTableDecodesAsTheTreeDoesInBlocksOfEverySize) {
     std::string whole;
     EXPECT_EQ(DecodeBits(coded.bits, coded.build.builder.Root(), coded.symbols, c.unit, whole), std::nullopt);
     EXPECT_TRUE(whole == c.text);
-    for (const std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{11}, std::size_t{12},
-                                    std::size_t{13}, std::size_t{64}, std::size_t{1000}}) {
+    for (const std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{11}, std::size_t{12}, std::size_t{13},
+                                    std::size_t{64}, std::size_t{1000}}) {
       BitDecoder decoder(coded.build.builder.Root(), coded.symbols, c.unit);
       std::string text;
       for (std::size_t at = 0; at < coded.bits.size(); at += block) {
@@ -131,8 +132,8 @@ TEST(BitDecoder, AFaultIsFoundAtItsOffsetWhereverItFalls) {
     }
     // Cut there: the bits end inside a code unless a code ends right there.
     std::string text;
-    const auto cut = DecodeBits(std::string_view(coded.bits).substr(0, at), coded.build.builder.Root(),
-                                coded.symbols, SymbolUnit::CodePoint, text);
+    const auto cut = DecodeBits(std::string_view(coded.bits).substr(0, at), coded.build.builder.Root(), coded.symbols,
+                                SymbolUnit::CodePoint, text);
     if (cut) {
       EXPECT_LT(cut->offset, at);
       EXPECT_EQ(cut->reason, "the bits end inside the code that starts there");

@@ -43,8 +43,8 @@ std::int64_t OptimalCost(const std::vector<int>& weights) {
 }
 
 TEST(SizedHeap, TracesExactlyAsTheFixedHeapDoes) {
-  const std::vector<std::vector<int>> lists = {
-      {0, 1, 2, 3, 4, 5, 6}, {0, 0, 0, 1}, {1, 1, 1, 2}, {1, 1, 1, 1, 2}, {-3, 4, -1, 0, 9}, std::vector<int>(100, 7)};
+  const std::vector<std::vector<int>> lists = {{0, 1, 2, 3, 4, 5, 6}, {0, 0, 0, 1},      {1, 1, 1, 2},
+                                               {1, 1, 1, 1, 2},       {-3, 4, -1, 0, 9}, std::vector<int>(100, 7)};
   for (const auto& weights : lists) {
     SCOPED_TRACE(weights.size());
     std::ostringstream fixed;
@@ -260,8 +260,9 @@ TEST(HuffmanTraceManySymbols, TheRecordOfABigBuildHoldsTheTreeAndCodesWithoutSte
   }
   const ProcessResult page = Trace({"--html", "--text", text});
   ASSERT_EQ(page.exitCode, 0);
-  EXPECT_EQ(page.err, "huffman-trace: note: 150 distinct symbols; the page draws the steps of at most 100 and shows "
-                      "the codes, totals and text without them\n");
+  EXPECT_EQ(page.err,
+            "huffman-trace: note: 150 distinct symbols; the page draws the steps of at most 100 and shows "
+            "the codes, totals and text without them\n");
   EXPECT_NE(page.out.find("data-steps=\"0\""), std::string::npos);
   EXPECT_NE(page.out.find("\"stepsLeftOut\":true"), std::string::npos);
   EXPECT_EQ(Trace({"--html", "--text", Distinct(100)}).err, "");

@@ -71,6 +71,18 @@ TEST(HuffmanTracePack, FilesComeBackFromAPathAndFromStandardInput) {
   }
 }
 
+TEST(HuffmanTracePack, TheGoldenOutputPacksToItsGoldenPackedFile) {
+  // The format and the coder's choices, pinned: huffman's 571 bytes make one
+  // coded block, whose code lengths, streams and checksums are these bytes.
+  const ProcessResult packed = Trace({"--compress", "--file", GOLDEN_DIR "/huffman.out"});
+  EXPECT_EQ(packed.exitCode, 0);
+  EXPECT_TRUE(packed.out == ReadFile(GOLDEN_DIR "/huffman.out.hp"));
+  EXPECT_EQ(packed.out[12], '\x02');  // coded
+  const ProcessResult back = Trace({"--decompress", "--file", GOLDEN_DIR "/huffman.out.hp"});
+  EXPECT_EQ(back.exitCode, 0);
+  EXPECT_TRUE(back.out == ReadFile(GOLDEN_DIR "/huffman.out"));
+}
+
 TEST(HuffmanTracePack, PackedDataIsNotWrittenToATerminal) {
 #ifdef _WIN32
   GTEST_SKIP() << "the runner gives no console as standard output";
@@ -79,8 +91,9 @@ TEST(HuffmanTracePack, PackedDataIsNotWrittenToATerminal) {
   const ProcessResult refused = Trace({"--compress", "--file", original.path}, "/dev/null", StdoutKind::Terminal);
   EXPECT_EQ(refused.exitCode, 2);
   EXPECT_EQ(refused.out, "");
-  EXPECT_EQ(refused.err, "huffman-trace: packed data is not written to a terminal; redirect standard output to a "
-                         "file or a pipe\n");
+  EXPECT_EQ(refused.err,
+            "huffman-trace: packed data is not written to a terminal; redirect standard output to a "
+            "file or a pipe\n");
   // The terminal is read back: what is written there shows.
   const ProcessResult help = Trace({"--help"}, "/dev/null", StdoutKind::Terminal);
   EXPECT_EQ(help.exitCode, 0);
@@ -107,18 +120,29 @@ TEST(HuffmanTracePack, DamagedFilesAreRefusedByName) {
     std::vector<std::string> args;
     std::string stdinPath;
     std::string message;
-  } cases[] = {  // the whole message, or its start for a flipped bit
-      {"a flipped bit", {"--decompress", "--file", damaged.path}, "/dev/null",
+  } cases[] = {
+      // the whole message, or its start for a flipped bit
+      {"a flipped bit",
+       {"--decompress", "--file", damaged.path},
+       "/dev/null",
        "'" + damaged.path + "': block 1 (at byte 12): "},
-      {"a truncation, from standard input", {"--decompress", "--file", "-"}, cut.path,
+      {"a truncation, from standard input",
+       {"--decompress", "--file", "-"},
+       cut.path,
        "standard input: it ends early, inside the end (at byte " + std::to_string(packed.size() - 3) +
            "): the file is cut short"},
-      {"trailing bytes", {"--decompress", "--file", longer.path}, "/dev/null",
+      {"trailing bytes",
+       {"--decompress", "--file", longer.path},
+       "/dev/null",
        "'" + longer.path + "': bytes follow the end of the packed data (at byte " + std::to_string(packed.size()) +
            ")"},
-      {"not a packed file", {"--decompress", "--file", notPacked.path}, "/dev/null",
+      {"not a packed file",
+       {"--decompress", "--file", notPacked.path},
+       "/dev/null",
        "'" + notPacked.path + "': not a packed file (it does not start with the bytes 89 48 55 46)"},
-      {"a missing file", {"--compress", "--file", "/nonexistent/x"}, "/dev/null",
+      {"a missing file",
+       {"--compress", "--file", "/nonexistent/x"},
+       "/dev/null",
        "cannot open '/nonexistent/x': No such file or directory"},
   };
   for (const auto& c : cases) {
@@ -126,8 +150,8 @@ TEST(HuffmanTracePack, DamagedFilesAreRefusedByName) {
     const ProcessResult run = Trace(c.args, c.stdinPath);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err.rfind("huffman-trace: " + c.message, 0), 0U) << run.err;  // begins with it
-    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1);                         // one line
-    EXPECT_TRUE(Text(5000).compare(0, run.out.size(), run.out) == 0);  // at most whole blocks, in order
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1);                          // one line
+    EXPECT_TRUE(Text(5000).compare(0, run.out.size(), run.out) == 0);           // at most whole blocks, in order
   }
 }
 

@@ -57,7 +57,7 @@ std::uint64_t Cost(const Counts& counts, const CodeLengths& lengths) {
 struct CountsCase {
   const char* what;
   Counts counts;
-  int exactFrom;  // the limit from which the code is the tree's own, optimal
+  int exactFrom;                                  // the limit from which the code is the tree's own, optimal
   std::map<int, std::uint64_t> limitedCost = {};  // the optimal cost within a lower limit, worked out by hand
 };
 
@@ -80,14 +80,11 @@ std::vector<CountsCase> CountsCases() {
   for (std::size_t i = 0; i < 256; ++i) {
     skewed[i] = i < 16 ? 1000000 : 1;
   }
-    // Within 9 bits the rare bytes take 240/512 of Kraft's sum: one common byte
+  // Within 9 bits the rare bytes take 240/512 of Kraft's sum: one common byte
   // keeps 4 bits, 15 get 5, the rare ones 9. Within 11, 12 common bytes keep
   // 4 bits, 4 get 5, 16 rare ones 10 and the rest 11; within 12, 14 keep 4,
   // 2 get 5, 16 rare ones 11 and the rest 12.
-  cases.push_back({"16 common bytes and 240 rare ones",
-                   skewed,
-                   13,
-                   {{9, 79002160}, {11, 68002624}, {12, 66002864}}});
+  cases.push_back({"16 common bytes and 240 rare ones", skewed, 13, {{9, 79002160}, {11, 68002624}, {12, 66002864}}});
   Counts two{};
   two['a'] = 1;
   two['b'] = 1000000;
@@ -242,7 +239,8 @@ TEST(PackedFile, EverySizeClassComesBackByteForByte) {
       {"empty", "", Header},
       {"one byte", "x", Header + 10},
       {"one byte repeated", std::string(3 * Block + 5, 'a'), Header + 4 * 10},
-      {"two bytes alternating", [] {
+      {"two bytes alternating",
+       [] {
          std::string s;
          for (std::size_t i = 0; i < 100000; ++i) {
            s += i % 2 != 0 ? 'a' : 'b';
@@ -286,8 +284,8 @@ TEST(PackedFile, EveryFlippedBitAndEveryTruncationIsRefused) {
   for (std::size_t size = 0; size < packed.size(); ++size) {
     ASSERT_NE(Unpack(packed.substr(0, size), back), "") << "cut to " << size;
   }
-  EXPECT_EQ(Unpack(packed + "x", back), "bytes follow the end of the packed data (at byte " +
-                                            std::to_string(packed.size()) + ")");
+  EXPECT_EQ(Unpack(packed + "x", back),
+            "bytes follow the end of the packed data (at byte " + std::to_string(packed.size()) + ")");
 }
 
 TEST(PackedFile, ADamagedBlockIsNeverWritten) {
@@ -349,12 +347,15 @@ TEST(PackedFile, EachFaultIsNamed) {
       {"an empty block", Patched(text, First + 1, std::string(4, '\0')), block + " holds 0 bytes, outside 1 to 262144"},
       {"a block too big", Patched(text, First + 1, std::string("\x01\x00\x04\x00", 4)),
        block + " holds 262145 bytes, outside 1 to 262144"},
-      {"a code longer than the limit", lengthsTooLong, block + " has a code length of 13, above the file's limit of 11"},
-      {"lengths that are no complete code", incomplete, block + ": its code lengths do not make a complete prefix code"},
+      {"a code longer than the limit", lengthsTooLong,
+       block + " has a code length of 13, above the file's limit of 11"},
+      {"lengths that are no complete code", incomplete,
+       block + ": its code lengths do not make a complete prefix code"},
       {"streams as big as the block",
        Patched(text, lengthsAt + 128, std::string("\xE2\x04\0\0\xE2\x04\0\0\xE2\x04\0\0\xE2\x04\0\0", 16)),
        block + ": its streams hold 5000 bytes, not fewer than its 5000 (such a block is stored)"},
-      {"a stored byte changed", Patched(stored, First + 9, "?"), block + ": its checksum does not match: the file is damaged"},
+      {"a stored byte changed", Patched(stored, First + 9, "?"),
+       block + ": its checksum does not match: the file is damaged"},
       {"the end's size", Patched(stored, stored.size() - 16, "\x65"),
        "its end gives the size 101 but the blocks hold 100 bytes"},
       {"the end's checksum", Patched(stored, stored.size() - 1, std::string(1, static_cast<char>(stored.back() ^ 1))),

@@ -70,13 +70,13 @@ private:
   std::size_t DecodeByTable(std::string_view bits, char*& out) const;
 
   const HuffmanNode* root;
-  const HuffmanNode* node;         // where the code being read has got to
-  std::vector<std::string> texts;  // the bytes of each leaf's symbol, by input position
-  std::vector<Entry> table;        // by the next TableBits bits, when the root is not a leaf
+  const HuffmanNode* node;          // where the code being read has got to
+  std::vector<std::string> texts;   // the bytes of each leaf's symbol, by input position
+  std::vector<Entry> table;         // by the next TableBits bits, when the root is not a leaf
   std::unique_ptr<char[]> scratch;  // the table's text before it is appended
   std::size_t scratchSize = 0;
-  std::uint64_t offset = 0;        // bits taken
-  std::uint64_t codeStart = 0;     // the offset of the code being read
+  std::uint64_t offset = 0;     // bits taken
+  std::uint64_t codeStart = 0;  // the offset of the code being read
 };
 
 /// Decodes \p bits with the tree under \p root, whose leaf of input position i

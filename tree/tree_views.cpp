@@ -50,7 +50,7 @@ std::vector<std::string> CanonicalLeafCodes(const std::vector<LeafCode>& codes) 
   }
   std::sort(order.begin(), order.end(), [&codes](std::size_t a, std::size_t b) {
     return codes[a].code.size() != codes[b].code.size() ? codes[a].code.size() < codes[b].code.size()
-                                                         : codes[a].position < codes[b].position;
+                                                        : codes[a].position < codes[b].position;
   });
   std::vector<std::string> canonical(codes.size());
   std::string code;  // the last code given, as bits
