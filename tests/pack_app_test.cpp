@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +22,16 @@ ProcessResult Trace(std::vector<std::string> args, const std::string& stdinPath 
                     StdoutKind kind = StdoutKind::Captured) {
   args.insert(args.begin(), HUFFMAN_TRACE_BIN);
   return RunProcess(args, kind, {}, stdinPath);
+}
+
+/// What huffman-trace says of a folder given as a file: POSIX opens it and
+/// fails to read, the Windows C library refuses to open it.
+std::string FolderMessage(const std::string& path) {
+#ifdef _WIN32
+  return "cannot open '" + path + "': " + std::strerror(EACCES);
+#else
+  return "cannot read '" + path + "': " + std::strerror(EISDIR);
+#endif
 }
 
 std::string RandomBytes(std::size_t size) {
@@ -115,6 +127,7 @@ TEST(HuffmanTracePack, DamagedFilesAreRefusedByName) {
   const ScratchFile cut(packed.substr(0, packed.size() - 3));
   const ScratchFile longer(packed + "\n");
   const ScratchFile notPacked("plain text\n");
+  const ScratchFolder folder;
   const struct {
     const char* what;
     std::vector<std::string> args;
@@ -144,6 +157,10 @@ TEST(HuffmanTracePack, DamagedFilesAreRefusedByName) {
        {"--compress", "--file", "/nonexistent/x"},
        "/dev/null",
        "cannot open '/nonexistent/x': No such file or directory"},
+      {"a folder, which opens but does not read",
+       {"--decompress", "--file", folder.path},
+       "/dev/null",
+       FolderMessage(folder.path)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
