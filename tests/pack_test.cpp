@@ -134,7 +134,7 @@ TEST(CanonicalCodes, AreRebuiltFromTheLengthsAlone) {
   // The example of RFC 1951, 3.2.2: A..H with lengths 3 3 3 3 3 2 4 4.
   CodeLengths lengths{};
   const std::uint8_t given[] = {3, 3, 3, 3, 3, 2, 4, 4};
-  std::copy(std::begin(given), std::end(given), lengths.begin() + 'A');
+  std::copy(std::begin(given), std::end(given), lengths.begin() + std::ptrdiff_t{'A'});
   const std::array<std::uint16_t, PackSymbols> codes = CanonicalCodes(lengths);
   const std::uint16_t expected[] = {0b010, 0b011, 0b100, 0b101, 0b110, 0b00, 0b1110, 0b1111};
   for (std::size_t i = 0; i < 8; ++i) {
