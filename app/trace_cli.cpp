@@ -98,6 +98,42 @@ void Note(std::ostream& err, std::size_t symbols, std::string_view what) {
   Complain(err, "note: " + std::to_string(symbols) + " distinct symbols; " + std::string(what));
 }
 
+/// --compress and --decompress: the file packed or unpacked; packed data
+/// never goes to a terminal.
+JobResult RunPack(const TraceOptions& options, std::ostream& out, bool outIsTerminal) {
+  if (options.output == TraceOutput::Decompress) {
+    return {WriteUnpacked(out, std::string(*options.file))};
+  }
+  if (outIsTerminal) {
+    return {"packed data is not written to a terminal; redirect standard output to a file or a pipe"};
+  }
+  return {WritePacked(out, std::string(*options.file))};
+}
+
+/// --json and --html of \p weights (a text's counts when \p source is not
+/// null), with their steps or, above the limits, without them and with a
+/// note on \p err.
+JobResult RunRecord(const TraceOptions& options, std::ostream& out, std::ostream& err, const std::vector<int>& weights,
+                    const TextSource* source, const LoadedText& text) {
+  const RecordFormat format = options.output == TraceOutput::Json ? RecordFormat::Json : RecordFormat::Html;
+  const bool withSteps = format == RecordFormat::Json ? weights.size() <= MaxTraceWeights || options.trace
+                                                      : weights.size() <= PageDrawingLimit;
+  if (!withSteps) {
+    Note(err, weights.size(),
+         format == RecordFormat::Json
+             ? "the steps are left out above " + std::to_string(MaxTraceWeights) + " ('--trace' writes them)"
+             : "the page draws the steps of at most " + std::to_string(PageDrawingLimit) +
+                   " and shows the codes, totals and text without them");
+  }
+  if (source == nullptr) {
+    WriteRecordOutput(out, weights, text.names, format, nullptr, withSteps);
+    return {};
+  }
+  const TextSummary summary = SummarizeText(text);
+  WriteRecordOutput(out, weights, text.names, format, &summary, withSteps);
+  return {};
+}
+
 /// Reads the text if there is one, checks its counts and writes the output;
 /// notes on \p err what a big build leaves out.
 JobResult RunJob(const TraceOptions& options, std::ostream& out, std::ostream& err, LabelEncoding encoding,
@@ -105,14 +141,8 @@ JobResult RunJob(const TraceOptions& options, std::ostream& out, std::ostream& e
   if (options.output == TraceOutput::Html && !StepperPageEmbedded()) {
     return {"'--html' is not available in the page"};
   }
-  if (options.output == TraceOutput::Compress) {
-    if (outIsTerminal) {
-      return {"packed data is not written to a terminal; redirect standard output to a file or a pipe"};
-    }
-    return {WritePacked(out, std::string(*options.file))};
-  }
-  if (options.output == TraceOutput::Decompress) {
-    return {WriteUnpacked(out, std::string(*options.file))};
+  if (options.output == TraceOutput::Compress || options.output == TraceOutput::Decompress) {
+    return RunPack(options, out, outIsTerminal);
   }
   std::vector<int> weights = options.weights;
   LoadedText text;
@@ -134,7 +164,6 @@ JobResult RunJob(const TraceOptions& options, std::ostream& out, std::ostream& e
     }
     weights = text.weights;
   }
-  const bool small = weights.size() <= MaxTraceWeights;
   switch (options.output) {
   case TraceOutput::Dot: {
     UntracedBuild build;
@@ -143,24 +172,8 @@ JobResult RunJob(const TraceOptions& options, std::ostream& out, std::ostream& e
     return {};
   }
   case TraceOutput::Json:
-  case TraceOutput::Html: {
-    const RecordFormat format = options.output == TraceOutput::Json ? RecordFormat::Json : RecordFormat::Html;
-    const bool withSteps = format == RecordFormat::Json ? small || options.trace : weights.size() <= PageDrawingLimit;
-    if (!withSteps) {
-      Note(err, weights.size(),
-           format == RecordFormat::Json
-               ? "the steps are left out above " + std::to_string(MaxTraceWeights) + " ('--trace' writes them)"
-               : "the page draws the steps of at most " + std::to_string(PageDrawingLimit) +
-                     " and shows the codes, totals and text without them");
-    }
-    if (!source) {
-      WriteRecordOutput(out, weights, text.names, format, nullptr, withSteps);
-      return {};
-    }
-    const TextSummary summary = SummarizeText(text);
-    WriteRecordOutput(out, weights, text.names, format, &summary, withSteps);
-    return {};
-  }
+  case TraceOutput::Html:
+    return RunRecord(options, out, err, weights, source ? &*source : nullptr, text);
   case TraceOutput::Decode: {
     if (!options.bitsFile) {
       return {WriteDecodedText(out, options.bits, text)};
@@ -177,7 +190,7 @@ JobResult RunJob(const TraceOptions& options, std::ostream& out, std::ostream& e
   case TraceOutput::Decompress:
     break;
   }
-  const bool traced = small || options.trace;
+  const bool traced = weights.size() <= MaxTraceWeights || options.trace;
   if (!traced) {
     Note(err, weights.size(),
          "the heap trace is left out above " + std::to_string(MaxTraceWeights) + " ('--trace' writes it)");

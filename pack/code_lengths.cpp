@@ -43,14 +43,14 @@ CodeLengths PackageMerge(const std::array<std::uint64_t, PackSymbols>& counts, i
   // isLeaf[l][i]: item i of the list of level l (0 is the deepest) is a byte.
   std::vector<std::vector<bool>> isLeaf(static_cast<std::size_t>(limit));
   std::vector<std::uint64_t> below;  // the weights of the level below
-  for (std::size_t level = 0; level < isLeaf.size(); ++level) {
+  for (std::vector<bool>& leafAt : isLeaf) {
     std::vector<std::uint64_t> weights;
     std::size_t leaf = 0;
     std::size_t pair = 0;
     const std::size_t pairs = below.size() / 2;
     while (leaf < n || pair < pairs) {
       const bool takeLeaf = pair == pairs || (leaf < n && leaves[leaf].first <= below[2 * pair] + below[2 * pair + 1]);
-      isLeaf[level].push_back(takeLeaf);
+      leafAt.push_back(takeLeaf);
       weights.push_back(takeLeaf ? leaves[leaf++].first : below[2 * pair] + below[2 * pair + 1]);
       pair += takeLeaf ? 0 : 1;
     }

@@ -23,13 +23,13 @@
 
 namespace {
 
-constexpr std::size_t BlockHead = 9;         // kind, size, checksum
-constexpr std::size_t LengthBytes = 128;     // two code lengths a byte
-constexpr std::size_t StreamSizes = 4 * 4;   // the byte length of each stream
-constexpr std::size_t Padding = 16;          // readable zeros past a block's streams
-constexpr std::size_t EndBytes = 1 + 8 + 8;  // kind, size, checksum
-constexpr std::size_t HeaderBytes = 12;      // magic, version, limit, block size, flags, check
-constexpr std::size_t HeaderChecked = 8;     // the bytes the header's check covers
+constexpr std::size_t BlockHead = 9;                     // kind, size, checksum
+constexpr std::size_t LengthBytes = 128;                 // two code lengths a byte
+constexpr std::size_t StreamSizes = std::size_t{4} * 4;  // the byte length of each stream
+constexpr std::size_t Padding = 16;                      // readable zeros past a block's streams
+constexpr std::size_t EndBytes = 1 + 8 + 8;              // kind, size, checksum
+constexpr std::size_t HeaderBytes = 12;                  // magic, version, limit, block size, flags, check
+constexpr std::size_t HeaderChecked = 8;                 // the bytes the header's check covers
 
 std::uint64_t Load64(const unsigned char* at) {
   std::uint64_t word;
@@ -186,7 +186,8 @@ public:
     std::array<std::size_t, PackStreams> ends{};
     Encode(data, size, entries, ends);
     for (int k = 0; k < PackStreams; ++k) {
-      PutLe(head + BlockHead + LengthBytes + 4 * k, ends[static_cast<std::size_t>(k)], 4);
+      PutLe(head + BlockHead + LengthBytes + std::size_t{4} * static_cast<std::size_t>(k),
+            ends[static_cast<std::size_t>(k)], 4);
     }
     WriteBytes(head, BlockHead + LengthBytes + StreamSizes);
     for (std::size_t k = 0; k < PackStreams; ++k) {
@@ -333,8 +334,9 @@ bool DecodeStreams(BitReader (&readers)[PackStreams], const unsigned char* const
   bool fast = true;
   for (int k = 0; k < PackStreams; ++k) {
     at[k] = out[k];
-    fast = fast && n[k] >= 2 * PerRefill;
-    stop[k] = out[k] + (n[k] >= 2 * PerRefill ? n[k] - 2 * PerRefill : 0);
+    constexpr std::size_t Room = std::size_t{2} * PerRefill;  // the most bytes a refill's lookups write
+    fast = fast && n[k] >= Room;
+    stop[k] = out[k] + (n[k] >= Room ? n[k] - Room : 0);
   }
   while (fast && at[0] <= stop[0] && at[1] <= stop[1] && at[2] <= stop[2] && at[3] <= stop[3] &&
          readers[0].at <= ends[0] && readers[1].at <= ends[1] && readers[2].at <= ends[2] && readers[3].at <= ends[3]) {
@@ -386,7 +388,7 @@ private:
     return got == size;
   }
 
-  std::string Truncated(const std::string& where) const {
+  [[nodiscard]] std::string Truncated(const std::string& where) const {
     return "it ends early, inside " + where + " (at byte " + std::to_string(offset) + "): the file is cut short";
   }
 
@@ -521,7 +523,7 @@ private:
     std::size_t sizes[PackStreams];
     std::uint64_t total = 0;
     for (int k = 0; k < PackStreams; ++k) {
-      sizes[k] = static_cast<std::size_t>(GetLe(head + LengthBytes + 4 * k, 4));
+      sizes[k] = static_cast<std::size_t>(GetLe(head + LengthBytes + std::size_t{4} * static_cast<std::size_t>(k), 4));
       total += sizes[k];
     }
     if (total >= size) {

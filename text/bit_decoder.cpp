@@ -100,52 +100,62 @@ std::size_t BitDecoder::DecodeByTable(std::string_view bits, char*& out) const {
   return next - count;
 }
 
+std::size_t BitDecoder::TakeByTable(std::string_view bits, std::string& text) {
+  // Room for four bytes for every code the table can take, and a spare entry.
+  const std::size_t room = bits.size() * 4 + sizeof(Entry);
+  if (room > scratchSize) {
+    scratch.reset(new char[room]);
+    scratchSize = room;
+  }
+  char* out = scratch.get();
+  const std::size_t taken = DecodeByTable(bits, out);
+  text.append(scratch.get(), static_cast<std::size_t>(out - scratch.get()));
+  offset += taken;
+  return taken;
+}
+
+std::optional<DecodeError> BitDecoder::WalkCode(std::string_view bits, std::size_t& i, std::string& text) {
+  do {
+    const char bit = bits[i];
+    if (bit != '0' && bit != '1') {
+      // The whole character when it is well-formed UTF-8, else its byte.
+      const std::size_t length = std::max<std::size_t>(1, Utf8SequenceLength(bits.substr(i)));
+      return DecodeError{offset, Quoted(bits.substr(i, length)) + " is not 0 or 1"};
+    }
+    if (node == root) {
+      codeStart = offset;
+    }
+    if (root->IsLeaf()) {
+      if (bit == '1') {
+        return DecodeError{offset, "no code starts with 1 (the only code is 0)"};
+      }
+    } else {
+      node = bit == '0' ? node->leftChild : node->rightChild;
+    }
+    ++i;
+    ++offset;
+    if (node->IsLeaf()) {
+      text += texts.at(static_cast<std::size_t>(node->position));
+      node = root;
+    }
+  } while (node != root && i < bits.size());
+  return std::nullopt;
+}
+
 std::optional<DecodeError> BitDecoder::Add(std::string_view bits, std::string& text) {
   if (root == nullptr) {
     return Finish();
   }
   for (std::size_t i = 0; i < bits.size();) {
     if (node == root && !table.empty() && bits.size() - i >= TableBits) {
-      // Room for four bytes for every code the table can take, and a spare entry.
-      const std::size_t room = (bits.size() - i) * 4 + sizeof(Entry);
-      if (room > scratchSize) {
-        scratch.reset(new char[room]);
-        scratchSize = room;
-      }
-      char* out = scratch.get();
-      const std::size_t taken = DecodeByTable(bits.substr(i), out);
-      text.append(scratch.get(), static_cast<std::size_t>(out - scratch.get()));
-      i += taken;
-      offset += taken;
+      i += TakeByTable(bits.substr(i), text);
       if (i >= bits.size()) {
         break;
       }
     }
-    // One code, or what is left of one, bit by bit.
-    do {
-      const char bit = bits[i];
-      if (bit != '0' && bit != '1') {
-        // The whole character when it is well-formed UTF-8, else its byte.
-        const std::size_t length = std::max<std::size_t>(1, Utf8SequenceLength(bits.substr(i)));
-        return DecodeError{offset, Quoted(bits.substr(i, length)) + " is not 0 or 1"};
-      }
-      if (node == root) {
-        codeStart = offset;
-      }
-      if (root->IsLeaf()) {
-        if (bit == '1') {
-          return DecodeError{offset, "no code starts with 1 (the only code is 0)"};
-        }
-      } else {
-        node = bit == '0' ? node->leftChild : node->rightChild;
-      }
-      ++i;
-      ++offset;
-      if (node->IsLeaf()) {
-        text += texts.at(static_cast<std::size_t>(node->position));
-        node = root;
-      }
-    } while (node != root && i < bits.size());
+    if (auto error = WalkCode(bits, i, text)) {
+      return error;
+    }
   }
   return std::nullopt;
 }

@@ -68,6 +68,12 @@ private:
   /// such characters or the end cut, and the last few bits. Returns the
   /// characters taken and moves \p out past the text.
   std::size_t DecodeByTable(std::string_view bits, char*& out) const;
+  /// DecodeByTable into \p text; the characters taken, counted in offset.
+  std::size_t TakeByTable(std::string_view bits, std::string& text);
+  /// Walks the code at bits[i] (or the rest of the one begun) bit by bit,
+  /// moving \p i past it, and appends its symbol when it ends; the fault, if
+  /// it meets one. O(code).
+  std::optional<DecodeError> WalkCode(std::string_view bits, std::size_t& i, std::string& text);
 
   const HuffmanNode* root;
   const HuffmanNode* node;          // where the code being read has got to
