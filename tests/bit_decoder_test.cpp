@@ -60,7 +60,7 @@ std::string Deep(int symbols) {
   std::uint64_t a = 1;
   std::uint64_t b = 1;
   for (int i = 0; i < symbols; ++i) {
-    text += std::string(a, static_cast<char>('A' + i));
+    text += std::string(static_cast<std::size_t>(a), static_cast<char>('A' + i));
     const std::uint64_t next = a + b;
     a = b;
     b = next;
