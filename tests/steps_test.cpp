@@ -232,8 +232,8 @@ TEST(RecordJson, HoldsEveryKeyOfTheDocument) {
       "compares":[],"node":2,"line":"插入父节点之后的堆：7 "})"));
   EXPECT_EQ(doc["tree"], nlohmann::json::parse(R"({"root":2,"nodes":[{"id":0,"weight":5,"position":0},
       {"id":1,"weight":2,"position":1},{"id":2,"weight":7,"left":1,"right":0}]})"));
-  EXPECT_EQ(doc["codes"], nlohmann::json::parse(R"([{"weight":2,"position":1,"code":"0"},
-                                                     {"weight":5,"position":0,"code":"1"}])"));
+  EXPECT_EQ(doc["codes"], nlohmann::json::parse(R"([{"weight":2,"position":1,"code":"0","length":1,"canonical":"1"},
+                                                     {"weight":5,"position":0,"code":"1","length":1,"canonical":"0"}])"));
   EXPECT_EQ(doc["wpl"], 7);
   EXPECT_FALSE(doc.contains("symbols"));
 }
