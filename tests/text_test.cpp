@@ -296,7 +296,7 @@ TEST(TextReport, OneLinePerSymbolThenTheTotals) {
   std::ostringstream one;
   WriteTextReport(one, {{'x', 1}}, {"x"}, {"0"}, 1);
   EXPECT_EQ(one.str(),
-            "x 1 0 1\nHuffman: 1 bit\nfixed-length: 1 bit (1 bit for each of 1 symbol)\n"
+            "x 1 0 1 1 0\nHuffman: 1 bit\nfixed-length: 1 bit (1 bit for each of 1 symbol)\n"
             "text: 8 bits (1 byte)\nratio: 1.000 of fixed-length, 0.125 of text\n");
 }
 

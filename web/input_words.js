@@ -45,10 +45,6 @@ const PROGRAM_ZH = [
   [/^merging these weights makes (-?\d+), outside the 32-bit range$/, (sum) => `合并这些权值会得到 ${sum}，超出 32 位范围`],
   [/^(\d+) weights? given; (\d+) to (\d+) are needed$/, (n, low, high) => `给出了 ${n} 个权值；需要 ${low} 到 ${high} 个`],
   [/^empty text$/, () => '文本为空'],
-  [
-    /^the text has (\d+) distinct symbols; at most (\d+) can be coded \(the heap's capacity\)$/,
-    (n, most) => `文本有 ${n} 个不同的符号；最多只能编码 ${most} 个（堆的容量）`,
-  ],
   [/^the text is not valid UTF-8 at byte (\d+)/, (at) => `文本在第 ${at} 字节处不是有效的 UTF-8`],
   [/^symbol (.+) occurs more than (\d+) times, outside the 32-bit range$/, (sym, n) => `符号 ${sym} 出现超过 ${n} 次，超出 32 位范围`],
   [/^the text holds more than (\d+) symbols, outside the 32-bit range$/, (n) => `文本的符号超过 ${n} 个，超出 32 位范围`],

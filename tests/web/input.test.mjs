@@ -25,11 +25,6 @@ const MESSAGES = [
     '给出了 101 个权值；需要 2 到 100 个',
   ],
   [['--json', '--text='], 'empty text', '文本为空'],
-  [
-    ['--json', `--text=${Array.from({ length: 101 }, (_, i) => String.fromCodePoint(0x4e00 + i)).join('')}`],
-    "the text has 101 distinct symbols; at most 100 can be coded (the heap's capacity)",
-    '文本有 101 个不同的符号；最多只能编码 100 个（堆的容量）',
-  ],
   [null, 'the text is not valid UTF-8 at byte 1 (--bytes counts bytes instead)', '文本在第 1 字节处不是有效的 UTF-8'],
   [null, "symbol 'a' occurs more than 2147483647 times, outside the 32-bit range", "符号 'a' 出现超过 2147483647 次，超出 32 位范围"],
   [null, 'the text holds more than 2147483647 symbols, outside the 32-bit range', '文本的符号超过 2147483647 个，超出 32 位范围'],
