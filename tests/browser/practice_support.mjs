@@ -167,6 +167,10 @@ export function exercise(seed, n) {
   return Array.from({ length: n }, () => 1 + Math.floor(next() * 20));
 }
 
+/// The weight drawn on forest node \p id, to click: a node's group spans
+/// its edge up to its parent too, whose middle may be empty paper.
+export const nodeShape = (id) => `#forest-svg [data-node="${id}"] > text:first-of-type`;
+
 /// The forest's roots offered at merge question \p k (a removal step of
 /// \p record, the JSON record): the heap's nodes before it and a node taken
 /// out and not yet joined. The right one is the node step k takes out.
@@ -234,7 +238,7 @@ export async function answerMerges(page, record, { keys = false, before = null }
     assert.deepEqual(offered.sort((a, b) => a - b), heap.concat(held).sort((a, b) => a - b), 'the roots are offered');
     if (before) await before(k, question);
     if (!keys) {
-      await page.click(`#forest-svg [data-node="${right}"]`);
+      await page.click(nodeShape(right));
       continue;
     }
     // The focus waits on the leftmost root; the arrows go round the roots.
@@ -263,13 +267,13 @@ export async function walkBits(page, record, bits, wrongAt = new Set()) {
     const child = bits[i] === '0' ? nodes[at].left : nodes[at].right;
     const other = bits[i] === '0' ? nodes[at].right : nodes[at].left;
     if (wrongAt.has(i)) {
-      await page.click(`#forest-svg [data-node="${other}"]`);
+      await page.click(nodeShape(other));
       mistakes++;
       assert.equal(await page.getAttribute('html', 'data-mistakes'), String(mistakes));
       const said = await page.textContent('[data-practice-feedback]');
       assert.ok(said.includes(`Bit ${bits[i]} leads to the ${bits[i] === '0' ? 'left' : 'right'} child`), said);
     }
-    await page.click(`#forest-svg [data-node="${child}"]`);
+    await page.click(nodeShape(child));
     at = child;
     if (nodes[at].position !== undefined) {
       decoded.push(record.symbols[nodes[at].position]);

@@ -337,7 +337,10 @@ function labelPractice() {
   for (const [id, key] of ids) $(id).textContent = text[key];
   for (const option of $('practice-kind').options) option.textContent = text.kinds[option.value];
   for (const label of document.querySelectorAll('#practice-code-rows [data-code-label]')) {
-    label.textContent = text.codeFor(leafName(Number(label.dataset.codeLabel)));
+    const position = Number(label.dataset.codeLabel);
+    label.textContent = text.codeFor(leafName(position));
+    const reason = practice.ask && practice.ask.reasons && practice.ask.reasons.get(position);
+    $(`code-why-${position}`).textContent = reason ? codeWords(position, reason) : '';
   }
   $('practice-feedback').textContent = practice.said ? practice.said() : '';
   $('practice-question').textContent = practice.ask ? practice.ask.say() : '';
@@ -406,7 +409,6 @@ export function practiceOnShow() {
     answered: false,
   });
   root.mistakes = '0';
-  root.practiceKind = kind;
   root.practiceQuestion = '0';
   delete root.practiceDone;
   $('practice-summary').textContent = '';
@@ -482,11 +484,10 @@ function offer(elements) {
   for (const element of elements) {
     element.dataset.offered = '';
     element.setAttribute('tabindex', '0');
-    if (element.tagName === 'LI') continue;
-    element.setAttribute('role', 'button');
-    // A button is named by its label alone (a forest node's figures are
-    // drawn inside it, in another order).
-    for (const text of element.querySelectorAll(':scope > text')) text.setAttribute('aria-hidden', 'true');
+    // The heap tree's slots (shapes alone) become buttons; a forest node
+    // stays an image named by its label, which says more than the figures
+    // drawn inside it (a button's name would have to start with them).
+    if (element.tagName !== 'LI' && element.dataset.slot !== undefined) element.setAttribute('role', 'button');
   }
 }
 
@@ -739,6 +740,7 @@ function submitCodes(question) {
   practice.answered = true;
   const text = () => pt();
   let wrong = 0;
+  question.reasons = new Map();
   for (const input of document.querySelectorAll('#practice-code-rows [data-code-for]')) {
     const position = Number(input.dataset.codeFor);
     const given = input.value;
@@ -759,6 +761,7 @@ function submitCodes(question) {
     input.setAttribute('aria-invalid', 'true');
     input.setAttribute('aria-describedby', why.id);
     miss('edges', question.k);
+    question.reasons.set(position, reason);
     const said = () => codeWords(position, reason);
     why.textContent = said();
     logAnswer('wrong', () => text().codeFor(leafName(position)), () => text().wrong + said());
@@ -768,7 +771,8 @@ function submitCodes(question) {
     finish();
     return;
   }
-  feedback(() => text().wrong + [...document.querySelectorAll('#practice-code-rows [aria-invalid]')].map((input) => $(`code-why-${input.dataset.codeFor}`).textContent).join(' '));
+  const reasons = [...question.reasons];
+  feedback(() => text().wrong + reasons.map(([position, reason]) => codeWords(position, reason)).join(' '));
   document.querySelector('#practice-code-rows [aria-invalid]').focus();
 }
 
@@ -790,6 +794,7 @@ function showCodes(question) {
     if (!codeReason(state.data, position, input.value)) continue;
     miss('shown', question.k);
     input.value = question.codes[position];
+    if (question.reasons) question.reasons.delete(position);
     input.removeAttribute('aria-invalid');
     input.removeAttribute('aria-describedby');
     $(`code-why-${position}`).textContent = '';
