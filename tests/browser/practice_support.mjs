@@ -101,13 +101,13 @@ export const RULE_WORDS = {
 export const STEP_CONTROLS = ['#first', '#prev', '#subprev', '#play', '#subnext', '#next', '#last', '#slider'];
 
 /// Waits for the question after question number \p after (the root's
-/// data-practice-question counts them): { ask, number, step }, or null once
+/// data-practice-asked counts them): { ask, number, step }, or null once
 /// the practice is done.
 export async function waitQuestion(page, after = 0) {
   await page.waitForFunction(
     (n) => {
       const root = document.documentElement.dataset;
-      return root.practiceDone !== undefined || (root.practiceAsk !== undefined && Number(root.practiceQuestion) > n);
+      return root.practiceDone !== undefined || (root.practiceAsk !== undefined && Number(root.practiceAsked) > n);
     },
     after,
     { timeout: 20000 }
@@ -115,7 +115,7 @@ export async function waitQuestion(page, after = 0) {
   return page.evaluate(() => {
     const root = document.documentElement.dataset;
     if (root.practiceDone !== undefined) return null;
-    return { ask: root.practiceAsk, number: Number(root.practiceQuestion), step: Number(root.step), sub: Number(root.substep) };
+    return { ask: root.practiceAsk, number: Number(root.practiceAsked), step: Number(root.step), sub: Number(root.substep) };
   });
 }
 
@@ -130,7 +130,7 @@ export async function assertHeld(page) {
   const read = () =>
     page.evaluate(() => {
       const root = document.documentElement.dataset;
-      return [root.step, root.substep, root.practiceAsk, root.practiceQuestion, root.mistakes];
+      return [root.step, root.substep, root.practiceAsk, root.practiceAsked, root.mistakes];
     });
   const before = await read();
   await page.evaluate(() => document.activeElement && document.activeElement.blur());

@@ -409,7 +409,7 @@ export function practiceOnShow() {
     answered: false,
   });
   root.mistakes = '0';
-  root.practiceQuestion = '0';
+  root.practiceAsked = '0';
   delete root.practiceDone;
   $('practice-summary').textContent = '';
   $('practice').hidden = false;
@@ -527,7 +527,7 @@ function openQuestion(question, asked, first) {
   practice.questions++;
   const root = document.documentElement.dataset;
   root.practiceAsk = asked;
-  root.practiceQuestion = String(practice.questions);
+  root.practiceAsked = String(practice.questions);
   $('practice-question').textContent = question.say();
   for (const id of ['practice-stay', 'practice-hint', 'practice-show']) $(id).disabled = false;
   const active = document.activeElement;
