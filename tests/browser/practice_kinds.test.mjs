@@ -114,8 +114,8 @@ test('codes: each wrong field is marked and counted with its reason, the right o
   assert.deepEqual(invalid, [0, 1, 2, 3]);
   assert.equal(await page.getAttribute('html', 'data-mistakes'), '4');
   const reasons = await page.$$eval('[data-code-for][aria-invalid="true"]', (fields) => fields.map((field) => document.getElementById(field.getAttribute('aria-describedby')).textContent));
-  assert.match(reasons[0], /a code is written in 0s and 1s only/);
-  assert.match(reasons[1], /end at a joined node/);
+  assert.match(reasons[0], /^A code is written in 0s and 1s only\.$/);
+  assert.match(reasons[1], /^These bits end at a joined node, 4,/);
   assert.match(reasons[2], /the path has reached the leaf 9 \(#2\) already/);
   assert.match(reasons[3], /lead to the leaf 1 \(#4\), not to this one/);
   await page.click('#lang');
@@ -174,6 +174,49 @@ test('decoding a seeded word of the symbols; decoding without a text says it nee
   assert.equal(await weights.page.getAttribute('html', 'data-practice-ask'), null);
   assert.equal(await weights.page.isDisabled('#next'), false, 'the page steps as usual');
   await weights.context.close();
+});
+
+test('"Hint" and "Show me" in each kind: the hint says the rule, Show me gives the answer and counts a miss', async () => {
+  const weights = [5, 2, 9, 1, 1, 4];
+  const record = json(weights);
+  const merge = await open(`${stepperPage(weights)}#practice=merge`);
+  let question = await waitQuestion(merge.page, 0);
+  await merge.page.click('[data-practice-hint]');
+  assert.equal(await merge.page.textContent('[data-practice-feedback]'), 'The heap takes out its root, slot 0: the lightest node still in the heap.');
+  await merge.page.click('[data-practice-show]');
+  question = await waitQuestion(merge.page, question.number);
+  assert.equal(question.step, 1, 'the removal was played');
+  assert.equal(await merge.page.getAttribute('html', 'data-mistakes'), '1');
+  assert.deepEqual((await practiceLog(merge.page)).map((entry) => entry.result), ['shown']);
+  await merge.context.close();
+
+  const codes = recordCodes(record);
+  const quiz = await open(`${stepperPage(weights)}#practice=codes`);
+  await waitQuestion(quiz.page, 0);
+  await quiz.page.click('[data-practice-hint]');
+  assert.match(await quiz.page.textContent('[data-practice-feedback]'), /write 0 for every left edge and 1 for every right one/);
+  await quiz.page.fill('[data-code-for="2"]', codes[2]);
+  await quiz.page.click('[data-practice-show]');
+  await waitQuestion(quiz.page, 1);
+  for (let position = 0; position < weights.length; position++) {
+    assert.equal(await quiz.page.inputValue(`[data-code-for="${position}"]`), codes[position]);
+  }
+  assert.equal(await quiz.page.getAttribute('html', 'data-mistakes'), String(weights.length - 1), 'every code not written is a miss');
+  assert.deepEqual(await summaryRules(quiz.page), { shown: weights.length - 1 });
+  await quiz.context.close();
+
+  const text = 'abracadabra';
+  const textual = textRecord(text);
+  const { bits } = decodeBits(textual);
+  const walk = await open(`${textPage(text)}#practice=decode`);
+  question = await waitQuestion(walk.page, 0);
+  await walk.page.click('[data-practice-hint]');
+  assert.equal(await walk.page.textContent('[data-practice-feedback]'), bits[0] === '0' ? 'A 0 goes to the left child.' : 'A 1 goes to the right child.');
+  await walk.page.click('[data-practice-show]');
+  question = await waitQuestion(walk.page, question.number);
+  assert.equal(await walk.page.getAttribute('html', 'data-mistakes'), '1');
+  assert.match(await walk.page.textContent('[data-practice-question]'), new RegExp(`^Bit 2 of ${bits.length} is ${bits[1]}`));
+  await walk.context.close();
 });
 
 test('the kind is chosen in the panel, and the address follows it', async () => {

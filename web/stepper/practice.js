@@ -82,11 +82,11 @@ export const PRACTICE_TEXT = {
     askCodes: 'Write each leaf’s code, read off the finished tree (0 for a left edge, 1 for a right one), then check them.',
     codeFor: (name) => `Code of ${name}`,
     hintCodes: 'Follow the edges from the root down to each leaf: write 0 for every left edge and 1 for every right one.',
-    codeBits: (name) => `${name}: a code is written in 0s and 1s only.`,
-    codePast: (name, prefix, leaf) => `${name}: after ${prefix} the path has reached the leaf ${leaf} already, and a code ends at its leaf.`,
-    codeShort: (name, w) => `${name}: these bits end at a joined node, ${w}, above the leaves; a code goes on down to its leaf.`,
-    codeOther: (name, leaf) => `${name}: these bits lead to the leaf ${leaf}, not to this one (0 goes left, 1 goes right).`,
-    codeRight: (name, code) => `${name}: ${code}.`,
+    codeBits: 'A code is written in 0s and 1s only.',
+    codePast: (prefix, leaf) => `After ${prefix} the path has reached the leaf ${leaf} already, and a code ends at its leaf.`,
+    codeShort: (w) => `These bits end at a joined node, ${w}, above the leaves; a code goes on down to its leaf.`,
+    codeOther: (leaf) => `These bits lead to the leaf ${leaf}, not to this one (0 goes left, 1 goes right).`,
+    named: (name, said) => `${name}: ${said}`,
     askDecode: (i, total, bit) => `Bit ${i + 1} of ${total} is ${bit}: choose the child it leads to in the tree.`,
     hintDecode: (bit) => (bit === '0' ? 'A 0 goes to the left child.' : 'A 1 goes to the right child.'),
     bitSide: (bit, w) => `Bit ${bit} leads to the ${bit === '0' ? 'left' : 'right'} child of ${w}: 0 goes left, 1 goes right.`,
@@ -160,11 +160,11 @@ export const PRACTICE_TEXT = {
     askCodes: '根据完成的树写出每个叶子的编码（左边为 0，右边为 1），然后检查。',
     codeFor: (name) => `${name} 的编码`,
     hintCodes: '从根沿着边往下走到每个叶子：每条左边写 0，每条右边写 1。',
-    codeBits: (name) => `${name}：编码只能由 0 和 1 组成。`,
-    codePast: (name, prefix, leaf) => `${name}：走完 ${prefix} 时路径已经到达叶子 ${leaf}，而编码在它自己的叶子处结束。`,
-    codeShort: (name, w) => `${name}：这些位停在合并节点 ${w} 上，还没到叶子；编码要一直走到它的叶子。`,
-    codeOther: (name, leaf) => `${name}：这些位通向叶子 ${leaf}，而不是这个叶子（0 向左，1 向右）。`,
-    codeRight: (name, code) => `${name}：${code}。`,
+    codeBits: '编码只能由 0 和 1 组成。',
+    codePast: (prefix, leaf) => `走完 ${prefix} 时路径已经到达叶子 ${leaf}，而编码在它自己的叶子处结束。`,
+    codeShort: (w) => `这些位停在合并节点 ${w} 上，还没到叶子；编码要一直走到它的叶子。`,
+    codeOther: (leaf) => `这些位通向叶子 ${leaf}，而不是这个叶子（0 向左，1 向右）。`,
+    named: (name, said) => `${name}：${said}`,
     askDecode: (i, total, bit) => `第 ${i + 1} 位（共 ${total} 位）是 ${bit}：请在树中选择它通向的孩子。`,
     hintDecode: (bit) => (bit === '0' ? '0 通向左孩子。' : '1 通向右孩子。'),
     bitSide: (bit, w) => `位 ${bit} 通向 ${w} 的${bit === '0' ? '左' : '右'}孩子：0 向左，1 向右。`,
@@ -340,7 +340,7 @@ function labelPractice() {
     const position = Number(label.dataset.codeLabel);
     label.textContent = text.codeFor(leafName(position));
     const reason = practice.ask && practice.ask.reasons && practice.ask.reasons.get(position);
-    $(`code-why-${position}`).textContent = reason ? codeWords(position, reason) : '';
+    $(`code-why-${position}`).textContent = reason ? codeWords(reason) : '';
   }
   $('practice-feedback').textContent = practice.said ? practice.said() : '';
   $('practice-question').textContent = practice.ask ? practice.ask.say() : '';
@@ -753,7 +753,7 @@ function submitCodes(question) {
       if (!question.graded.has(position)) {
         question.graded.add(position);
         const code = question.codes[position];
-        logAnswer('right', () => text().codeFor(leafName(position)), () => text().right + text().codeRight(leafName(position), code));
+        logAnswer('right', () => text().codeFor(leafName(position)), () => text().right + code);
       }
       continue;
     }
@@ -762,7 +762,7 @@ function submitCodes(question) {
     input.setAttribute('aria-describedby', why.id);
     miss('edges', question.k);
     question.reasons.set(position, reason);
-    const said = () => codeWords(position, reason);
+    const said = () => codeWords(reason);
     why.textContent = said();
     logAnswer('wrong', () => text().codeFor(leafName(position)), () => text().wrong + said());
   }
@@ -772,18 +772,17 @@ function submitCodes(question) {
     return;
   }
   const reasons = [...question.reasons];
-  feedback(() => text().wrong + reasons.map(([position, reason]) => codeWords(position, reason)).join(' '));
+  feedback(() => text().wrong + reasons.map(([position, reason]) => text().named(leafName(position), codeWords(reason))).join(' '));
   document.querySelector('#practice-code-rows [aria-invalid]').focus();
 }
 
-/// What a code's rule says, for the leaf at \p position.
-function codeWords(position, { rule, values }) {
+/// What a code's rule says (beside the leaf's field: the leaf unnamed).
+function codeWords({ rule, values }) {
   const text = pt();
-  const name = leafName(position);
-  if (rule === 'codeBits') return text.codeBits(name);
-  if (rule === 'codeShort') return text.codeShort(name, values[0]);
-  if (rule === 'codePast') return text.codePast(name, values[2], leafName(values[1]));
-  return text.codeOther(name, leafName(values[1]));
+  if (rule === 'codeBits') return text.codeBits;
+  if (rule === 'codeShort') return text.codeShort(values[0]);
+  if (rule === 'codePast') return text.codePast(values[2], leafName(values[1]));
+  return text.codeOther(leafName(values[1]));
 }
 
 /// Show me for the codes: every field not yet right gets its code, each one
@@ -800,7 +799,7 @@ function showCodes(question) {
     $(`code-why-${position}`).textContent = '';
     question.graded.add(position);
     const code = question.codes[position];
-    logAnswer('shown', () => pt().codeFor(leafName(position)), () => pt().shown + pt().codeRight(leafName(position), code));
+    logAnswer('shown', () => pt().codeFor(leafName(position)), () => pt().shown + code);
   }
   feedback(() => pt().shown);
   finish();
@@ -891,7 +890,7 @@ function logAnswer(result, asked, said) {
 
 function writeLogItem(item, { result, asked, said }) {
   item.dataset.practiceResult = result;
-  item.textContent = `${asked()}: ${said()}`;
+  item.textContent = pt().named(asked(), said());
 }
 
 function writeLog() {
