@@ -74,6 +74,12 @@ test('merges: a wrong root for each rule is counted and explained in both langua
     assert.equal(log.length, asked + mistakes);
     assert.deepEqual(log.filter((entry) => entry.result === 'wrong').length, mistakes);
     assert.deepEqual(await accessibilityProblems(page), [], 'axe-core on the summary');
+    // The log and the summary follow the language.
+    await page.click('#lang');
+    const zh = await practiceLog(page);
+    assert.ok(zh.every((entry) => /^第 \d+ 步：(正确|不对)。/.test(entry.said)), JSON.stringify(zh.slice(0, 2)));
+    assert.match(await page.textContent('[data-practice-summary]'), new RegExp(`^完成：${asked} 道题`));
+    await page.click('#lang');
     assert.deepEqual(seen.errors, []);
     await context.close();
   }

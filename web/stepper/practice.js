@@ -608,7 +608,7 @@ function answer(given) {
   if (!question || question.kind !== 'sift') return;
   practice.answered = true;
   if (given === question.right) {
-    playDecision(question, pt().right, 'right');
+    playDecision(question, 'right');
     return;
   }
   const { rule } = siftReason(question, given);
@@ -633,23 +633,24 @@ function showMe() {
   practice.answered = true;
   if (question.kind === 'sift') {
     miss('shown', question.k);
-    playDecision(question, pt().shown, 'shown');
+    playDecision(question, 'shown');
   } else if (question.kind === 'merge') {
     miss('shown', question.k);
-    takeRoot(question, pt().shown, 'shown');
+    takeRoot(question, 'shown');
   } else if (question.kind === 'codes') {
     showCodes(question);
   } else {
     miss('shown', question.k);
-    walkBit(question, question.right, pt().shown, 'shown');
+    walkBit(question, question.right, 'shown');
   }
 }
 
 /// Plays the question's micro-steps (the children compared, then the
-/// decision), says what the decision did, and plays on.
-function playDecision(question, opening, result) {
+/// decision), says what the decision did (after the words of \p result,
+/// 'right' or 'shown'), and plays on.
+function playDecision(question, result) {
   closeQuestion();
-  const said = () => opening + microSentence(question.decide);
+  const said = () => pt()[result] + microSentence(question.decide);
   feedback(said);
   logAnswer(result, () => pt().logStep(question.k), said);
   go(question.k, question.j, true);
@@ -676,11 +677,12 @@ function askMerge(k) {
 function answerRoot(question, given) {
   practice.answered = true;
   if (given === question.right) {
-    takeRoot(question, pt().right, 'right');
+    takeRoot(question, 'right');
     return;
   }
   const { rule } = rootReason(state.data, question, given);
-  const names = rule === 'lightest' ? [nodeName(given), nodeName(question.right)] : [nodeName(given)];
+  // A tie is said by the weight alone: more than one root has it.
+  const names = rule === 'lightest' ? [nodeName(given), nodeName(question.right)] : rule === 'heapTie' ? [nodeOf(given).weight] : [nodeName(given)];
   miss(rule, question.k);
   const said = () => pt().wrong + pt()[rule](...names);
   feedback(said);
@@ -689,10 +691,11 @@ function answerRoot(question, given) {
 
 /// Plays removal step question.k (the root taken out) and, after the
 /// second of a merge, its insertion; then asks the next merge, or ends.
-function takeRoot(question, opening, result) {
+/// \p result: 'right' or 'shown'.
+function takeRoot(question, result) {
   closeQuestion();
   const k = question.k;
-  const said = () => opening + sentence(k);
+  const said = () => pt()[result] + sentence(k);
   feedback(said);
   logAnswer(result, () => pt().logStep(k), said);
   go(k, Infinity, true);
@@ -843,7 +846,7 @@ function askBit(walk) {
 function answerBit(question, given) {
   practice.answered = true;
   if (given === question.right) {
-    walkBit(question, given, pt().right, 'right');
+    walkBit(question, given, 'right');
     return;
   }
   miss('bitSide', question.k);
@@ -854,14 +857,15 @@ function answerBit(question, given) {
 }
 
 /// Walks question's bit to \p child: a leaf writes its symbol and the walk
-/// starts again at the root; then the next bit, or the end.
-function walkBit(question, child, opening, result) {
+/// starts again at the root; then the next bit, or the end. \p result:
+/// 'right' or 'shown'.
+function walkBit(question, child, result) {
   const { walk, bit } = question;
   closeQuestion();
   const node = nodeOf(child);
   const symbol = node.position !== undefined ? state.data.symbols[node.position] : null;
   const name = nodeName(child);
-  const said = () => opening + pt().bitRight(bit, name) + (symbol === null ? '' : pt().leafReached(symbol));
+  const said = () => pt()[result] + pt().bitRight(bit, name) + (symbol === null ? '' : pt().leafReached(symbol));
   feedback(said);
   logAnswer(result, () => pt().logBit(question.i), said);
   walk.read++;
