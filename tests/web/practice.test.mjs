@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { complete, state } from '../../web/stepper/model.js';
 import { unfold } from '../../web/stepper/micro.js';
-import { hintOf, PRACTICE_TEXT, questionAt, siftReason, whyWrong } from '../../web/stepper/practice.js';
+import { hintOf, kindWanted, PRACTICE_KINDS, PRACTICE_TEXT, questionAt, siftReason, whyWrong } from '../../web/stepper/practice.js';
 import { TEXT } from '../../web/stepper/strings.js';
 import * as records from './records.mjs';
 
@@ -155,4 +155,29 @@ test('a wrong answer is told in the language shown', () => {
   state.lang = 'zh';
   assert.equal(whyWrong(question, 4), '它的两个孩子都是 1（槽 3 和槽 4）：两个孩子相等时取左孩子，即槽 3。');
   assert.equal(whyWrong(question, 0), '下沉时，槽 1 的 2 只能移到它的一个孩子（槽 3 或槽 4），或者留在原处。');
+});
+
+test('the kind of practice the address asks for', () => {
+  const cases = [
+    ['practice', 'sift'],
+    ['practice=merge', 'merge'],
+    ['w=1,2,3&practice=codes&step=3', 'codes'],
+    ['t=abc&practice=decode&seed=4', 'decode'],
+    ['practice=bogus', 'sift'],
+    ['practices', null],
+    ['step=1&practiced=merge', null],
+    ['', null],
+  ];
+  for (const [fragment, kind] of cases) assert.equal(kindWanted(fragment), kind, fragment);
+  assert.deepEqual(PRACTICE_KINDS, ['sift', 'merge', 'codes', 'decode']);
+});
+
+test('every rule the summary counts has its words in both languages, and every kind its name', () => {
+  const rules = [...new Set(Object.values(RULE_OF))].concat(['taken', 'lightest', 'heapTie', 'edges', 'bitSide', 'shown']);
+  for (const lang of ['en', 'zh']) {
+    assert.deepEqual(Object.keys(PRACTICE_TEXT[lang].rules).sort(), rules.sort(), lang);
+    for (const rule of rules) assert.ok(PRACTICE_TEXT[lang].rules[rule].length > 3, `${lang} ${rule}`);
+    for (const kind of PRACTICE_KINDS) assert.ok(PRACTICE_TEXT[lang].kinds[kind], `${lang} ${kind}`);
+  }
+  assert.deepEqual(Object.keys(PRACTICE_TEXT.en).sort(), Object.keys(PRACTICE_TEXT.zh).sort());
 });
