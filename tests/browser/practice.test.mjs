@@ -199,3 +199,19 @@ test("the tree's slots answer from the keyboard too, their arrows in slot order"
   assert.equal(await page.evaluate(() => document.activeElement.dataset.slot), '7', 'a wrong answer keeps the focus');
   await context.close();
 });
+
+test('the focus follows the questions, but not away from a control the reader went to', async () => {
+  const { page, context } = await openPractice([3, 1, 4, 1, 5, 9, 2, 6]);
+  const first = await nextQuestion(page, null);
+  const right = rightAnswer(first);
+  await page.click(right === 'stay' ? '[data-practice-stay]' : `#heap-array [data-slot="${right}"]`);
+  const second = await nextQuestion(page, first);
+  const slot = second.direction === 'down' ? 2 * second.hole + 1 : (second.hole - 1) >> 1;
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.slot), String(slot), 'after a click too');
+  const answer = rightAnswer(second);
+  await page.click(answer === 'stay' ? '[data-practice-stay]' : `#heap-array [data-slot="${answer}"]`);
+  await page.focus('#speed');
+  await nextQuestion(page, second);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'speed');
+  await context.close();
+});

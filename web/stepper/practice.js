@@ -205,8 +205,7 @@ export const PRACTICE_TEXT = {
 /// (the build finished), ask (the question waiting, or null), timer (the
 /// play-on), the questions asked, the mistakes in all, per rule and per
 /// kind of step, the steps they were made in, said (the feedback as a
-/// function of the language), log (each answer: its result and words), and
-/// answered (an answer was given, so the next question takes the focus).
+/// function of the language), and log (each answer: its result and words).
 export const practice = {
   on: false,
   kind: 'sift',
@@ -220,7 +219,6 @@ export const practice = {
   revisit: new Set(),
   said: null,
   log: [],
-  answered: false,
 };
 const pt = () => PRACTICE_TEXT[state.lang];
 
@@ -406,7 +404,6 @@ export function practiceOnShow() {
     kinds: { load: 0, removal: 0, insertion: 0 },
     revisit: new Set(),
     log: [],
-    answered: false,
   });
   root.mistakes = '0';
   root.practiceAsked = '0';
@@ -530,8 +527,11 @@ function openQuestion(question, asked, first) {
   root.practiceAsked = String(practice.questions);
   $('practice-question').textContent = question.say();
   for (const id of ['practice-stay', 'practice-hint', 'practice-show']) $(id).disabled = false;
+  // The focus follows the questions unless the reader has put it elsewhere
+  // (a field, the speed, another control) since the last answer.
   const active = document.activeElement;
-  if (first && (practice.answered || !active || active === document.body)) first.focus();
+  const practising = !active || active === document.body || active.closest('#practice, #heap-svg, #heap-array, #forest-svg');
+  if (first && practising) first.focus();
 }
 
 /// Closes the question waiting, if any: nothing is offered any more.
@@ -606,7 +606,6 @@ export const whyWrong = (question, given) => siftReason(question, given).said;
 function answer(given) {
   const question = practice.ask;
   if (!question || question.kind !== 'sift') return;
-  practice.answered = true;
   if (given === question.right) {
     playDecision(question, 'right');
     return;
@@ -630,7 +629,6 @@ function miss(rule, k) {
 function showMe() {
   const question = practice.ask;
   if (!question) return;
-  practice.answered = true;
   if (question.kind === 'sift') {
     miss('shown', question.k);
     playDecision(question, 'shown');
@@ -675,7 +673,6 @@ function askMerge(k) {
 }
 
 function answerRoot(question, given) {
-  practice.answered = true;
   if (given === question.right) {
     takeRoot(question, 'right');
     return;
@@ -740,7 +737,6 @@ function hideCodes(hidden) {
 }
 
 function submitCodes(question) {
-  practice.answered = true;
   const text = () => pt();
   let wrong = 0;
   question.reasons = new Map();
@@ -844,7 +840,6 @@ function askBit(walk) {
 }
 
 function answerBit(question, given) {
-  practice.answered = true;
   if (given === question.right) {
     walkBit(question, given, 'right');
     return;
