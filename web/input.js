@@ -169,9 +169,15 @@ function build(input, step, push = false) {
     return;
   }
   const fragment = inputFragment(input);
-  // Practice (the stepper's) stays on for the new build.
-  const practising = /(?:^|&)practice(?:&|$)/.test(location.hash.slice(1)) ? 'practice&' : '';
-  const entry = `#${practising}${fragment}&step=${step}`;
+  // Practice (the stepper's, of its kind) and a worksheet stay on for the new
+  // build; beside a text, a seed is the word its decoding practice draws.
+  const kept = location.hash
+    .slice(1)
+    .split('&')
+    .filter((part) => /^(?:practice(?:=[a-z]+)?|worksheet|key)$/.test(part) || (field === 'text' && /^seed=\d+$/.test(part)))
+    .map((part) => `${part}&`)
+    .join('');
+  const entry = `#${kept}${fragment}&step=${step}`;
   if (push && fragment !== addressed) history.pushState(null, '', entry);
   else history.replaceState(null, '', entry);
   addressed = fragment;

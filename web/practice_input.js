@@ -1,33 +1,13 @@
 // The WebAssembly page's exercises and its check of a trace written by hand.
 //
 // An exercise is a seed in the address (#practice&seed=N&n=M): the weights
-// are n integers from 1 to 20 drawn by mulberry32 from N (each weight
-// 1 + floor(20 * next())), so the same link gives every learner the same
-// weights. The check runs huffman-trace --check-text TRACE with the input on
+// are those of stepper/seeded.js (mulberry32), so the same link gives every
+// learner the same weights. The check runs huffman-trace --check-text TRACE with the input on
 // screen, through the same module as the builds, and shows the pasted lines
 // with the first wrong one marked and the program's reason.
 
-/// mulberry32: a 32-bit state advanced by 0x6D2B79F5 and mixed; each call
-/// gives a number in [0, 1).
-export const mulberry32 = (seed) => {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let r = Math.imul(a ^ (a >>> 15), a | 1);
-    r ^= r + Math.imul(r ^ (r >>> 7), r | 61);
-    return ((r ^ (r >>> 14)) >>> 0) / 4294967296;
-  };
-};
-
-/// The exercise's sizes offered, and the one a seed without n= gets.
-export const EXERCISE_SIZES = [5, 7, 9, 12, 15];
-export const EXERCISE_SIZE = 7;
-
-/// The \p n weights of the exercise \p seed.
-export const seededWeights = (seed, n) => {
-  const next = mulberry32(seed);
-  return Array.from({ length: n }, () => 1 + Math.floor(next() * 20));
-};
+export { EXERCISE_SIZE, EXERCISE_SIZES, mulberry32, seededWeights } from './stepper/seeded.js';
+import { EXERCISE_SIZE, EXERCISE_SIZES } from './stepper/seeded.js';
 
 /// The exercises' and the check's words, in both languages.
 export const CHECK_TEXT = {

@@ -5,8 +5,10 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { launch, openWebPage, webPageSkip, traceBin, trace } from './support.mjs';
-import { nextQuestion, rightAnswer } from './practice_support.mjs';
+import { accessibilityProblems, json, launch, openWebPage, stepperPage, watchedPage, webPageSkip, traceBin, trace } from './support.mjs';
+import {
+  answerMerges, assertHeld, decodeBits, exercise, nextQuestion, practiceLog, recordCodes, rightAnswer, summaryRules, waitQuestion, walkBits,
+} from './practice_support.mjs';
 
 const skip = webPageSkip;
 
@@ -19,19 +21,6 @@ after(async () => {
 });
 
 const open = (hash) => openWebPage(browser, hash);
-
-/// mulberry32, as README describes the exercises' weights: n integers
-/// 1 + floor(20 * next()).
-function exercise(seed, n) {
-  let a = seed >>> 0;
-  const next = () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let r = Math.imul(a ^ (a >>> 15), a | 1);
-    r ^= r + Math.imul(r ^ (r >>> 7), r | 61);
-    return ((r ^ (r >>> 14)) >>> 0) / 4294967296;
-  };
-  return Array.from({ length: n }, () => 1 + Math.floor(next() * 20));
-}
 
 /// The weights the page built, as its field shows them.
 const builtWeights = async (page) => (await page.inputValue('#weights')).split(' ').map(Number);
@@ -83,6 +72,89 @@ test('practice of the weights in the address, every answer right, to the end', {
   assert.match(page.url(), /w=3,1,4,1,5,9,2,6/);
   assert.deepEqual(seen.errors, []);
   await context.close();
+});
+
+test('merges on the page of an address: the controls wait, every root right, the address keeps the kind', { skip }, async () => {
+  const weights = [5, 2, 9, 1, 1, 4];
+  const { page, context, seen } = await open(`#w=${weights.join(',')}&practice=merge`);
+  await page.selectOption('#speed', '150');
+  let held = false;
+  const asked = await answerMerges(page, json(weights), {
+    before: async () => {
+      if (held) return;
+      held = true;
+      await assertHeld(page);
+      assert.deepEqual(await accessibilityProblems(page), [], 'axe-core while a merge question waits');
+    },
+  });
+  assert.equal(asked, 10);
+  assert.equal(await page.getAttribute('html', 'data-mistakes'), '0');
+  assert.match(page.url(), /practice=merge/);
+  assert.deepEqual(await accessibilityProblems(page), [], 'axe-core on the summary');
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test("codes of a seed's exercise, and decoding a text's bits, graded against the JSON record", { skip }, async () => {
+  const weights = exercise(7, 5);
+  const codes = recordCodes(json(weights));
+  const first = await open('#practice=codes&seed=7&n=5');
+  const { page } = first;
+  assert.equal((await waitQuestion(page, 0)).ask, 'codes');
+  await assertHeld(page);
+  assert.deepEqual(await accessibilityProblems(page), [], 'axe-core while the codes are asked');
+  for (let position = 0; position < weights.length; position++) await page.fill(`[data-code-for="${position}"]`, position === 1 ? `${codes[1]}0` : codes[position]);
+  await page.click('[data-practice-submit]');
+  assert.deepEqual(await page.$$eval('[aria-invalid="true"][data-code-for]', (fields) => fields.map((field) => field.dataset.codeFor)), ['1']);
+  await page.fill('[data-code-for="1"]', codes[1]);
+  await page.click('[data-practice-submit]');
+  await waitQuestion(page, 1);
+  assert.equal(await page.getAttribute('html', 'data-practice-done'), '');
+  assert.deepEqual(await summaryRules(page), { edges: 1 });
+  assert.equal((await practiceLog(page)).length, weights.length + 1);
+  await first.context.close();
+
+  const text = 'abracadabra';
+  const record = JSON.parse(trace(['--json', `--text=${text}`]));
+  const second = await open(`#t=${text}&practice=decode`);
+  const { bits, word } = decodeBits(record);
+  assert.equal(await second.page.textContent('[data-practice-bits]'), bits);
+  await waitQuestion(second.page, 0);
+  await assertHeld(second.page);
+  assert.deepEqual(await accessibilityProblems(second.page), [], 'axe-core while a bit is asked');
+  assert.deepEqual(await walkBits(second.page, record, bits, new Set([1])), word.map((position) => record.symbols[position]));
+  assert.equal(await second.page.getAttribute('html', 'data-mistakes'), '1');
+  assert.deepEqual(await accessibilityProblems(second.page), [], 'axe-core on the summary');
+  assert.deepEqual(second.seen.errors, []);
+  await second.context.close();
+
+  // A seed beside a text is the word to decode, kept when the text is built.
+  const third = await open(`#t=${text}&practice=decode&seed=9`);
+  assert.match(third.page.url(), /seed=9/);
+  assert.equal(await third.page.textContent('[data-practice-bits]'), decodeBits(record, 9).bits);
+  await third.context.close();
+});
+
+test('the same seed gives the same worksheet on both pages, its key included', { skip }, async () => {
+  for (const fragment of ['#worksheet&seed=12345&n=9&key', '#worksheet&seed=3&n=15']) {
+    const web = await open(fragment);
+    const sheet = (page) => page.$eval('[data-worksheet]', (element) => element.innerHTML);
+    const native = await watchedPage(browser);
+    await native.page.goto(stepperPage([1, 2, 3]) + fragment);
+    assert.equal(await sheet(web.page), await sheet(native.page), fragment);
+    const [, seed, n] = /seed=(\d+)&n=(\d+)/.exec(fragment);
+    const weights = exercise(Number(seed), Number(n));
+    assert.deepEqual(await web.page.$$eval('[data-worksheet-weights] tr:last-child td', (cells) => cells.map((cell) => Number(cell.textContent))), weights);
+    assert.deepEqual(await web.page.inputValue('#weights'), weights.join(' '), 'the page builds the sheet\'s weights too');
+    assert.match(web.page.url(), /worksheet/, 'the address keeps the sheet');
+    if (fragment.endsWith('&key')) {
+      const listing = trace(['--', ...weights.map(String)]).trimEnd().split('\n').pop().trim();
+      assert.equal(await web.page.textContent('[data-key-listing]'), listing);
+    }
+    assert.deepEqual(await accessibilityProblems(web.page), []);
+    await web.context.close();
+    await native.context.close();
+  }
 });
 
 /// The native huffman-trace --check of \p written for \p input's arguments.

@@ -49,12 +49,13 @@ function forestNodeMarkup(item, finished) {
 }
 
 /// What a screen reader says for a forest node: weight, symbol, its marks,
-/// and a leaf's code once the tree is finished.
+/// and a leaf's code once the tree is finished (unless practice asks for
+/// the codes: forestView.codesHidden).
 function forestLabel(item, finished) {
   const marks = [];
   if (item.marked) marks.push('moved');
   if (item.held) marks.push('held');
-  if (finished && nodeOf(item.id).position !== undefined) marks.push(['code', leafCode(item.id)]);
+  if (finished && !forestView.codesHidden && nodeOf(item.id).position !== undefined) marks.push(['code', leafCode(item.id)]);
   return nodeLabel(item.id, null, marks);
 }
 
@@ -82,8 +83,10 @@ export function forestDrawing(k) {
 /// child's nested in its parent's) and its own group (data-node: its shape,
 /// labels and edge, read as one image), and where each stood in the
 /// drawing; the band (a group holding a run of neighbouring roots, which
-/// glide together as one animation) and its glide.
-export const forestView = { svg: null, subs: new Map(), nodes: new Map(), at: new Map(), band: null, glide: null };
+/// glide together as one animation) and its glide; codesHidden: the
+/// leaves do not say their codes (practice asks for them). Practice makes
+/// the node groups it offers as answers focusable buttons (data-offered).
+export const forestView = { svg: null, subs: new Map(), nodes: new Map(), at: new Map(), band: null, glide: null, codesHidden: false };
 
 /// Whether two offsets are the same, to a hundredth of a unit.
 const near = (a, b) => Math.abs(a[0] - b[0]) <= 0.01 && Math.abs(a[1] - b[1]) <= 0.01;

@@ -18,6 +18,7 @@ import { wireZoom } from './zoom.js';
 import { applyLanguage, go, stepFromFragment, substep } from './show.js';
 import { enableControls, stop } from './play.js';
 import { makePracticePanel, practiceOnShow } from './practice.js';
+import { showWorksheet, wireWorksheet } from './worksheet.js';
 import { wire } from './controls.js';
 
 /// Shows \p data (a build record) from the step the fragment names.
@@ -39,6 +40,7 @@ function show(data) {
   applyLanguage();
   if (!data.steps.length) $('sentence').textContent = t().empty;
   practiceOnShow();
+  showWorksheet();  // a sheet without a seed is of the weights shown
 }
 
 /// Shows nothing: no steps, no drawing (after input that cannot be built).
@@ -69,6 +71,7 @@ window.HuffmanStepper = { show, clear, go, substep, renderPrint, drawingSvg, mic
 state.lang = /^zh/i.test(navigator.language || '') ? 'zh' : 'en';
 wireZoom();
 makePracticePanel();
+wireWorksheet();
 wire();
 enableControls(false);
 applyLanguage();
