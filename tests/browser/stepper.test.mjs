@@ -209,10 +209,10 @@ const sentenceCases = {
       '载入 3 个权值，调整为最小堆。',
       '取出堆顶的最小节点 2；末尾节点移到堆顶，下沉经过槽位 0 → 1。',
       '取出堆顶的最小节点 5；末尾节点移到堆顶，留在原处。',
-      '在槽位 1 插入父节点 7 = 2 + 5，上浮经过槽位 1 → 0。',
+      '在槽位 1 插入合并节点 7 = 2 + 5，上浮经过槽位 1 → 0。',
       '取出堆顶的最小节点 7；末尾节点移到堆顶，留在原处。',
       '取出最后一个节点 7，堆已空。',
-      '在槽位 0 插入父节点 14 = 7 + 7，它留在原处。树已建成。',
+      '在槽位 0 插入合并节点 14 = 7 + 7，它留在原处。树已建成。',
     ],
   },
   'the text <&<>"': {
@@ -233,13 +233,13 @@ const sentenceCases = {
       '载入 4 个权值，调整为最小堆。',
       '取出堆顶的最小节点 1 (")；末尾节点移到堆顶，留在原处。',
       '取出堆顶的最小节点 1 (>)；末尾节点移到堆顶，下沉经过槽位 0 → 1。',
-      '在槽位 2 插入父节点 2 = 1 (") + 1 (>)，它留在原处。',
+      '在槽位 2 插入合并节点 2 = 1 (") + 1 (>)，它留在原处。',
       '取出堆顶的最小节点 1 (&)；末尾节点移到堆顶，留在原处。',
       '取出堆顶的最小节点 2；末尾节点移到堆顶，留在原处。',
-      '在槽位 1 插入父节点 3 = 1 (&) + 2，它留在原处。',
+      '在槽位 1 插入合并节点 3 = 1 (&) + 2，它留在原处。',
       '取出堆顶的最小节点 2 (<)；末尾节点移到堆顶，留在原处。',
       '取出最后一个节点 3，堆已空。',
-      '在槽位 0 插入父节点 5 = 2 (<) + 3，它留在原处。树已建成。',
+      '在槽位 0 插入合并节点 5 = 2 (<) + 3，它留在原处。树已建成。',
     ],
   },
 };
@@ -250,7 +250,8 @@ for (const [name, { url, en, zh }] of Object.entries(sentenceCases)) {
     await page.goto(url());
     const onScreen = async () => {
       const said = [];
-      await page.keyboard.press('Home');
+      // The load's last micro-step (Home opens its first, before any sift).
+      await page.evaluate(() => window.HuffmanStepper.go(0));
       for (let k = 0; k < en.length; k++) {
         if (k > 0) await page.keyboard.press('ArrowRight');
         said.push((await shown(page)).sentence);
@@ -486,7 +487,7 @@ test('a screen reader hears each node as slot, weight and symbol, and the drawin
   assert.equal(await page.locator('#forest-svg .bit[aria-hidden="true"]').count(), 4, 'the bits are said in the codes, not one by one');
   await page.click('#lang');
   assert.equal(await page.getAttribute('#forest-svg .leaf >> nth=0', 'aria-label'), '叶子 #1，权值 2，编码 00');
-  assert.equal(await page.getAttribute('#heap-svg [data-slot="0"]', 'aria-label'), '槽位 0：权值 14，父节点，在路径上，刚移动');
+  assert.equal(await page.getAttribute('#heap-svg [data-slot="0"]', 'aria-label'), '槽位 0：权值 14，合并节点，在路径上，刚移动');
   // Past six symbols a combined node's name says how many more it holds.
   const eight = JSON.parse(trace(['--json', '--text=abcdefgh']));
   const order = [];
@@ -501,7 +502,7 @@ test('a screen reader hears each node as slot, weight and symbol, and the drawin
   assert.ok(english.startsWith('slot 0: weight 8, combined node of ' + order.slice(0, 6).join(' ') + ' and 2 more'), english);
   await page.click('#lang');
   const chinese = await page.getAttribute('#heap-svg [data-slot="0"]', 'aria-label');
-  assert.ok(chinese.startsWith('槽位 0：权值 8，父节点，含 ' + order.slice(0, 6).join(' ') + ' 等 8 个符号'), chinese);
+  assert.ok(chinese.startsWith('槽位 0：权值 8，合并节点，含 ' + order.slice(0, 6).join(' ') + ' 等 8 个符号'), chinese);
   await context.close();
 });
 

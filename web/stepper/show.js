@@ -49,13 +49,17 @@ export function go(k, j = Infinity, glide = false) {
   const told = complete ? state.step : state.step - 1;
   $('trace-line').textContent = told >= 0 ? data.steps[told].line || '' : '';
   $('trace-line').parentNode.classList.toggle('pending', !complete);
-  $('sentence').textContent = told >= 0 ? sentence(told) : '';
+  // A sentence of the step before is marked stale (data-stale) and dimmed
+  // like the console line; the load's first micro-steps have none yet.
+  const said = told >= 0 ? sentence(told) : '';
+  if ($('sentence').textContent !== said) $('sentence').textContent = said;
   $('sentence').classList.toggle('pending', !complete);
+  $('sentence').toggleAttribute('data-stale', !complete && said !== '');
   $('action').textContent = microSentence(micro);
   const n = data.weights.length;
   const scale = (n * Math.log2(Math.max(1, n))).toFixed(1);
   $('tally').textContent = t().tally(micro.compares, micro.moves, micro.totalCompares, micro.totalMoves, n, scale);
-  markLine(micro.line);
+  markLine(micro.line, step.kind);
   drawHeap(micro, time);
   if (stepBefore !== state.step || !forestView.svg) drawForest(state.step, time);
   markDecode();
@@ -127,11 +131,13 @@ function writeFragment() {
 }
 
 /// The step and micro-step the fragment names: [K, J], J the step's last
-/// micro-step (Infinity) unless sub=J says otherwise.
+/// micro-step (Infinity) unless sub=J says otherwise. With no step named,
+/// the very first micro-step: the weights in input order, before any sift.
 export function stepFromFragment() {
   const fragment = location.hash.slice(1);
   const step = /(?:^|&)step=(-?\d+)/.exec(fragment);
   const sub = /(?:^|&)sub=(\d+)/.exec(fragment);
-  return [step ? Number(step[1]) : 0, sub ? Number(sub[1]) : Infinity];
+  if (!step) return [0, sub ? Number(sub[1]) : 0];
+  return [Number(step[1]), sub ? Number(sub[1]) : Infinity];
 }
 
