@@ -1069,23 +1069,28 @@ test('a join glides a handful of groups, from where every node stood to where th
   await context.close();
 });
 
-test('the heap tree keeps its size through the build: a heap shrinking past a power of two moves no other node', async () => {
+test('the heap tree keeps its place on the page, drawn to the heap of each step and never larger than life', async () => {
   const weights = [3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4];
   const record = json(weights);
   const { page, context } = await watchedPage(browser);
   const url = stepperPage(weights);
-  const boxes = new Set();
+  const sizes = new Set();
+  const widths = new Set();
   for (let k = 0; k < record.steps.length; k++) {
     await page.goto(`${url}#step=${k}`);
-    boxes.add(await page.getAttribute('#heap-svg', 'viewBox'));
+    const drawn = await page.evaluate(() => {
+      const svg = document.getElementById('heap-svg');
+      const rect = svg.getBoundingClientRect();
+      const [, , w] = svg.getAttribute('viewBox').split(' ').map(Number);
+      const label = svg.querySelector('.node text').getBoundingClientRect();
+      return { size: `${rect.width}x${rect.height}`, w, scale: rect.width / w, label: label.height };
+    });
+    sizes.add(drawn.size);
+    widths.add(drawn.w);
+    assert.ok(drawn.scale <= 1.001, `step ${k}: drawn ${drawn.scale} times life size`);
+    assert.ok(drawn.label >= 12, `step ${k}: a label ${drawn.label} px high`);
   }
-  assert.equal(boxes.size, 1, [...boxes].join(' | '));
-  // The removal that leaves 15 of 16 slots: the root leaves, the last node
-  // comes up; only it glides in the tree.
-  const shrink = record.steps.findIndex((step) => step.kind === 'removal' && step.nodes.length === 15);
-  await page.goto(`${url}#step=${shrink - 1}`);
-  await page.keyboard.press('ArrowDown');
-  const treeGlides = await page.evaluate(() => document.getAnimations().filter((a) => a.effect.target.closest('#heap-svg')).length);
-  assert.ok(treeGlides >= 1 && treeGlides <= 2, `${treeGlides} glides in the heap tree`);
+  assert.equal(sizes.size, 1, `the element keeps its size: ${[...sizes]}`);
+  assert.ok(widths.size >= 3, `the drawing follows the heap's size: ${[...widths]}`);
   await context.close();
 });

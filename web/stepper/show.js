@@ -10,8 +10,8 @@ import { $ } from './base.js';
 import { state, t } from './model.js';
 import { microSentence, sentence } from './sentences.js';
 import { markLine, writePseudocode } from './pseudocode.js';
-import { drawHeap } from './heap_view.js';
-import { drawForest, forestView } from './forest_view.js';
+import { drawHeap, heapFocus } from './heap_view.js';
+import { drawForest, forestFocus, forestView } from './forest_view.js';
 import { showCodes } from './codes_view.js';
 import { markDecode, showText } from './text_view.js';
 import { applyZoom } from './zoom.js';
@@ -63,7 +63,9 @@ export function go(k, j = Infinity, glide = false) {
   drawHeap(micro, time);
   if (stepBefore !== state.step || !forestView.svg) drawForest(state.step, time);
   markDecode();
-  applyZoom();
+  // A zoomed view follows what moves: the heap's lit and moving nodes, the
+  // forest's node of the step.
+  applyZoom({ 'heap-svg': heapFocus(micro), 'forest-svg': forestFocus(state.step) });
   state.shownStep = state.step;
   const slider = $('slider');
   slider.max = String(count - 1);
