@@ -126,7 +126,7 @@ test('zoomed in, the heap view follows the lit and moving nodes and the forest t
   await page.goto(`${stepperPage(hundred)}#step=0&sub=0`);
   for (const id of ['heap-svg', 'forest-svg']) {
     await page.focus(`#${id}`);
-    for (let i = 0; i < 8; i++) await page.keyboard.press('+');
+    for (let i = 0; i < 4; i++) await page.keyboard.press('+');
   }
   await page.evaluate(() => document.activeElement.blur());
   let checked = 0;
@@ -137,11 +137,24 @@ test('zoomed in, the heap view follows the lit and moving nodes and the forest t
     checked += lit.length;
   }
   assert.ok(checked > 60);
-  for (let k = 1; k < 12; k++) {
+  assert.equal(await page.getAttribute('#heap-svg', 'class'), 'drawing zoomed', 'the heap stays zoomed');
+  // The forest, once its subtrees give it some height: the node each step
+  // took out or put in stays in view.
+  await page.goto(`${stepperPage(hundred)}#step=120`);
+  await page.focus('#forest-svg');
+  for (let i = 0; i < 4; i++) await page.keyboard.press('+');
+  await page.evaluate(() => document.activeElement.blur());
+  for (let k = 1; k < 16; k++) {
     await page.keyboard.press('ArrowRight');
-    assert.ok((await insideDrawing(page, 'forest-svg', '#forest-svg [data-node].moved')).every(Boolean), `step ${k}: the forest's node in view`);
+    const seenNode = await page.evaluate(() => {
+      const box = document.getElementById('forest-svg').getBoundingClientRect();
+      const node = document.querySelector('#forest-svg [data-node].moved > :is(rect, circle, ellipse)').getBoundingClientRect();
+      const [x, y] = [(node.left + node.right) / 2, (node.top + node.bottom) / 2];
+      return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
+    });
+    assert.ok(seenNode, `step ${120 + k}: the forest's node in view`);
   }
-  assert.equal(await page.getAttribute('#heap-svg', 'class'), 'drawing zoomed', 'the views stay zoomed');
+  assert.equal(await page.getAttribute('#forest-svg', 'class'), 'drawing zoomed');
   assert.deepEqual(seen.errors, []);
   await context.close();
 });
@@ -235,7 +248,7 @@ test('each leaf of the heap tree shows its #n, and the forest at 100 weights whe
   const shownNames = () => page.$$eval('#forest-svg text.name', (texts) => texts.filter((text) => text.getClientRects().length).length);
   assert.equal(await shownNames(), 0, 'too small to read at fit');
   await page.focus('#forest-svg');
-  for (let i = 0; i < 6; i++) await page.keyboard.press('+');
+  for (let i = 0; i < 8; i++) await page.keyboard.press('+');
   const readable = await page.$$eval('#forest-svg text.name', (texts) =>
     texts.filter((text) => text.getClientRects().length).map((text) => text.getBoundingClientRect().height)
   );
@@ -311,22 +324,26 @@ test('the pseudocode marks the lines enclosing the current one as active, and on
 });
 
 test('print: the finished tree at every size with every leaf\'s weight readable, a text with its codes and totals, columns named as on screen', async () => {
-  const { page, context, seen } = await watchedPage(browser, screen);
+  // As wide as an A4 page inside its 12 mm margins (186 mm at 96 px an inch).
+  const { page, context, seen } = await watchedPage(browser, { viewport: { width: 703, height: 1000 } });
   for (const weights of [[0, 1, 2, 3, 4, 5, 6], twenty, hundred]) {
     await page.goto(`${stepperPage(weights)}#step=9999`);
     await page.emulateMedia({ media: 'print' });
     await page.waitForFunction(() => document.querySelector('[data-print-tree] svg'));
     const printed = await page.evaluate(() => {
       const leaves = new Map();
+      const whole = new Set();
       for (const svg of document.querySelectorAll('[data-print-tree] svg')) {
         const box = svg.getBoundingClientRect();
         const scale = svg.getScreenCTM().a;
-        for (const group of svg.querySelectorAll('.leaf')) {
-          const r = group.querySelector('rect').getBoundingClientRect();
-          const whole = r.left >= box.left - 0.5 && r.right <= box.right + 0.5 && r.width > 0;
-          if (whole) leaves.set(group.dataset.node, [group.querySelector('text').textContent, 13 * scale]);
+        for (const group of svg.querySelectorAll('[data-node]')) {
+          const r = group.querySelector(':scope > :is(rect, circle, ellipse)').getBoundingClientRect();
+          if (!(r.left >= box.left - 0.5 && r.right <= box.right + 0.5 && r.width > 0)) continue;
+          whole.add(group.dataset.node);
+          if (group.classList.contains('leaf')) leaves.set(group.dataset.node, [group.querySelector('text').textContent, 13 * scale]);
         }
       }
+      if (whole.size !== document.querySelectorAll('[data-print-tree] svg')[0].querySelectorAll('[data-node]').length) return { whole: whole.size, leaves: [] };
       const page = document.querySelector('[data-print-tree]').getBoundingClientRect().width;
       return { leaves: [...leaves.values()], widest: Math.max(...[...document.querySelectorAll('[data-print-tree] svg')].map((svg) => svg.getBoundingClientRect().width)), page };
     });

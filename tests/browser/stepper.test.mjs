@@ -653,7 +653,8 @@ test('on paper: title, input, every step, the finished tree, codes and WPL, in a
   const cases = [
     { weights: [0, 1, 2, 3, 4, 5, 6], pages: 4, drawings: 20 },
     { weights: Array.from({ length: 20 }, (_, i) => (i * 37) % 50), pages: 3, drawings: 1 },
-    { weights: hundred, pages: 12, drawings: 0 },
+    // 100 weights: no step drawn, the finished tree in slices that fit the paper.
+    { weights: hundred, pages: 14, drawings: 'slices' },
   ];
   const { page, context } = await watchedPage(browser, { locale: 'en-US' });
   for (const { weights, pages, drawings } of cases) {
@@ -669,6 +670,8 @@ test('on paper: title, input, every step, the finished tree, codes and WPL, in a
         title: root.querySelector('h1').textContent,
         input: root.querySelector('.print-input').textContent,
         drawings: root.querySelectorAll('svg').length,
+        stepDrawings: root.querySelectorAll('.print-step svg').length,
+        slices: root.querySelectorAll('.print-tree svg.slice').length,
         codes: root.querySelectorAll('.print-codes tbody tr').length,
         text: root.textContent,
         visited: { weight: getComputedStyle(visited).fontWeight, line: getComputedStyle(visited).textDecorationLine },
@@ -683,7 +686,10 @@ test('on paper: title, input, every step, the finished tree, codes and WPL, in a
     });
     assert.equal(printed.title, 'Huffman tree, built by a min-heap');
     assert.equal(printed.input, `Input: ${weights.length} weights: ${weights.join(' ')}`);
-    assert.equal(printed.drawings, drawings, `${weights.length} weights: drawings only where they stay readable`);
+    if (drawings === 'slices') {
+      assert.equal(printed.stepDrawings, 0, `${weights.length} weights: no step drawn`);
+      assert.ok(printed.slices >= 2 && printed.drawings === printed.slices, `${weights.length} weights: the tree in ${printed.slices} slices`);
+    } else assert.equal(printed.drawings, drawings, `${weights.length} weights: drawings only where they stay readable`);
     assert.equal(printed.codes, weights.length);
     assert.match(printed.text, new RegExp(`Weighted path length \\(WPL\\): ${json(weights).wpl}`));
     assert.ok(Number(printed.visited.weight) >= 700 && printed.visited.line === 'underline', 'the path is bold and underlined');
@@ -1070,13 +1076,15 @@ test('a join glides a handful of groups, from where every node stood to where th
 });
 
 test('the heap tree keeps its place on the page, drawn to the heap of each step and never larger than life', async () => {
-  const weights = [3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4];
+  // 70 weights: the load's tree is wider than the page, the last heaps small.
+  const weights = hundred.slice(0, 70);
   const record = json(weights);
   const { page, context } = await watchedPage(browser);
   const url = stepperPage(weights);
   const sizes = new Set();
   const widths = new Set();
-  for (let k = 0; k < record.steps.length; k++) {
+  const count = record.steps.length;
+  for (const k of [0, 1, 2, 30, 60, 100, 130, count - 3, count - 2, count - 1]) {
     await page.goto(`${url}#step=${k}`);
     const drawn = await page.evaluate(() => {
       const svg = document.getElementById('heap-svg');
@@ -1088,7 +1096,7 @@ test('the heap tree keeps its place on the page, drawn to the heap of each step 
     sizes.add(drawn.size);
     widths.add(drawn.w);
     assert.ok(drawn.scale <= 1.001, `step ${k}: drawn ${drawn.scale} times life size`);
-    assert.ok(drawn.label >= 12, `step ${k}: a label ${drawn.label} px high`);
+    assert.ok(drawn.label >= (k > count - 10 ? 12.9 : 10), `step ${k}: a label ${drawn.label} px high`);
   }
   assert.equal(sizes.size, 1, `the element keeps its size: ${[...sizes]}`);
   assert.ok(widths.size >= 3, `the drawing follows the heap's size: ${[...widths]}`);

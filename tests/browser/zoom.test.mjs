@@ -191,7 +191,9 @@ test('nothing is clipped at a drawing\'s edge: heap with slot numbers and the no
     }
     await page.emulateMedia({ media: 'print' });
     await page.evaluate(() => window.HuffmanStepper.renderPrint());
-    assert.deepEqual(await clipped(page, '#print-steps svg'), [], `${name}, on paper`);
+    // (A finished tree wider than the paper is printed in slices, each a
+    // window on it: readable.test.mjs checks that each node is whole in one.)
+    assert.deepEqual(await clipped(page, '#print-steps svg:not(.slice)'), [], `${name}, on paper`);
     await page.emulateMedia({ media: 'screen' });
   }
   assert.deepEqual(seen.errors, []);
@@ -230,7 +232,7 @@ test('on a touch screen two fingers pinch a drawing about their midpoint, and on
   const touch = await context.newCDPSession(page);
   const send = (type, touchPoints) => touch.send('Input.dispatchTouchEvent', { type, touchPoints });
   for (const id of ['heap-svg', 'forest-svg']) {
-    const [, y, w, h] = await viewBox(page, id);
+    const [x, y, w, h] = await viewBox(page, id);
     const rect = await page.$eval(`#${id}`, (svg) => {
       svg.scrollIntoView({ block: 'center' });
       const r = svg.getBoundingClientRect();

@@ -23,27 +23,27 @@ function codesByPosition() {
 /// how many bits have been walked, and the marked forest groups.
 export const decodeView = { bits: '', starts: [], walked: 0, path: null, reached: false, marked: [], spans: [] };
 
-/// Shows the text's section after the last step (\p finished) or hides it:
-/// the head with codes, the note on a cut head, the totals and the decoding.
-export function showText(finished) {
+/// The text's head as list items, each symbol with its code beneath
+/// (the screen's and the printout's). O(head).
+export function textSymbolsMarkup() {
   const data = state.data;
-  const section = $('text-view');
-  const text = data && data.text;
-  section.hidden = !finished || !text;
-  if (section.hidden) {
-    unmarkDecode();
-    return;
-  }
-  const words = t();
   const codes = codesByPosition();
-  const cells = text.head.map(
-    (position) =>
-      `<li><span class="symbol">${escapeXml(shortName(data.symbols[position]))}</span>` +
-      `<code>${codes[position]}</code></li>`
-  );
-  $('text-symbols').innerHTML = cells.join('');
-  $('text-note').textContent = text.head.length < text.symbols ? words.textHead(text.head.length, text.symbols) : '';
-  $('text-totals').innerHTML = [
+  return data.text.head
+    .map((position) => `<li><span class="symbol">${escapeXml(shortName(data.symbols[position]))}</span><code>${codes[position]}</code></li>`)
+    .join('');
+}
+
+/// The note on a head cut short of the whole text, or ''.
+export function textNote() {
+  const text = state.data.text;
+  return text.head.length < text.symbols ? t().textHead(text.head.length, text.symbols) : '';
+}
+
+/// The totals as list items, as huffman-trace --text writes them.
+export function textTotalsMarkup() {
+  const text = state.data.text;
+  const words = t();
+  return [
     words.totalHuffman(text.huffmanBits),
     words.totalFixed(text.fixedBits, text.fixedWidth, text.symbols),
     words.totalText(text.textBits, text.bytes),
@@ -51,6 +51,24 @@ export function showText(finished) {
   ]
     .map((line) => `<li>${escapeXml(line)}</li>`)
     .join('');
+}
+
+/// Shows the text's section after the last step (\p finished) or hides it:
+/// the head with codes, the note on a cut head, the totals and the decoding.
+export function showText(finished) {
+  const data = state.data;
+  const section = $('text-view');
+  const text = data && data.text;
+  section.hidden = !finished || !text;
+  placeDecodePanel(!section.hidden);
+  if (section.hidden) {
+    unmarkDecode();
+    return;
+  }
+  const codes = codesByPosition();
+  $('text-symbols').innerHTML = textSymbolsMarkup();
+  $('text-note').textContent = textNote();
+  $('text-totals').innerHTML = textTotalsMarkup();
   decodeView.starts = [];
   let bits = '';
   for (const position of text.head) {
@@ -72,6 +90,19 @@ export function showText(finished) {
     decodeView.spans = [...$('decode-bits').querySelectorAll('[data-bit]')];
   }
   decodeTo(decodeView.walked);
+}
+
+/// Puts the decoding (its buttons, bits and what they decode) beside the
+/// finished tree it lights, in the forest's view, while it is \p shown; back
+/// in the text's section otherwise. The same elements move, listeners and all.
+function placeDecodePanel(shown) {
+  const panel = $('decode-panel');
+  const forest = $('forest-svg').closest('.view');
+  const home = shown ? forest : $('text-view');
+  forest.classList.toggle('decoding', shown);
+  if (panel.parentNode === home) return;
+  if (shown) forest.insertBefore(panel, $('forest-svg').nextSibling);
+  else home.appendChild(panel);
 }
 
 /// The symbol whose bits hold bit \p b (0-based) of the head. O(log symbols).
