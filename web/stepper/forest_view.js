@@ -137,8 +137,13 @@ export function drawForest(k, glide) {
     }
     const classes = forestClasses(item);
     if (group.getAttribute('class') !== classes) group.setAttribute('class', classes);
-    const label = forestLabel(item, layout.finished);
-    if (group.getAttribute('aria-label') !== label) group.setAttribute('aria-label', label);
+    // Its label, written again only when what it says changed.
+    const said = `${classes}/${layout.finished}/${state.lang}`;
+    if (group.dataset.said !== said) {
+      group.dataset.said = said;
+      const label = forestLabel(item, layout.finished);
+      if (group.getAttribute('aria-label') !== label) group.setAttribute('aria-label', label);
+    }
     const at = attrTranslate(item.rel);
     if (sub.getAttribute('transform') !== at) sub.setAttribute('transform', at);
     if (item.parent) {

@@ -42,8 +42,21 @@ function nodeBelow(id) {
 }
 
 /// Half the room node \p id takes in the tree: its shape (bold, on paper,
-/// with \p bold) and what is drawn under it, by measured widths.
+/// with \p bold) and what is drawn under it, by measured widths. Kept per
+/// record.
 function treeHalf(id, bold = false) {
+  const data = state.data;
+  if (!data.treeHalves) data.treeHalves = new Map();
+  const key = bold ? -1 - id : id;
+  let half = data.treeHalves.get(key);
+  if (half === undefined) {
+    half = measureTreeHalf(id, bold);
+    data.treeHalves.set(key, half);
+  }
+  return half;
+}
+
+function measureTreeHalf(id, bold) {
   const below = nodeBelow(id);
   const caption = nodeCaption(id) !== '';
   const under = below ? Math.ceil(textWidth(below, SMALL_SIZE, false, caption) / 2) : 0;
@@ -69,13 +82,13 @@ function stepShape(k) {
   const data = state.data;
   if (!data.heapShapes) data.heapShapes = new Map();
   if (data.heapShapes.has(k)) return data.heapShapes.get(k);
-  let size = 1;
-  let half = RADIUS;
-  for (const micro of state.micro[k]) {
-    size = Math.max(size, micro.nodes.length);
-    for (const id of micro.nodes) half = Math.max(half, treeHalf(id));
-    if (micro.taken !== null) half = Math.max(half, treeHalf(micro.taken));
-  }
+  // Every micro-step of a step holds the nodes of the step's end, in some
+  // order, and the node it takes out or puts in.
+  const step = data.steps[k];
+  let size = Math.max(1, step.nodes.length);
+  let half = step.node === null || step.node === undefined ? RADIUS : treeHalf(step.node);
+  for (const micro of state.micro[k]) size = Math.max(size, micro.nodes.length);
+  for (const id of step.nodes) half = Math.max(half, treeHalf(id));
   const shape = treeShape(size, half);
   data.heapShapes.set(k, shape);
   return shape;
@@ -409,8 +422,10 @@ export function heapFocus(micro) {
 /// it, so that both clear a node widened for its label.
 function fitSlots(micro) {
   micro.nodes.forEach((id, i) => {
-    const half = nodeHalfWidth(nodeOf(id).weight, true);
     const slot = heapView.slots[i];
+    if (slot.dataset.fit === String(id)) return;
+    slot.dataset.fit = String(id);
+    const half = nodeHalfWidth(nodeOf(id).weight, true);
     if (slot.dataset.half === String(half)) return;
     slot.dataset.half = String(half);
     slot.firstChild.setAttribute('rx', half + 5);
@@ -423,12 +438,18 @@ function fitSlots(micro) {
 /// the action line says what is being compared and moved).
 function labelSlots(micro) {
   const view = heapView;
+  // A slot's label is written again only when what it says changed: its
+  // node, its marks or the language (kept as the slot's data-said).
   micro.nodes.forEach((id, i) => {
     const slot = view.slots[i];
     const marks = ['visited', 'moved'].filter((name) => slot.classList.contains(name));
+    const said = `${id}/${marks.join(' ')}/${state.lang}`;
+    const item = view.items[i];
+    if (slot.dataset.said === said && item.dataset.said === said) return;
     const label = nodeLabel(id, i, marks);
-    for (const element of [slot, view.items[i]]) {
+    for (const element of [slot, item]) {
       if (element.getAttribute('aria-label') !== label) element.setAttribute('aria-label', label);
+      element.dataset.said = said;
     }
   });
 }
