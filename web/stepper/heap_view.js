@@ -24,6 +24,8 @@ function treeLevels(size) {
 
 /// The room between two neighbouring nodes of the tree, shape to shape.
 const HEAP_PAD = 4;
+/// The room of the tree's slots grows and shrinks by this much at a time.
+const HALF_STEP = 5;
 /// From this many levels on, the deepest level stands in two rows (each
 /// right child a row lower), so that its nodes have twice the room: a
 /// heap of 64 or more draws its widest level at 32 nodes a row.
@@ -89,7 +91,10 @@ function stepShape(k) {
   let half = step.node === null || step.node === undefined ? RADIUS : treeHalf(step.node);
   for (const micro of state.micro[k]) size = Math.max(size, micro.nodes.length);
   for (const id of step.nodes) half = Math.max(half, treeHalf(id));
-  const shape = treeShape(size, half);
+  // The room rounded up to whole steps of HALF_STEP, about a digit's: the
+  // tree is spaced anew (every node gliding) when a node a digit wider
+  // comes in or the last of them goes, not for every node a little wider.
+  const shape = treeShape(size, RADIUS + Math.ceil((half - RADIUS) / HALF_STEP) * HALF_STEP);
   data.heapShapes.set(k, shape);
   return shape;
 }
