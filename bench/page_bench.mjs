@@ -31,6 +31,95 @@ const browser = await chromium.launch({
   args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
 });
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+/// The main thread's trace events of \p page while \p act runs: its tasks
+/// (RunTask) and the work inside them the browser counts as script, style,
+/// layout and paint (each counted event not inside another one).
+const work = /^(FunctionCall|EventDispatch|EvaluateScript|TimerFire|FireAnimationFrame|RunMicrotasks|UpdateLayoutTree|Layout|PrePaint|Paint|Layerize|UpdateLayer|HitTest|ParseHTML)$/;
+async function traced(page, act) {
+  await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+  await act();
+  const events = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
+  const main = events.find((event) => event.name === 'thread_name' && event.args.name === 'CrRendererMain');
+  const onMain = events.filter((event) => event.ph === 'X' && event.tid === main?.tid && event.pid === main?.pid);
+  const tasks = onMain.filter((event) => /RunTask$/.test(event.name));
+  const parts = onMain.filter((event) => work.test(event.name)).sort((a, b) => a.ts - b.ts || b.dur - a.dur);
+  let end = -1;
+  let counted = 0;
+  for (const event of parts) {
+    if (event.ts + event.dur <= end) continue;
+    counted += event.dur - Math.max(0, end - event.ts);
+    end = Math.max(end, event.ts + event.dur);
+  }
+  return { longest: Math.max(0, ...tasks.map((event) => (event.dur || 0) / 1000)), counted: counted / 1000 };
+}
+
+/// Two frames after the page's own state says \p ready.
+const settle = (page, ready, arg) =>
+  page
+    .waitForFunction(ready, arg)
+    .then(() => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))));
+
+/// The speeds a learner feels: the longest main-thread task when End is
+/// pressed on a page of a 2 KB text, and while a 100-weight build plays at
+/// 5×; the main thread's work of a whole step at 100 weights (← and →,
+/// reduced motion), less a blank page's for the same key. Medians of runs.
+async function speeds() {
+  const text = 'It was the best of times, it was the worst of times; 哈夫曼编码，逐位解码。 '.repeat(28).slice(0, 2048);
+  const textFile = path.join(scratch, 'text.html');
+  writeFileSync(textFile, execFileSync(trace, ['--html', `--text=${text}`]));
+  const hundredFile = path.join(scratch, '100.html');
+  const blankFile = path.join(scratch, 'blank.html');
+  writeFileSync(blankFile, '<!doctype html><title>blank</title><p>blank</p>');
+  const endTask = [];
+  const playTask = [];
+  const stepWork = [];
+  for (let run = 0; run < 3; run++) {
+    const endPage = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+    await endPage.goto(`file://${textFile}`);
+    const last = Number(await endPage.evaluate(() => document.documentElement.dataset.steps)) - 1;
+    endTask.push(
+      (await traced(endPage, async () => {
+        await endPage.keyboard.press('End');
+        await settle(endPage, (k) => document.documentElement.dataset.step === String(k), last);
+      })).longest
+    );
+    await endPage.close();
+    const playPage = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+    await playPage.goto(`file://${hundredFile}#step=100`);
+    await playPage.selectOption('#speed', '150');
+    playTask.push(
+      (await traced(playPage, async () => {
+        await playPage.click('#play');
+        await playPage.waitForTimeout(4000);
+        await playPage.click('#play');
+      })).longest
+    );
+    await playPage.close();
+    const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, reducedMotion: 'reduce' });
+    const presses = 20;
+    const perPress = async (file, hash, stepped) => {
+      const page = await context.newPage();
+      await page.goto(`file://${file}${hash}`);
+      const { counted } = await traced(page, async () => {
+        for (let i = 0; i < presses; i++) {
+          await page.keyboard.press(i % 2 ? 'ArrowLeft' : 'ArrowRight');
+          if (stepped) await settle(page, (k) => document.documentElement.dataset.step === String(k), 150 + ((i + 1) % 2));
+          else await settle(page, () => true);
+        }
+      });
+      await page.close();
+      return counted / presses;
+    };
+    stepWork.push((await perPress(hundredFile, '#step=150', true)) - (await perPress(blankFile, '', false)));
+    await context.close();
+  }
+  console.log('\nspeed                                        median of 3');
+  console.log(`End on a 2 KB text: longest task            ${median(endTask).toFixed(1)} ms`);
+  console.log(`100 weights playing at 5×: longest task     ${median(playTask).toFixed(1)} ms`);
+  console.log(`a whole step at 100 weights (← →): work     ${median(stepWork).toFixed(2)} ms`);
+  console.log('goals: no task over 50 ms; at most 5 ms of work a step (script, style, layout, paint, less a blank page\'s)');
+}
 try {
   console.log('page                 size     open→first step   per step (mean)');
   for (const [name, weights] of Object.entries(lists)) {
@@ -109,6 +198,7 @@ try {
     );
   }
   console.log('goal: at most 8 ms');
+  await speeds();
   if (existsSync(webPage)) {
     const kb = (readFileSync(webPage).length / 1024).toFixed(1);
     console.log(`\nWebAssembly page ${webPage}: ${kb} KB`);

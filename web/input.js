@@ -49,11 +49,11 @@ function makeForm() {
   // their script builds.
   $('weights-form').addEventListener('submit', (event) => {
     event.preventDefault();
-    if (module) build({ weights: $('weights').value }, 0, true);
+    if (module) build({ weights: $('weights').value }, null, true);
   });
   $('text-form').addEventListener('submit', (event) => {
     event.preventDefault();
-    if (module) build({ text: $('text').value }, 0, true);
+    if (module) build({ text: $('text').value }, null, true);
   });
   label();
   // The stepper's language button changes the page's language: follow it.
@@ -158,7 +158,8 @@ function refuse(said, field) {
   if (shown === null) window.HuffmanStepper.clear();
 }
 
-/// Builds \p input and shows it from \p step, or shows why it cannot be.
+/// Builds \p input and shows it from \p step (K or K&sub=J; null: from the
+/// load's first micro-step, as the stepper opens), or shows why it cannot be.
 /// The address names the input either way, so that a link shows the same:
 /// as a new history entry when \p push is set and the input is another.
 function build(input, step, push = false) {
@@ -177,7 +178,7 @@ function build(input, step, push = false) {
     .filter((part) => /^(?:practice(?:=[a-z]+)?|worksheet|key)$/.test(part) || (field === 'text' && /^seed=\d+$/.test(part)))
     .map((part) => `${part}&`)
     .join('');
-  const entry = `#${kept}${fragment}&step=${step}`;
+  const entry = `#${kept}${fragment}${step === null ? '' : `&step=${step}`}`;
   if (push && fragment !== addressed) history.pushState(null, '', entry);
   else history.replaceState(null, '', entry);
   addressed = fragment;
@@ -215,7 +216,9 @@ function addressInput() {
     const equals = part.indexOf('=');
     if (equals > 0) fields[part.slice(0, equals)] = part.slice(equals + 1);
   }
-  const step = Number(fields.step) || 0;
+  // The step as the stepper keeps it: K, and &sub=J inside a step.
+  const sub = /^\d+$/.test(fields.sub ?? '') ? `&sub=${fields.sub}` : '';
+  const step = fields.step === undefined ? null : `${Number(fields.step) || 0}${sub}`;
   const field = fields.t !== undefined ? 'text' : 'weights';
   // An exercise: the weights of a seed (practice_input.js), n of them.
   if (field === 'weights' && fields.w === undefined && /^\d{1,10}$/.test(fields.seed ?? '')) {

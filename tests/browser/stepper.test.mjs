@@ -209,10 +209,10 @@ const sentenceCases = {
       '载入 3 个权值，调整为最小堆。',
       '取出堆顶的最小节点 2；末尾节点移到堆顶，下沉经过槽位 0 → 1。',
       '取出堆顶的最小节点 5；末尾节点移到堆顶，留在原处。',
-      '在槽位 1 插入父节点 7 = 2 + 5，上浮经过槽位 1 → 0。',
+      '在槽位 1 插入合并节点 7 = 2 + 5，上浮经过槽位 1 → 0。',
       '取出堆顶的最小节点 7；末尾节点移到堆顶，留在原处。',
       '取出最后一个节点 7，堆已空。',
-      '在槽位 0 插入父节点 14 = 7 + 7，它留在原处。树已建成。',
+      '在槽位 0 插入合并节点 14 = 7 + 7，它留在原处。树已建成。',
     ],
   },
   'the text <&<>"': {
@@ -233,13 +233,13 @@ const sentenceCases = {
       '载入 4 个权值，调整为最小堆。',
       '取出堆顶的最小节点 1 (")；末尾节点移到堆顶，留在原处。',
       '取出堆顶的最小节点 1 (>)；末尾节点移到堆顶，下沉经过槽位 0 → 1。',
-      '在槽位 2 插入父节点 2 = 1 (") + 1 (>)，它留在原处。',
+      '在槽位 2 插入合并节点 2 = 1 (") + 1 (>)，它留在原处。',
       '取出堆顶的最小节点 1 (&)；末尾节点移到堆顶，留在原处。',
       '取出堆顶的最小节点 2；末尾节点移到堆顶，留在原处。',
-      '在槽位 1 插入父节点 3 = 1 (&) + 2，它留在原处。',
+      '在槽位 1 插入合并节点 3 = 1 (&) + 2，它留在原处。',
       '取出堆顶的最小节点 2 (<)；末尾节点移到堆顶，留在原处。',
       '取出最后一个节点 3，堆已空。',
-      '在槽位 0 插入父节点 5 = 2 (<) + 3，它留在原处。树已建成。',
+      '在槽位 0 插入合并节点 5 = 2 (<) + 3，它留在原处。树已建成。',
     ],
   },
 };
@@ -250,7 +250,8 @@ for (const [name, { url, en, zh }] of Object.entries(sentenceCases)) {
     await page.goto(url());
     const onScreen = async () => {
       const said = [];
-      await page.keyboard.press('Home');
+      // The load's last micro-step (Home opens its first, before any sift).
+      await page.evaluate(() => window.HuffmanStepper.go(0));
       for (let k = 0; k < en.length; k++) {
         if (k > 0) await page.keyboard.press('ArrowRight');
         said.push((await shown(page)).sentence);
@@ -486,7 +487,7 @@ test('a screen reader hears each node as slot, weight and symbol, and the drawin
   assert.equal(await page.locator('#forest-svg .bit[aria-hidden="true"]').count(), 4, 'the bits are said in the codes, not one by one');
   await page.click('#lang');
   assert.equal(await page.getAttribute('#forest-svg .leaf >> nth=0', 'aria-label'), '叶子 #1，权值 2，编码 00');
-  assert.equal(await page.getAttribute('#heap-svg [data-slot="0"]', 'aria-label'), '槽位 0：权值 14，父节点，在路径上，刚移动');
+  assert.equal(await page.getAttribute('#heap-svg [data-slot="0"]', 'aria-label'), '槽位 0：权值 14，合并节点，在路径上，刚移动');
   // Past six symbols a combined node's name says how many more it holds.
   const eight = JSON.parse(trace(['--json', '--text=abcdefgh']));
   const order = [];
@@ -501,7 +502,7 @@ test('a screen reader hears each node as slot, weight and symbol, and the drawin
   assert.ok(english.startsWith('slot 0: weight 8, combined node of ' + order.slice(0, 6).join(' ') + ' and 2 more'), english);
   await page.click('#lang');
   const chinese = await page.getAttribute('#heap-svg [data-slot="0"]', 'aria-label');
-  assert.ok(chinese.startsWith('槽位 0：权值 8，父节点，含 ' + order.slice(0, 6).join(' ') + ' 等 8 个符号'), chinese);
+  assert.ok(chinese.startsWith('槽位 0：权值 8，合并节点，含 ' + order.slice(0, 6).join(' ') + ' 等 8 个符号'), chinese);
   await context.close();
 });
 
@@ -652,7 +653,8 @@ test('on paper: title, input, every step, the finished tree, codes and WPL, in a
   const cases = [
     { weights: [0, 1, 2, 3, 4, 5, 6], pages: 4, drawings: 20 },
     { weights: Array.from({ length: 20 }, (_, i) => (i * 37) % 50), pages: 3, drawings: 1 },
-    { weights: hundred, pages: 12, drawings: 0 },
+    // 100 weights: no step drawn, the finished tree in slices that fit the paper.
+    { weights: hundred, pages: 14, drawings: 'slices' },
   ];
   const { page, context } = await watchedPage(browser, { locale: 'en-US' });
   for (const { weights, pages, drawings } of cases) {
@@ -668,6 +670,8 @@ test('on paper: title, input, every step, the finished tree, codes and WPL, in a
         title: root.querySelector('h1').textContent,
         input: root.querySelector('.print-input').textContent,
         drawings: root.querySelectorAll('svg').length,
+        stepDrawings: root.querySelectorAll('.print-step svg').length,
+        slices: root.querySelectorAll('.print-tree svg.slice').length,
         codes: root.querySelectorAll('.print-codes tbody tr').length,
         text: root.textContent,
         visited: { weight: getComputedStyle(visited).fontWeight, line: getComputedStyle(visited).textDecorationLine },
@@ -682,7 +686,10 @@ test('on paper: title, input, every step, the finished tree, codes and WPL, in a
     });
     assert.equal(printed.title, 'Huffman tree, built by a min-heap');
     assert.equal(printed.input, `Input: ${weights.length} weights: ${weights.join(' ')}`);
-    assert.equal(printed.drawings, drawings, `${weights.length} weights: drawings only where they stay readable`);
+    if (drawings === 'slices') {
+      assert.equal(printed.stepDrawings, 0, `${weights.length} weights: no step drawn`);
+      assert.ok(printed.slices >= 2 && printed.drawings === printed.slices, `${weights.length} weights: the tree in ${printed.slices} slices`);
+    } else assert.equal(printed.drawings, drawings, `${weights.length} weights: drawings only where they stay readable`);
     assert.equal(printed.codes, weights.length);
     assert.match(printed.text, new RegExp(`Weighted path length \\(WPL\\): ${json(weights).wpl}`));
     assert.ok(Number(printed.visited.weight) >= 700 && printed.visited.line === 'underline', 'the path is bold and underlined');
@@ -1068,23 +1075,30 @@ test('a join glides a handful of groups, from where every node stood to where th
   await context.close();
 });
 
-test('the heap tree keeps its size through the build: a heap shrinking past a power of two moves no other node', async () => {
-  const weights = [3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4];
+test('the heap tree keeps its place on the page, drawn to the heap of each step and never larger than life', async () => {
+  // 70 weights: the load's tree is wider than the page, the last heaps small.
+  const weights = hundred.slice(0, 70);
   const record = json(weights);
   const { page, context } = await watchedPage(browser);
   const url = stepperPage(weights);
-  const boxes = new Set();
-  for (let k = 0; k < record.steps.length; k++) {
+  const sizes = new Set();
+  const widths = new Set();
+  const count = record.steps.length;
+  for (const k of [0, 1, 2, 30, 60, 100, 130, count - 3, count - 2, count - 1]) {
     await page.goto(`${url}#step=${k}`);
-    boxes.add(await page.getAttribute('#heap-svg', 'viewBox'));
+    const drawn = await page.evaluate(() => {
+      const svg = document.getElementById('heap-svg');
+      const rect = svg.getBoundingClientRect();
+      const [, , w] = svg.getAttribute('viewBox').split(' ').map(Number);
+      const label = svg.querySelector('.node text').getBoundingClientRect();
+      return { size: `${rect.width}x${rect.height}`, w, scale: rect.width / w, label: label.height };
+    });
+    sizes.add(drawn.size);
+    widths.add(drawn.w);
+    assert.ok(drawn.scale <= 1.001, `step ${k}: drawn ${drawn.scale} times life size`);
+    assert.ok(drawn.label >= (k > count - 10 ? 12.9 : 10), `step ${k}: a label ${drawn.label} px high`);
   }
-  assert.equal(boxes.size, 1, [...boxes].join(' | '));
-  // The removal that leaves 15 of 16 slots: the root leaves, the last node
-  // comes up; only it glides in the tree.
-  const shrink = record.steps.findIndex((step) => step.kind === 'removal' && step.nodes.length === 15);
-  await page.goto(`${url}#step=${shrink - 1}`);
-  await page.keyboard.press('ArrowDown');
-  const treeGlides = await page.evaluate(() => document.getAnimations().filter((a) => a.effect.target.closest('#heap-svg')).length);
-  assert.ok(treeGlides >= 1 && treeGlides <= 2, `${treeGlides} glides in the heap tree`);
+  assert.equal(sizes.size, 1, `the element keeps its size: ${[...sizes]}`);
+  assert.ok(widths.size >= 3, `the drawing follows the heap's size: ${[...widths]}`);
   await context.close();
 });

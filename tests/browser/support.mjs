@@ -391,8 +391,9 @@ export async function shownText(page) {
       leaf: view.dataset.decodeLeaf,
       lit: all('#forest-svg .decode-path').map((group) => group.dataset.node).join(' '),
       litLeaf: all('#forest-svg .decode-leaf').map((group) => group.dataset.node).join(' '),
-      decoded: view.querySelector('[data-decoded]').textContent,
-      status: view.querySelector('[data-decode-status]').textContent,
+      // (The decoding's panel stands beside the finished tree it lights.)
+      decoded: document.querySelector('[data-decoded]').textContent,
+      status: document.querySelector('[data-decode-status]').textContent,
       disabled: all('[data-decode-first], [data-decode-prev], [data-decode-next], [data-decode-last]').map((b) => b.disabled),
     };
   });

@@ -127,6 +127,9 @@ test('a text from the field shows the command line\'s totals, the text with its 
     await page.fill('#text', text);
     await page.click('#build-text');
     await page.evaluate(() => document.activeElement.blur());
+    // A new build opens at the load's first micro-step: its end is the heap.
+    assert.deepEqual(await page.evaluate(() => [document.documentElement.dataset.step, document.documentElement.dataset.substep]), ['0', '0']);
+    await page.evaluate(() => window.HuffmanStepper.go(0));
     const load = await page.$$eval('#heap-array [data-slot] span', (spans) => spans.map((span) => span.dataset.caption));
     assert.deepEqual(load, record.steps[0].nodes.map((id) => record.symbols[record.tree.nodes[id].position].replace('U+0020', '␣').replace('U+000A', '↵')));
     await page.keyboard.press('End');
@@ -155,7 +158,7 @@ test('a text that reads like an option is a text', { skip }, async () => {
     await page.fill('#text', text);
     await page.click('#build-text');
     assert.equal(await page.textContent('#input-error'), '', text);
-    assert.equal((await shown(page)).hash, `#t=${encodeURIComponent(text)}&step=0`);
+    assert.equal((await shown(page)).hash, `#t=${encodeURIComponent(text)}&step=0&sub=0`);
     const record = JSON.parse(trace(['--json', `--text=${text}`]));
     assert.deepEqual(record.symbols, [...new Set(text)].sort(), `the native record codes ${text}`);
     await expectSameSteps(page, record);
@@ -244,7 +247,7 @@ test('a link opens the same list at the same step', { skip }, async () => {
   await page.keyboard.press('ArrowRight');
   assert.equal((await shown(page)).hash, '#w=1,1,1,1,2&step=8');
   await typeWeights(page, '4, 2 9');
-  assert.equal((await shown(page)).hash, '#w=4,2,9&step=0');
+  assert.equal((await shown(page)).hash, '#w=4,2,9&step=0&sub=0');
   const text = await open(`#t=${encodeURIComponent('aab')}&step=3`);
   assert.equal(await text.page.inputValue('#text'), 'aab');
   assert.equal(await text.page.getAttribute('html', 'data-steps'), '4');
@@ -277,7 +280,8 @@ test('a link gives back exactly what was typed, and what it showed', { skip }, a
       message: await page.textContent('#input-error'),
       steps: await page.getAttribute('html', 'data-steps'),
     };
-    assert.match(built.hash, /&step=0$/, typed);
+    // A build opens at the load's first micro-step; a refused input is named alone.
+    assert.match(built.hash, built.message ? /^#[wt]=[^&]*$/ : /&step=0&sub=0$/, typed);
     const link = await open(built.hash);
     assert.equal(await link.page.inputValue(field), back, `the field of the link of ${JSON.stringify(typed)}`);
     // A refused input keeps the build before it on the page; its link, with
@@ -349,7 +353,7 @@ test('the policy refuses a base address and sending a form; the page\'s forms st
   await page.fill('#text', 'aab');
   await page.click('#build-text');
   assert.equal(await page.getAttribute('html', 'data-steps'), '4');
-  assert.equal((await shown(page)).hash, '#t=aab&step=0');
+  assert.equal((await shown(page)).hash, '#t=aab&step=0&sub=0');
   // Last: the refused form leaves the page waiting for a navigation that
   // never comes.
   assert.deepEqual(await policyRefusals(page), { violated: ['base-uri', 'form-action'], baseURI: pageUrl });
@@ -464,7 +468,7 @@ test('full-width separators part the weights like spaces and commas', { skip }, 
   for (const typed of ['5，2；7、1\u30003', '5,2;7 1\t3', '\u30005 ，，2、；7 1 3\u3000']) {
     await typeWeights(page, typed);
     assert.equal(await page.textContent('#input-error'), '', typed);
-    assert.equal((await shown(page)).hash, '#w=5,2,7,1,3&step=0', typed);
+    assert.equal((await shown(page)).hash, '#w=5,2,7,1,3&step=0&sub=0', typed);
   }
   await expectSameSteps(page, json([5, 2, 7, 1, 3]));
   assert.deepEqual(seen.errors, []);
@@ -568,5 +572,21 @@ test('the drawings zoom and pan here as on the --html page, and a new build is s
   const size = await page.$eval('#heap-svg', (svg) => [Number(svg.getAttribute('width')), Number(svg.getAttribute('height'))]);
   assert.deepEqual([w, h], size, 'a new build is shown whole');
   assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('a link with no step opens at the load\'s first micro-step, a link with one at its micro-step, and Home goes back there', { skip }, async () => {
+  const { page, context, seen } = await open('#w=5,2,9,1,7,3,8,6');
+  const at = () => page.evaluate(() => [document.documentElement.dataset.step, document.documentElement.dataset.substep, location.hash]);
+  assert.deepEqual(await at(), ['0', '0', '#w=5,2,9,1,7,3,8,6&step=0&sub=0']);
+  const inOrder = await page.$$eval('#heap-array [data-slot] span', (spans) => spans.map((span) => Number(span.textContent)));
+  assert.deepEqual(inOrder, [5, 2, 9, 1, 7, 3, 8, 6], 'the weights in input order, before any sift');
+  await page.keyboard.press('End');
+  await page.keyboard.press('Home');
+  assert.deepEqual((await at()).slice(0, 2), ['0', '0']);
+  const link = await open('#w=5,2,9,1,7,3,8,6&step=4&sub=1');
+  assert.deepEqual(await link.page.evaluate(() => [document.documentElement.dataset.step, document.documentElement.dataset.substep]), ['4', '1']);
+  assert.deepEqual([...seen.errors, ...link.seen.errors], []);
+  await link.context.close();
   await context.close();
 });

@@ -22,7 +22,7 @@ export function levelOrderLine() {
 
 /// The heading of the column of input positions: for a text, what the
 /// position is, the symbol's rank in code point (or byte) order.
-function positionHeading() {
+export function positionHeading() {
   const data = state.data;
   if (!data.text) return t().position;
   return data.text.unit === 'byte' ? t().rankByte : t().rankCodePoint;

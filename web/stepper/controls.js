@@ -31,7 +31,7 @@ function onKey(event) {
     ArrowRight: () => stepBy(1),
     ArrowUp: () => substep(-1),
     ArrowDown: () => substep(1),
-    Home: () => go(0),
+    Home: () => go(0, 0),
     End: () => go(Infinity),
     PageDown: nextMerge,
     PageUp: previousMerge,
@@ -53,7 +53,7 @@ export function wire() {
     stop();
     action();
   };
-  $('first').addEventListener('click', stepping(() => go(0)));
+  $('first').addEventListener('click', stepping(() => go(0, 0)));
   $('prev').addEventListener('click', stepping(() => stepBy(-1)));
   $('subprev').addEventListener('click', stepping(() => substep(-1)));
   $('subnext').addEventListener('click', stepping(() => substep(1)));

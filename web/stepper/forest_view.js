@@ -12,13 +12,12 @@ import { $, escapeXml } from './base.js';
 import { nodeOf, state } from './model.js';
 import { leafCode, nodeLabel } from './sentences.js';
 import { nodeCaption } from './caption.js';
-import { nodeHalfWidth, RADIUS, rimDistance, roundMarkup, SMALL_HEAP, svgElement } from './drawing.js';
-import { forestLayout } from './forest_layout.js';
+import { nodeHalfWidth, RADIUS, rimDistance, roundMarkup, svgElement } from './drawing.js';
+import { forestLayout, leafName } from './forest_layout.js';
 
 /// The markup of one forest node, drawn around (0, 0): its edge up to its
 /// parent (stopping at both rims), its shape, weight and name, and its bit.
 function forestNodeMarkup(item, finished) {
-  const data = state.data;
   const node = nodeOf(item.id);
   const round = node.position === undefined;
   const half = nodeHalfWidth(node.weight, round);
@@ -39,12 +38,11 @@ function forestNodeMarkup(item, finished) {
     const beside = caption ? `<text class="caption beside" x="${half + 2}" y="${-RADIUS + 2}">${escapeXml(caption)}</text>` : '';
     return `${edge}${roundMarkup(half)}${label}${beside}${bit}`;
   }
-  const name = data.symbols ? data.symbols[node.position] : `#${node.position}`;
-  const named = data.symbols || data.weights.length <= SMALL_HEAP;
+  // Every leaf is named; above SMALL_HEAP weights the page shows the names
+  // only where the zoom makes them readable (zoom.js, data-names).
   return (
     `${edge}<rect x="${-half}" y="${-RADIUS}" width="${2 * half}" height="${2 * RADIUS}" rx="3"/>${label}` +
-    (named ? `<text class="small" y="${RADIUS + 8}">${escapeXml(name)}</text>` : '') +
-    bit
+    `<text class="small name" y="${RADIUS + 8}">${escapeXml(leafName(item.id))}</text>${bit}`
   );
 }
 
@@ -142,8 +140,13 @@ export function drawForest(k, glide) {
     }
     const classes = forestClasses(item);
     if (group.getAttribute('class') !== classes) group.setAttribute('class', classes);
-    const label = forestLabel(item, layout.finished);
-    if (group.getAttribute('aria-label') !== label) group.setAttribute('aria-label', label);
+    // Its label, written again only when what it says changed.
+    const said = `${classes}/${layout.finished}/${state.lang}`;
+    if (group.dataset.said !== said) {
+      group.dataset.said = said;
+      const label = forestLabel(item, layout.finished);
+      if (group.getAttribute('aria-label') !== label) group.setAttribute('aria-label', label);
+    }
     const at = attrTranslate(item.rel);
     if (sub.getAttribute('transform') !== at) sub.setAttribute('transform', at);
     if (item.parent) {
@@ -192,6 +195,13 @@ export function drawForest(k, glide) {
     svg.setAttribute('width', layout.width);
     svg.setAttribute('height', layout.height);
   }
+}
+
+/// The points a zoomed view of the forest follows after step \p k: the node
+/// the step took out or put in, where it stands.
+export function forestFocus(k) {
+  const at = forestView.at.get(state.data.steps[k].node);
+  return at ? [at] : [];
 }
 
 /// Makes the band hold exactly the root groups \p run (neighbours, in

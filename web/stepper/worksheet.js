@@ -10,12 +10,9 @@
 // sheet.js. Without a seed the sheet is of the weights on screen.
 
 import { $, escapeXml } from './base.js';
-import { state } from './model.js';
+import { LABELS, state } from './model.js';
 import { EXERCISE_SIZE, seedOf, seededWeights } from './seeded.js';
 import { buildSheet } from './sheet.js';
-
-/// The console's label of each line, as huffman-trace writes it.
-const LABELS = { removal: 'GetMinNode()后得到的堆：', insertion: '插入父节点之后的堆：' };
 
 export const WORKSHEET_TEXT = {
   en: {
@@ -48,7 +45,7 @@ export const WORKSHEET_TEXT = {
     weights: '权值',
     position: '输入位置',
     weight: '权值',
-    lines: '每次取出和每次插入之后的堆：逐槽写出其权值',
+    lines: '每次取出和每次插入之后的堆：逐个槽位写出其权值',
     boxes: (n) => (n === 0 ? '堆为空' : `${n} 个空格`),
     forest: '逐次合并的森林，以及完成的树（每条左边标 0，每条右边标 1）',
     listing: '完成的树的广度优先顺序',
