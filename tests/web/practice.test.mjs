@@ -153,8 +153,8 @@ test('a wrong answer is told in the language shown', () => {
   assert.equal(whyWrong(question, 4), 'Its children both weigh 1 (slots 3 and 4): of two equal children the left is taken, in slot 3.');
   assert.equal(whyWrong(question, 0), 'Going down, 2 in slot 1 can only move to one of its children, in slots 3 and 4, or stay where it is.');
   state.lang = 'zh';
-  assert.equal(whyWrong(question, 4), '它的两个孩子都是 1（槽 3 和槽 4）：两个孩子相等时取左孩子，即槽 3。');
-  assert.equal(whyWrong(question, 0), '下沉时，槽 1 的 2 只能移到它的一个孩子（槽 3 或槽 4），或者留在原处。');
+  assert.equal(whyWrong(question, 4), '它的两个孩子都是 1（槽位 3 和槽位 4）：两个孩子相等时取左孩子，即槽位 3。');
+  assert.equal(whyWrong(question, 0), '下沉时，槽位 1 的 2 只能移到它的一个孩子（槽位 3 或槽位 4），或者留在原处。');
 });
 
 test('the kind of practice the address asks for', () => {

@@ -141,7 +141,7 @@ export function drawForest(k, glide) {
     const classes = forestClasses(item);
     if (group.getAttribute('class') !== classes) group.setAttribute('class', classes);
     // Its label, written again only when what it says changed.
-    const said = `${classes}/${layout.finished}/${state.lang}`;
+    const said = `${classes}/${layout.finished}/${view.codesHidden}/${state.lang}`;
     if (group.dataset.said !== said) {
       group.dataset.said = said;
       const label = forestLabel(item, layout.finished);
