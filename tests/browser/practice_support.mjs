@@ -2,6 +2,7 @@
 // waiting for the next one, and the heap's rules worked out from the weights
 // drawn in the array (the page's own record is not asked).
 import assert from 'node:assert/strict';
+import { forestNodes } from './support.mjs';
 
 /// What the page shows while practising: the step and micro-step, the kind
 /// of step, the question's direction ('down', 'up' or null), the slot of the
@@ -236,6 +237,10 @@ export async function answerMerges(page, record, { keys = false, before = null }
     assert.equal(weight(right), Math.min(...heap.map(weight)), 'the heap takes a lightest root');
     const offered = await page.$$eval('#forest-svg [data-offered]', (groups) => groups.map((group) => Number(group.dataset.node)));
     assert.deepEqual(offered.sort((a, b) => a - b), heap.concat(held).sort((a, b) => a - b), 'the roots are offered');
+    // Their places say nothing of the answer: the held root first, then the
+    // heap's by input order (the order of their ids), not the heap's order.
+    const drawn = (await forestNodes(page)).filter((node) => offered.includes(node.id)).sort((a, b) => a.x - b.x);
+    assert.deepEqual(drawn.map((node) => node.id), [...held, ...[...heap].sort((a, b) => a - b)], 'roots drawn by input order');
     if (before) await before(k, question);
     if (!keys) {
       await page.click(nodeShape(right));

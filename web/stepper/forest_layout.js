@@ -8,7 +8,8 @@
 // heap breaks them): the nodes taken out and held come first, then the one
 // that will join them, then the rest. Each root has a slot as wide as its
 // leaves in a row, so the slot of a join is the slots of the pair: only the
-// roots between the pair and the new node shift, all by one offset. After
+// roots between the pair and the new node shift, all by one offset. (While
+// practice asks which roots a merge joins, they stand by input order.) After
 // the last step the forest is the finished tree alone, as wide as its own
 // layout. Geometry only: forest_view.js draws it.
 
@@ -111,9 +112,14 @@ function forestPlan() {
 /// The roots of the forest after step k in the order they are drawn: the
 /// held ones in the order they were taken out, then the heap's in the order
 /// the heap will take them out (the tree's root, never taken out, last).
+/// While practice asks which roots a merge takes (state.rootsByInput), the
+/// heap's roots stand by id instead (leaves in input order, then combined
+/// nodes as they were made), so their places do not give the answer away.
 function orderedRoots(k) {
   const plan = forestPlan();
-  const when = (root) => (root.held ? -1 : plan.removedAt.has(root.id) ? plan.removedAt.get(root.id) : Infinity);
+  const byInput = state.rootsByInput;
+  const when = (root) =>
+    root.held ? -1 : byInput ? root.id : plan.removedAt.has(root.id) ? plan.removedAt.get(root.id) : Infinity;
   return forestRoots(k).sort((a, b) => {
     if (a.held && b.held) return plan.removedAt.get(a.id) - plan.removedAt.get(b.id);
     return when(a) - when(b);

@@ -534,8 +534,18 @@ function openQuestion(question, asked, first) {
   if (first && practising) first.focus();
 }
 
+/// Draws the forest's roots by input order while a merge question waits
+/// (\p on), or in the order the heap takes them out: the order the build
+/// shows would say which roots come out next.
+function showRootsByInput(on) {
+  if (state.rootsByInput === on) return;
+  state.rootsByInput = on;
+  if (state.data && state.data.steps.length && forestView.svg) drawForest(state.step, 0);
+}
+
 /// Closes the question waiting, if any: nothing is offered any more.
 function closeQuestion() {
+  showRootsByInput(false);
   practice.ask = null;
   delete document.documentElement.dataset.practiceAsk;
   $('practice-question').textContent = '';
@@ -663,6 +673,7 @@ function playDecision(question, result) {
 /// Asks which root removal step \p k takes out, with the build shown after
 /// step k - 1: the forest's roots are offered.
 function askMerge(k) {
+  showRootsByInput(true);
   const question = { kind: 'merge', ...mergeQuestion(state.data, k) };
   question.say = () => (question.first ? pt().askFirst : pt().askSecond(nodeName(question.held[0])));
   const ids = forestRoots(k - 1).map((root) => root.id);
