@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
 import {
   launch, watchedPage, stepperPage, textPage, trace, traceLines, json, shown, shownMicro, expectedMicroSteps, drawnCodes,
-  policyRefusals, hundred, pageLists, accessibilityProblems, contrast, pdfPages, forestNodes, rootsInRemovalOrder,
+  policyRefusals, keepRefusals, scriptPolicy, injectedScripts, hundred, pageLists, accessibilityProblems, contrast, pdfPages, forestNodes, rootsInRemovalOrder,
 } from './support.mjs';
 
 let browser;
@@ -310,6 +310,28 @@ test('the policy refuses a base address and sending a form', async () => {
   await page.goto(url);
   assert.deepEqual(await policyRefusals(page), { violated: ['base-uri', 'form-action'], baseURI: url });
   await context.close();
+});
+
+test('the policy runs the page\'s own script by its hash and no injected script or handler', async () => {
+  for (const [weights, input] of [[[5, 2], null], [null, 'abracadabra']]) {
+    const { page, context, seen } = await watchedPage(browser);
+    await keepRefusals(page);
+    await page.goto(weights ? stepperPage(weights) : textPage(input));
+    const policy = await scriptPolicy(page);
+    assert.equal(policy.hashes.length, 1, 'one script runs; the record is a data block');
+    assert.deepEqual(policy.sources, policy.hashes, 'script-src is the script\'s hash alone');
+    assert.deepEqual(policy.handlers, []);
+    // The script ran: the page drew the build and steps on.
+    await page.keyboard.press('End');
+    assert.equal((await shown(page)).step, Number(await page.getAttribute('html', 'data-steps')) - 1);
+    assert.deepEqual(await page.evaluate(() => window.refusals), []);
+    assert.deepEqual(await injectedScripts(page), {
+      ran: [],
+      violated: ['script-src-attr', 'script-src-attr', 'script-src-elem', 'script-src-elem'],
+    });
+    assert.deepEqual(seen.requests, []);
+    await context.close();
+  }
 });
 
 test('language, the live region, saving the drawing', async () => {
