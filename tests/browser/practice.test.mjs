@@ -6,7 +6,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, watchedPage, stepperPage, accessibilityProblems } from './support.mjs';
-import { practiceState, nextQuestion, rightAnswer, wrongAnswers, RULE_WORDS } from './practice_support.mjs';
+import { practiceState, nextQuestion, rightAnswer, wrongAnswers, feedbackAfter, RULE_WORDS } from './practice_support.mjs';
 
 let browser;
 before(async () => {
@@ -38,11 +38,12 @@ test('a whole practice of the fixed weights, every answer right: no mistake, don
     kinds.add(question.kind);
     const right = rightAnswer(question);
     // The array's items and the tree's node drawings take turns.
-    if (right === 'stay') await page.click('[data-practice-stay]');
-    else if (asked % 2) await page.click(`#heap-array [data-slot="${right}"]`);
-    else await page.click(`#heap-svg g[data-node][data-at^="${right}/"]`);
+    let target = `#heap-svg g[data-node][data-at^="${right}/"]`;
+    if (right === 'stay') target = '[data-practice-stay]';
+    else if (asked % 2) target = `#heap-array [data-slot="${right}"]`;
+    const said = await feedbackAfter(page, () => page.click(target));
     assert.equal(await page.getAttribute('html', 'data-mistakes'), '0');
-    assert.match(await page.textContent('[data-practice-feedback]'), /^Right\. /);
+    assert.match(said, /^Right\. /);
   }
   assert.ok(asked > 10, `only ${asked} questions`);
   assert.deepEqual([...kinds].sort(), ['load', 'removal'].concat(kinds.has('insertion') ? ['insertion'] : []).sort());

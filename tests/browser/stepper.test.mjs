@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
 import {
   launch, watchedPage, stepperPage, textPage, trace, traceLines, json, shown, shownMicro, expectedMicroSteps, drawnCodes,
-  policyRefusals, keepRefusals, scriptPolicy, injectedScripts, hundred, pageLists, accessibilityProblems, contrast, pdfPages, forestNodes, rootsInRemovalOrder,
+  policyRefusals, keepRefusals, scriptPolicy, injectedScripts, gotoStep, hundred, pageLists, accessibilityProblems, contrast, pdfPages, forestNodes, rootsInRemovalOrder,
 } from './support.mjs';
 
 let browser;
@@ -125,6 +125,8 @@ test('the fragment opens a step and follows it', async () => {
   await page.keyboard.press('ArrowRight');
   assert.equal((await shown(page)).hash, '#step=6');
   await page.goto(`${url}#step=99`);
+  // Only the fragment changed: the page follows it after goto returns.
+  await page.waitForFunction(() => document.getElementById('slider').value === '18');
   assert.equal((await shown(page)).step, 18, 'a step past the end shows the last');
   await page.evaluate(() => {
     location.hash = '#step=2';
@@ -169,7 +171,7 @@ test('the forest holds the nodes taken out until the insertion joins them', asyn
     { step: 4, held: ['2', '5', '7'] },
   ];
   for (const { step, held } of expected) {
-    await page.goto(`${url}#step=${step}`);
+    await gotoStep(page, `${url}#step=${step}`);
     const drawn = await page.$$eval('#forest-svg [data-node].held > text:first-of-type', (labels) =>
       labels.map((label) => label.textContent).sort()
     );
@@ -736,7 +738,7 @@ test('#step=K is the last micro-step of K, reached from K-1 and back again', asy
   const record = json(weights);
   const { page, context } = await watchedPage(browser);
   for (let k = 1; k < record.steps.length; k++) {
-    await page.goto(`${url}#step=${k}`);
+    await gotoStep(page, `${url}#step=${k}`);
     const direct = await shownMicro(page);
     assert.equal(direct.substep, direct.substeps - 1, `#step=${k} is its last micro-step`);
     await page.goto(`${url}#step=${k - 1}`);
@@ -750,7 +752,7 @@ test('#step=K is the last micro-step of K, reached from K-1 and back again', asy
     assert.deepEqual({ ...(await shownMicro(page)), animations: 0 }, { ...start, animations: 0 }, `back to step ${k - 1}`);
   }
   // A micro-step before the end is in the address too, and opens again.
-  await page.goto(`${url}#step=2`);
+  await gotoStep(page, `${url}#step=2`);
   await page.keyboard.press('ArrowUp');
   const inside = await shownMicro(page);
   assert.equal((await shown(page)).hash, `#step=2&sub=${inside.substep}`);
@@ -894,7 +896,7 @@ test('the forest lists its roots by weight, the next two to be joined first and 
     const weight = (id) => record.tree.nodes[id].weight;
     const last = record.steps.length - 1;
     for (let k = 0; k < last; k++) {
-      await page.goto(`${url}#step=${k}`);
+      await gotoStep(page, `${url}#step=${k}`);
       const drawn = await drawnRoots(page);
       const where = `${weights} step ${k}: ${drawn}`;
       assert.deepEqual(drawn, rootsInRemovalOrder(record, k), where);
@@ -916,7 +918,7 @@ test('the forest lists its roots by weight, the next two to be joined first and 
         assert.equal(said[id].includes(', moved'), k > 0 && record.steps[k].node === id, `${where}: ${said[id]}`);
       }
     }
-    await page.goto(`${url}#step=${last}`);
+    await gotoStep(page, `${url}#step=${last}`);
     assert.deepEqual(await drawnRoots(page), [record.tree.root], `${weights}: the finished tree alone`);
   }
   await context.close();
@@ -930,7 +932,7 @@ test('the finished tree: no two nodes overlap, each combined node above the midd
     const url = stepperPage(weights);
     // The finished tree, and forests on the way (roots side by side).
     for (const k of [record.steps.length - 1, Math.floor(record.steps.length / 2), 3]) {
-      await page.goto(`${url}#step=${k}`);
+      await gotoStep(page, `${url}#step=${k}`);
       const nodes = await forestNodes(page);
       const at = new Map(nodes.map((node) => [node.id, node]));
       const where = `${weights.length} weights, step ${k}`;
@@ -952,7 +954,7 @@ test('the finished tree: no two nodes overlap, each combined node above the midd
     // (the load's forest has every leaf a root, one and a half nodes' room
     // apart; the nodes' room grows with the record's widest label).
     const span = async (k) => {
-      await page.goto(`${url}#step=${k}`);
+      await gotoStep(page, `${url}#step=${k}`);
       const leaves = (await forestNodes(page)).filter((node) => node.leaf);
       return Math.max(...leaves.map((leaf) => leaf.x)) - Math.min(...leaves.map((leaf) => leaf.x));
     };
@@ -1097,14 +1099,14 @@ test('the heap tree keeps its size through the build: a heap shrinking past a po
   const url = stepperPage(weights);
   const boxes = new Set();
   for (let k = 0; k < record.steps.length; k++) {
-    await page.goto(`${url}#step=${k}`);
+    await gotoStep(page, `${url}#step=${k}`);
     boxes.add(await page.getAttribute('#heap-svg', 'viewBox'));
   }
   assert.equal(boxes.size, 1, [...boxes].join(' | '));
   // The removal that leaves 15 of 16 slots: the root leaves, the last node
   // comes up; only it glides in the tree.
   const shrink = record.steps.findIndex((step) => step.kind === 'removal' && step.nodes.length === 15);
-  await page.goto(`${url}#step=${shrink - 1}`);
+  await gotoStep(page, `${url}#step=${shrink - 1}`);
   await page.keyboard.press('ArrowDown');
   const treeGlides = await page.evaluate(() => document.getAnimations().filter((a) => a.effect.target.closest('#heap-svg')).length);
   assert.ok(treeGlides >= 1 && treeGlides <= 2, `${treeGlides} glides in the heap tree`);

@@ -305,6 +305,23 @@ export function pdfPages(bytes) {
   return (bytes.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
 }
 
+/// Opens \p url, whose fragment names a step (#step=K, the step's last
+/// micro-step, or #step=K&sub=J), and waits until the page shows it: when
+/// only the fragment changes, the page follows it in its hashchange handler,
+/// after goto has returned.
+export async function gotoStep(page, url) {
+  const [, step, sub] = /#step=(\d+)(?:&sub=(\d+))?/.exec(url);
+  await page.goto(url);
+  await page.waitForFunction(
+    ([k, j]) => {
+      const root = document.documentElement.dataset;
+      const last = String(Number(root.substeps) - 1);
+      return root.step === k && root.substep === (j ?? last);
+    },
+    [step, sub ?? null]
+  );
+}
+
 /// What the page shows of the micro-step now: the data-* state of the root,
 /// the slots lit and the moving node in the tree and the array, the
 /// pseudocode lines marked current, the action's sentence and the step's, the console line and the
