@@ -140,33 +140,43 @@ try {
       '512 Ki lines "1"': '1\n'.repeat(limit / 2),
       'blank lines, then a wrong line amid the heap\'s': '\n'.repeat(limit - Buffer.byteLength(wrong) - 1) + wrong + '\n',
     };
-    console.log('\ncheck of a pasted trace (1 MiB)                    lines      paste→drawn  click→answer drawn');
+    console.log('\ncheck of a pasted trace (1 MiB)                    lines      paste→drawn  click→answer drawn  language→drawn');
     for (const [name, text] of Object.entries(pasted)) {
       const times = [];
       const pastes = [];
+      const switches = [];
       for (let round = 0; round < 3; round++) {
         const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
         await page.goto(`file://${webPage}#w=${weights.join(',')}`);
         await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
         // The field's own layout of what was pasted (the browser's), then the check.
-        const [paste, check] = await page.evaluate(async (written) => {
+        // Then the page's language switched with the answer and the pasted
+        // text on screen.
+        const [paste, check, language] = await page.evaluate(async (written) => {
           const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-          let start = performance.now();
-          document.querySelector('[data-check-trace]').value = written;
-          await frame();
-          const pasteTime = performance.now() - start;
-          start = performance.now();
-          document.getElementById('check-run').click();
-          await frame();
-          return [pasteTime, performance.now() - start];
+          const timed = async (act) => {
+            const start = performance.now();
+            act();
+            await frame();
+            return performance.now() - start;
+          };
+          return [
+            await timed(() => {
+              document.querySelector('[data-check-trace]').value = written;
+            }),
+            await timed(() => document.getElementById('check-run').click()),
+            await timed(() => document.getElementById('lang').click()),
+          ];
         }, text);
         pastes.push(paste);
         times.push(check);
+        switches.push(language);
         await page.close();
       }
       const lines = text.split('\n').length - 1;
       console.log(
-        `${name.padEnd(50)} ${String(lines).padEnd(10)} ${`${median(pastes).toFixed(0)} ms`.padEnd(12)} ${median(times).toFixed(0)} ms`
+        `${name.padEnd(50)} ${String(lines).padEnd(10)} ${`${median(pastes).toFixed(0)} ms`.padEnd(12)} ` +
+          `${`${median(times).toFixed(0)} ms`.padEnd(19)} ${median(switches).toFixed(0)} ms`
       );
     }
     console.log('goal: at most 2000 ms from the click');

@@ -80,7 +80,10 @@ export const practiceInput = (slot, run, input) => {
       EXERCISE_SIZES.map((n) => `<option${n === EXERCISE_SIZE ? ' selected' : ''}>${n}</option>`).join('') +
       '</select><button type="button" id="exercise-new" data-exercise-new></button></div></div>' +
       '<form id="check-form" class="input-form"><label for="check-trace" id="check-label"></label>' +
-      '<div class="input-row"><textarea id="check-trace" rows="4" spellcheck="false" data-check-trace></textarea>' +
+      // The field keeps one language (a trace's labels are the program's
+      // Chinese) whatever the page's, so that switching the page's language
+      // does not lay a pasted megabyte out again.
+      '<div class="input-row"><textarea id="check-trace" rows="4" spellcheck="false" lang="zh-CN" data-check-trace></textarea>' +
       '<button type="submit" id="check-run"></button></div></form>' +
       '<div id="check-result" role="status" data-check-result></div>'
   );

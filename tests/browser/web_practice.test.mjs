@@ -187,15 +187,18 @@ test('a pasted megabyte is shown as the lines around the one marked', { skip }, 
   const filler = (lines) => 1024 * 1024 - 1 - Buffer.byteLength(lines.join('\n'));
   const swap = (k) => right[k].replace(/(\d+) (\d+) $/, '$2 $1 ');
   const cases = [
-    { name: 'a wrong line amid the heap\'s', lines: [...right.slice(0, 150), swap(150), ...right.slice(151)] },
+    { name: 'a wrong line amid the heap\'s', lines: [...right.slice(0, 150), swap(150), ...right.slice(151)], limit: true },
     { name: 'a line missing at the end', lines: right.slice(0, 200) },
     // The blank lines after the heap's: the window starts at the first line.
     { name: 'a wrong second line', lines: [right[0], swap(1), ...right.slice(2)], blankLast: true },
   ];
-  for (const { name, lines, blankLast } of cases) {
-    const blank = Array(filler(lines) - 100).fill('');
+  for (const { name, lines, blankLast, limit } of cases) {
+    // The first case at the 1 MiB limit; the others, which only place the
+    // window otherwise, with a few thousand blank lines.
+    const blank = Array(limit ? filler(lines) - 100 : 3000).fill('');
     const written = (blankLast ? [...lines, ...blank] : [...blank, ...lines]).join('\n') + '\n';
-    assert.ok(new TextEncoder().encode(written).length <= 1024 * 1024, `${name}: within the limit`);
+    const bytes = Buffer.byteLength(written);
+    assert.ok(bytes <= 1024 * 1024 && (!limit || bytes > 1024 * 1024 - 1024), `${name}: ${bytes} bytes`);
     const native = nativeCheck(written, args);
     assert.equal(native.status, 4, `${name}: ${native.out} ${native.err}`);
     const marked = Number(/^line (\d+): /.exec(native.out)[1]);
