@@ -8,7 +8,8 @@
 //
 // With the web preset built, it measures the WebAssembly page
 // (build/web/huffman.html) too, at the same two lists through its address:
-// there the first step waits for the module to start and build the tree.
+// there the first step waits for the module to start and build the tree;
+// and the time its check of a pasted trace takes to answer at the 1 MiB limit.
 //
 // Usage: node bench/page_bench.mjs [path/to/huffman-trace] [path/to/huffman.html]   (after npm ci)
 import { execFileSync } from 'node:child_process';
@@ -214,6 +215,61 @@ try {
       console.log(`${name.padEnd(20)} open→first step ${median(firstStep).toFixed(1)} ms`);
     }
     console.log('goals: at most 400 KB, at most 300 ms to the first step');
+    // The check of a pasted trace at the 1 MiB limit: from the click on
+    // Check to the frame that shows the answer (the module's run, the lines
+    // around the one marked, and their style and layout). Median of three.
+    const weights = lists['100 weights'];
+    const right = execFileSync(trace, ['--encoding=utf-8', '--', ...weights.map(String)], { encoding: 'utf8' })
+      .trimEnd()
+      .split('\n')
+      .slice(0, 3 * 99);
+    const wrong = [...right.slice(0, 150), right[150].replace(/(\d+) (\d+) $/, '$2 $1 '), ...right.slice(151)].join('\n');
+    const limit = 1024 * 1024;
+    const pasted = {
+      '1 Mi blank lines': '\n'.repeat(limit),
+      '512 Ki lines "1"': '1\n'.repeat(limit / 2),
+      'blank lines, then a wrong line amid the heap\'s': '\n'.repeat(limit - Buffer.byteLength(wrong) - 1) + wrong + '\n',
+    };
+    console.log('\ncheck of a pasted trace (1 MiB)                    lines      paste→drawn  click→answer drawn  language→drawn');
+    for (const [name, text] of Object.entries(pasted)) {
+      const times = [];
+      const pastes = [];
+      const switches = [];
+      for (let round = 0; round < 3; round++) {
+        const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
+        await page.goto(`file://${webPage}#w=${weights.join(',')}`);
+        await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+        // The field's own layout of what was pasted (the browser's), then the check.
+        // Then the page's language switched with the answer and the pasted
+        // text on screen.
+        const [paste, check, language] = await page.evaluate(async (written) => {
+          const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+          const timed = async (act) => {
+            const start = performance.now();
+            act();
+            await frame();
+            return performance.now() - start;
+          };
+          return [
+            await timed(() => {
+              document.querySelector('[data-check-trace]').value = written;
+            }),
+            await timed(() => document.getElementById('check-run').click()),
+            await timed(() => document.getElementById('lang').click()),
+          ];
+        }, text);
+        pastes.push(paste);
+        times.push(check);
+        switches.push(language);
+        await page.close();
+      }
+      const lines = text.split('\n').length - 1;
+      console.log(
+        `${name.padEnd(50)} ${String(lines).padEnd(10)} ${`${median(pastes).toFixed(0)} ms`.padEnd(12)} ` +
+          `${`${median(times).toFixed(0)} ms`.padEnd(19)} ${median(switches).toFixed(0)} ms`
+      );
+    }
+    console.log('goal: at most 2000 ms from the click');
   }
 } finally {
   await browser.close();

@@ -10,6 +10,7 @@
 #include "steps/html_writer.h"
 #include "steps/json_writer.h"
 #include "steps/step_record.h"
+#include "steps/web_assets.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -291,6 +292,22 @@ TEST(Html, NoTextCanEndTheScriptEarly) {
   EXPECT_EQ(nlohmann::json::parse(json)["symbols"][0], "</script>");
   EXPECT_NE(html.find("<html lang=\"en\" data-steps=\"4\">"), std::string::npos);
   EXPECT_NE(html.find("Content-Security-Policy\" content=\"default-src 'none';"), std::string::npos);
+}
+
+TEST(Html, ThePolicyRunsOneScriptByItsHashAndNothingInline) {
+  std::ostringstream page;
+  WriteHtml(page, RecordBuild({3, 1}), {});
+  const std::string html = page.str();
+  const std::size_t from = html.find("script-src ");
+  ASSERT_NE(from, std::string::npos);
+  const std::string scripts = html.substr(from, html.find(';', from) - from);
+  // One source: the hash of the script (a SHA-256 is 44 base64 characters).
+  EXPECT_EQ(scripts.find("script-src 'sha256-"), 0U) << scripts;
+  EXPECT_EQ(scripts.size(), std::string("script-src 'sha256-'").size() + 44) << scripts;
+  // The script element holds the embedded script and nothing else, as the
+  // hash was taken of it.
+  const std::string script = "<script>" + std::string(WebStepperScript) + "</script>";
+  EXPECT_NE(html.find(script), std::string::npos);
 }
 
 }  // namespace

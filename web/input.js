@@ -9,9 +9,12 @@
 // which field built what it shows.
 
 import { INPUT_TEXT, programChinese } from './input_words.js';
+import { loneSurrogate } from './lone_surrogate.js';
 import { EXERCISE_SIZE, practiceInput, seededWeights } from './practice_input.js';
 
 const FIXED = '0,1,2,3,4,5,6';
+/// The largest seed of an exercise: mulberry32's state has 32 bits.
+const MAX_SEED = 2 ** 32 - 1;
 const $ = (id) => document.getElementById(id);
 let module = null;
 /// The message under the fields: the program's own words (a string, kept
@@ -123,14 +126,6 @@ function inputFragment(input) {
     : `w=${weightWords(input).map(encodeURIComponent).join(',')}`;
 }
 
-/// The first lone surrogate of \p value (a UTF-16 code unit with no
-/// partner), as four hex digits, or null: no UTF-8 and no address can
-/// hold one.
-function loneSurrogate(value) {
-  const match = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/.exec(value);
-  return match ? match[0].charCodeAt(0).toString(16).toUpperCase() : null;
-}
-
 /// The build record in \p out, or null when it is none.
 function recordIn(out) {
   let record;
@@ -220,9 +215,12 @@ function addressInput() {
   const sub = /^\d+$/.test(fields.sub ?? '') ? `&sub=${fields.sub}` : '';
   const step = fields.step === undefined ? null : `${Number(fields.step) || 0}${sub}`;
   const field = fields.t !== undefined ? 'text' : 'weights';
-  // An exercise: the weights of a seed (practice_input.js), n of them.
-  if (field === 'weights' && fields.w === undefined && /^\d{1,10}$/.test(fields.seed ?? '')) {
-    const seed = Number(fields.seed) >>> 0;
+  // An exercise: the weights of a seed (practice_input.js), n of them. A
+  // seed is a decimal number of 32 bits; anything else is said, not
+  // replaced by the fixed weights.
+  if (field === 'weights' && fields.w === undefined && fields.seed !== undefined) {
+    const seed = /^\d+$/.test(fields.seed) ? Number(fields.seed) : NaN;
+    if (!(seed <= MAX_SEED)) return { field, badSeed: decoded(fields.seed) ?? fields.seed, step };
     const n = Math.max(2, Math.min(31, Math.trunc(Number(fields.n)) || EXERCISE_SIZE));
     return { field, input: { weights: seededWeights(seed, n).join(' '), seed, n }, step };
   }
@@ -237,7 +235,14 @@ function addressInput() {
 /// weights) in its field and builds it; a malformed escape is said, and
 /// the field gets the address's part as written, to be mended.
 function start() {
-  const { field, input, raw, step } = addressInput();
+  const { field, input, raw, badSeed, step } = addressInput();
+  if (badSeed !== undefined) {
+    // Nothing is built; the fields stay as they are, to type an input or
+    // pick a new exercise.
+    addressed = null;
+    refuse({ key: 'badSeed', values: [badSeed, MAX_SEED] });
+    return;
+  }
   if (!input) {
     $(field).value = raw;
     addressed = null;

@@ -11,6 +11,7 @@ export const INPUT_TEXT = {
     buildText: 'Build from text',
     loading: 'Loading…',
     malformed: (part) => `the address holds a malformed %-escape: ${JSON.stringify(part)}`,
+    badSeed: (seed, most) => `the address's seed ${JSON.stringify(seed)} is not a seed: a seed is a whole number from 0 to ${most}`,
     surrogate: (field, unit) =>
       `the ${field === 'text' ? 'text' : 'weights'} hold${field === 'text' ? 's' : ''} a lone surrogate ` +
       `U+${unit}, half of a character: paste the whole character`,
@@ -27,6 +28,7 @@ export const INPUT_TEXT = {
     buildText: '用文本构造',
     loading: '加载中…',
     malformed: (part) => `地址中的 %-转义有误：${JSON.stringify(part)}`,
+    badSeed: (seed, most) => `地址中的种子 ${JSON.stringify(seed)} 不是种子：种子是 0 到 ${most} 之间的整数`,
     surrogate: (field, unit) =>
       `${field === 'text' ? '文本' : '权值'}含有孤立的代理项 U+${unit}，只是半个字符：请粘贴完整的字符`,
     notRecord: (first) => `huffman-trace 没有输出构造记录：${JSON.stringify(first)}`,

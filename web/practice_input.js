@@ -4,7 +4,10 @@
 // are those of stepper/seeded.js (mulberry32), so the same link gives every
 // learner the same weights. The check runs huffman-trace --check-text TRACE with the input on
 // screen, through the same module as the builds, and shows the pasted lines
-// with the first wrong one marked and the program's reason.
+// around the first wrong one, that one marked, and the program's reason; a
+// lone surrogate in the pasted text is named before anything runs.
+
+import { loneSurrogate } from './lone_surrogate.js';
 
 export { EXERCISE_SIZE, EXERCISE_SIZES, mulberry32, seededWeights } from './stepper/seeded.js';
 import { EXERCISE_SIZE, EXERCISE_SIZES } from './stepper/seeded.js';
@@ -20,6 +23,8 @@ export const CHECK_TEXT = {
     wrong: (n) => `Line ${n} is wrong: `,
     missing: '(missing)',
     failed: (status) => `huffman-trace ended with status ${status}`,
+    surrogate: (unit) => `the trace holds a lone surrogate U+${unit}, half of a character: paste the whole character`,
+    window: (first, last, total) => `Lines ${first} to ${last} of ${total}:`,
   },
   zh: {
     size: '练习的权值个数',
@@ -30,8 +35,17 @@ export const CHECK_TEXT = {
     wrong: (n) => `第 ${n} 行有误：`,
     missing: '（缺少）',
     failed: (status) => `huffman-trace 以状态 ${status} 结束`,
+    surrogate: (unit) => `轨迹含有孤立的代理项 U+${unit}，只是半个字符：请粘贴完整的字符`,
+    window: (first, last, total) => `第 ${first} 到 ${last} 行，共 ${total} 行：`,
   },
 };
+
+/// The lines a check shows on either side of the one it marks.
+export const CONTEXT = 10;
+
+/// The lines of \p text as the checker counts them: each ends at CR LF, LF
+/// or CR, and a line end at the very end starts no line. O(length).
+export const linesOf = (text) => text.replace(/(?:\r\n|\r|\n)$/, '').split(/\r\n|\r|\n/);
 
 /// Adds the exercise's controls and the trace check to \p slot. \p run runs
 /// huffman-trace with its arguments (null before the module is ready);
@@ -46,7 +60,10 @@ export const practiceInput = (slot, run, input) => {
       EXERCISE_SIZES.map((n) => `<option${n === EXERCISE_SIZE ? ' selected' : ''}>${n}</option>`).join('') +
       '</select><button type="button" id="exercise-new" data-exercise-new></button></div></div>' +
       '<form id="check-form" class="input-form"><label for="check-trace" id="check-label"></label>' +
-      '<div class="input-row"><textarea id="check-trace" rows="4" spellcheck="false" data-check-trace></textarea>' +
+      // The field keeps one language (a trace's labels are the program's
+      // Chinese) whatever the page's, so that switching the page's language
+      // does not lay a pasted megabyte out again.
+      '<div class="input-row"><textarea id="check-trace" rows="4" spellcheck="false" lang="zh-CN" data-check-trace></textarea>' +
       '<button type="submit" id="check-run"></button></div></form>' +
       '<div id="check-result" role="status" data-check-result></div>'
   );
@@ -54,27 +71,37 @@ export const practiceInput = (slot, run, input) => {
     const seed = Math.floor(Math.random() * 2 ** 31);
     location.hash = `#practice&seed=${seed}&n=${$('exercise-size').value}`;
   });
-  /// The last check: its pasted text and the program's run, or null.
+  /// The last check: its pasted text and either the program's run or the
+  /// lone surrogate that kept it from running; or null.
   let checked = null;
   $('check-form').addEventListener('submit', (event) => {
     event.preventDefault();
     const args = input();
     const text = $('check-trace').value;
-    const result = args && run(['--check-text', text, ...args]);
-    if (!result) return;
-    checked = { text, result };
+    if (!args) return;
+    const surrogate = loneSurrogate(text);
+    const result = surrogate === null ? run(['--check-text', text, ...args]) : null;
+    if (!result && surrogate === null) return;
+    checked = { text, result, surrogate };
     show();
   });
   function show() {
     const box = $('check-result');
     const field = $('check-trace');
     box.textContent = '';
+    delete box.dataset.checkStatus;
     field.removeAttribute('aria-invalid');
     field.removeAttribute('aria-describedby');
     if (!checked) return;
     const text = words();
-    const { status, out, err } = checked.result;
     const said = box.appendChild(document.createElement('p'));
+    if (checked.surrogate !== null) {
+      said.textContent = text.surrogate(checked.surrogate);
+      field.setAttribute('aria-invalid', 'true');
+      field.setAttribute('aria-describedby', 'check-result');
+      return;
+    }
+    const { status, out, err } = checked.result;
     box.dataset.checkStatus = String(status);
     const wrong = status === 4 ? /^line (\d+): (.*)/.exec(out) : null;
     if (status === 0) said.textContent = text.right + out.trim();
@@ -83,20 +110,31 @@ export const practiceInput = (slot, run, input) => {
     if (status === 0) return;
     field.setAttribute('aria-invalid', 'true');
     field.setAttribute('aria-describedby', 'check-result');
-    if (!wrong) return;
-    // The pasted lines, numbered as the program counts them, the wrong one
-    // marked (a line past the end is one the trace is missing).
-    const lines = checked.text.replace(/\r?\n$/, '').split(/\r?\n/);
-    const at = Number(wrong[1]) - 1;
-    if (at >= lines.length) lines.push(null);
+    if (wrong) showLines(box, checked.text, Number(wrong[1]), text);
+  }
+  /// Shows the pasted lines around the wrong line \p marked (counted from 1,
+  /// as the program counts them; one past the end is a line the trace is
+  /// missing), numbered and that one marked. A window of CONTEXT lines on
+  /// either side, so that a pasted megabyte costs no more than a few lines.
+  function showLines(box, pasted, marked, text) {
+    const lines = linesOf(pasted);
+    const total = Math.max(lines.length, marked);
+    const first = Math.max(1, marked - CONTEXT);
+    const last = Math.min(total, marked + CONTEXT);
+    if (first > 1 || last < total) {
+      const note = box.appendChild(document.createElement('p'));
+      note.dataset.checkWindow = '';
+      note.textContent = text.window(first, last, total);
+    }
     const list = box.appendChild(document.createElement('ol'));
     list.className = 'check-lines';
-    lines.forEach((line, i) => {
+    list.start = first;
+    for (let n = first; n <= last; n++) {
       const item = list.appendChild(document.createElement('li'));
-      const code = item.appendChild(document.createElement(i === at ? 'mark' : 'code'));
-      code.textContent = line === null ? text.missing : line;
-      if (i === at) item.dataset.checkWrong = '';
-    });
+      const code = item.appendChild(document.createElement(n === marked ? 'mark' : 'code'));
+      code.textContent = n > lines.length ? text.missing : lines[n - 1];
+      if (n === marked) item.dataset.checkWrong = '';
+    }
   }
   function label() {
     const text = words();

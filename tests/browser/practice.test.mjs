@@ -7,7 +7,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, watchedPage, stepperPage, accessibilityProblems } from './support.mjs';
 import {
-  assertHeld, nextQuestion, practiceLog, practiceState, rightAnswer, RULE_WORDS, summaryRules, wrongAnswers,
+  assertHeld, feedbackAfter, nextQuestion, practiceLog, practiceState, rightAnswer, RULE_WORDS, summaryRules, wrongAnswers,
 } from './practice_support.mjs';
 
 let browser;
@@ -41,11 +41,12 @@ test('a whole practice of the fixed weights, every answer right: no mistake, don
     if (asked === 1) await assertHeld(page);
     const right = rightAnswer(question);
     // The array's items and the tree's node drawings take turns.
-    if (right === 'stay') await page.click('[data-practice-stay]');
-    else if (asked % 2) await page.click(`#heap-array [data-slot="${right}"]`);
-    else await page.click(`#heap-svg g[data-node][data-at^="${right}/"]`);
+    let target = `#heap-svg g[data-node][data-at^="${right}/"]`;
+    if (right === 'stay') target = '[data-practice-stay]';
+    else if (asked % 2) target = `#heap-array [data-slot="${right}"]`;
+    const said = await feedbackAfter(page, () => page.click(target));
     assert.equal(await page.getAttribute('html', 'data-mistakes'), '0');
-    assert.match(await page.textContent('[data-practice-feedback]'), /^Right\. /);
+    assert.match(said, /^Right\. /);
   }
   assert.ok(asked > 10, `only ${asked} questions`);
   assert.deepEqual([...kinds].sort(), ['load', 'removal'].concat(kinds.has('insertion') ? ['insertion'] : []).sort());

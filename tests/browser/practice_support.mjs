@@ -44,6 +44,26 @@ export async function nextQuestion(page, previous, act = null) {
   return now;
 }
 
+/// Runs \p act (an answer) and gives what the feedback says first after
+/// it, caught as the page writes it: after a right answer the practice plays
+/// on and says the next question, as soon as half a tick later, which a
+/// read after the click may already see.
+export async function feedbackAfter(page, act) {
+  await page.evaluate(() => {
+    const box = document.querySelector('[data-practice-feedback]');
+    window.feedbackSaid = [];
+    window.feedbackWatch?.disconnect();
+    window.feedbackWatch = new MutationObserver(() => window.feedbackSaid.push(box.textContent));
+    window.feedbackWatch.observe(box, { childList: true, characterData: true, subtree: true });
+  });
+  await act();
+  await page.waitForFunction(() => window.feedbackSaid.length > 0);
+  return page.evaluate(() => {
+    window.feedbackWatch.disconnect();
+    return window.feedbackSaid[0];
+  });
+}
+
 const children = ({ hole, weights }) => [2 * hole + 1, 2 * hole + 2].filter((slot) => slot < weights.length);
 
 /// The slot the node goes to, or 'stay', by the heap's rules: going down,

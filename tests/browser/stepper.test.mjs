@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
 import {
   launch, watchedPage, stepperPage, textPage, trace, traceLines, json, shown, shownMicro, expectedMicroSteps, drawnCodes,
-  policyRefusals, hundred, pageLists, accessibilityProblems, contrast, pdfPages, forestNodes, rootsInRemovalOrder,
+  policyRefusals, keepRefusals, scriptPolicy, injectedScripts, gotoStep, hundred, pageLists, accessibilityProblems, contrast, pdfPages, forestNodes, rootsInRemovalOrder,
 } from './support.mjs';
 
 let browser;
@@ -125,6 +125,8 @@ test('the fragment opens a step and follows it', async () => {
   await page.keyboard.press('ArrowRight');
   assert.equal((await shown(page)).hash, '#step=6');
   await page.goto(`${url}#step=99`);
+  // Only the fragment changed: the page follows it after goto returns.
+  await page.waitForFunction(() => document.getElementById('slider').value === '18');
   assert.equal((await shown(page)).step, 18, 'a step past the end shows the last');
   await page.evaluate(() => {
     location.hash = '#step=2';
@@ -169,7 +171,7 @@ test('the forest holds the nodes taken out until the insertion joins them', asyn
     { step: 4, held: ['2', '5', '7'] },
   ];
   for (const { step, held } of expected) {
-    await page.goto(`${url}#step=${step}`);
+    await gotoStep(page, `${url}#step=${step}`);
     const drawn = await page.$$eval('#forest-svg [data-node].held > text:first-of-type', (labels) =>
       labels.map((label) => label.textContent).sort()
     );
@@ -311,6 +313,28 @@ test('the policy refuses a base address and sending a form', async () => {
   await page.goto(url);
   assert.deepEqual(await policyRefusals(page), { violated: ['base-uri', 'form-action'], baseURI: url });
   await context.close();
+});
+
+test('the policy runs the page\'s own script by its hash and no injected script or handler', async () => {
+  for (const [weights, input] of [[[5, 2], null], [null, 'abracadabra']]) {
+    const { page, context, seen } = await watchedPage(browser);
+    await keepRefusals(page);
+    await page.goto(weights ? stepperPage(weights) : textPage(input));
+    const policy = await scriptPolicy(page);
+    assert.equal(policy.hashes.length, 1, 'one script runs; the record is a data block');
+    assert.deepEqual(policy.sources, policy.hashes, 'script-src is the script\'s hash alone');
+    assert.deepEqual(policy.handlers, []);
+    // The script ran: the page drew the build and steps on.
+    await page.keyboard.press('End');
+    assert.equal((await shown(page)).step, Number(await page.getAttribute('html', 'data-steps')) - 1);
+    assert.deepEqual(await page.evaluate(() => window.refusals), []);
+    assert.deepEqual(await injectedScripts(page), {
+      ran: [],
+      violated: ['script-src-attr', 'script-src-attr', 'script-src-elem', 'script-src-elem'],
+    });
+    assert.deepEqual(seen.requests, []);
+    await context.close();
+  }
 });
 
 test('language, the live region, saving the drawing', async () => {
@@ -721,7 +745,7 @@ test('#step=K is the last micro-step of K, reached from K-1 and back again', asy
   const record = json(weights);
   const { page, context } = await watchedPage(browser);
   for (let k = 1; k < record.steps.length; k++) {
-    await page.goto(`${url}#step=${k}`);
+    await gotoStep(page, `${url}#step=${k}`);
     const direct = await shownMicro(page);
     assert.equal(direct.substep, direct.substeps - 1, `#step=${k} is its last micro-step`);
     await page.goto(`${url}#step=${k - 1}`);
@@ -735,7 +759,7 @@ test('#step=K is the last micro-step of K, reached from K-1 and back again', asy
     assert.deepEqual({ ...(await shownMicro(page)), animations: 0 }, { ...start, animations: 0 }, `back to step ${k - 1}`);
   }
   // A micro-step before the end is in the address too, and opens again.
-  await page.goto(`${url}#step=2`);
+  await gotoStep(page, `${url}#step=2`);
   await page.keyboard.press('ArrowUp');
   const inside = await shownMicro(page);
   assert.equal((await shown(page)).hash, `#step=2&sub=${inside.substep}`);
@@ -879,7 +903,7 @@ test('the forest lists its roots by weight, the next two to be joined first and 
     const weight = (id) => record.tree.nodes[id].weight;
     const last = record.steps.length - 1;
     for (let k = 0; k < last; k++) {
-      await page.goto(`${url}#step=${k}`);
+      await gotoStep(page, `${url}#step=${k}`);
       const drawn = await drawnRoots(page);
       const where = `${weights} step ${k}: ${drawn}`;
       assert.deepEqual(drawn, rootsInRemovalOrder(record, k), where);
@@ -901,7 +925,7 @@ test('the forest lists its roots by weight, the next two to be joined first and 
         assert.equal(said[id].includes(', moved'), k > 0 && record.steps[k].node === id, `${where}: ${said[id]}`);
       }
     }
-    await page.goto(`${url}#step=${last}`);
+    await gotoStep(page, `${url}#step=${last}`);
     assert.deepEqual(await drawnRoots(page), [record.tree.root], `${weights}: the finished tree alone`);
   }
   await context.close();
@@ -915,7 +939,7 @@ test('the finished tree: no two nodes overlap, each combined node above the midd
     const url = stepperPage(weights);
     // The finished tree, and forests on the way (roots side by side).
     for (const k of [record.steps.length - 1, Math.floor(record.steps.length / 2), 3]) {
-      await page.goto(`${url}#step=${k}`);
+      await gotoStep(page, `${url}#step=${k}`);
       const nodes = await forestNodes(page);
       const at = new Map(nodes.map((node) => [node.id, node]));
       const where = `${weights.length} weights, step ${k}`;
@@ -937,7 +961,7 @@ test('the finished tree: no two nodes overlap, each combined node above the midd
     // (the load's forest has every leaf a root, one and a half nodes' room
     // apart; the nodes' room grows with the record's widest label).
     const span = async (k) => {
-      await page.goto(`${url}#step=${k}`);
+      await gotoStep(page, `${url}#step=${k}`);
       const leaves = (await forestNodes(page)).filter((node) => node.leaf);
       return Math.max(...leaves.map((leaf) => leaf.x)) - Math.min(...leaves.map((leaf) => leaf.x));
     };
@@ -1085,7 +1109,7 @@ test('the heap tree keeps its place on the page, drawn to the heap of each step 
   const widths = new Set();
   const count = record.steps.length;
   for (const k of [0, 1, 2, 30, 60, 100, 130, count - 3, count - 2, count - 1]) {
-    await page.goto(`${url}#step=${k}`);
+    await gotoStep(page, `${url}#step=${k}`);
     const drawn = await page.evaluate(() => {
       const svg = document.getElementById('heap-svg');
       const rect = svg.getBoundingClientRect();

@@ -8,6 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import {
   launch, watchedPage, openWebPage, webPageSkip, webPageUrl, traceBin, trace, json, shown, policyRefusals, pageLists, accessibilityProblems,
+  keepRefusals, scriptPolicy, injectedScripts,
   textReport, numbersOf, shownText, decodePath,
 } from './support.mjs';
 import { checkZoomAndPan, viewBox } from './zoom_support.mjs';
@@ -357,6 +358,35 @@ test('the policy refuses a base address and sending a form; the page\'s forms st
   // Last: the refused form leaves the page waiting for a navigation that
   // never comes.
   assert.deepEqual(await policyRefusals(page), { violated: ['base-uri', 'form-action'], baseURI: pageUrl });
+  await context.close();
+});
+
+test('the policy runs the page\'s own scripts by their hashes and no injected script or handler', { skip }, async () => {
+  const { page, context, seen } = await watchedPage(browser);
+  await keepRefusals(page);
+  await page.goto(`${pageUrl}#w=5,2`);
+  await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+  const policy = await scriptPolicy(page);
+  // The stepper's, the module's and the input's; the binary is a data block.
+  assert.equal(policy.hashes.length, 3);
+  assert.deepEqual(policy.sources, [...policy.hashes, "'wasm-unsafe-eval'"]);
+  assert.deepEqual(policy.handlers, []);
+  // Every script ran: the module built the address's weights and a typed
+  // list, and the check answers.
+  assert.equal(await page.getAttribute('html', 'data-steps'), '4');
+  await typeWeights(page, '3 1 2');
+  assert.equal(await page.getAttribute('html', 'data-steps'), '7');
+  await page.fill('#check-trace', trace(['--encoding=utf-8', '--', '3', '1', '2']));
+  await page.click('#check-run');
+  assert.equal(await page.getAttribute('#check-result', 'data-check-status'), '0');
+  assert.deepEqual(await scriptPolicy(page).then((now) => now.handlers), []);
+  assert.deepEqual(await page.evaluate(() => window.refusals), []);
+  assert.deepEqual(await injectedScripts(page), {
+    ran: [],
+    violated: ['script-src-attr', 'script-src-attr', 'script-src-elem', 'script-src-elem'],
+  });
+  assert.deepEqual(seen.requests, []);
+  assert.deepEqual(seen.errors.filter((error) => !/Content Security Policy/.test(error)), []);
   await context.close();
 });
 

@@ -159,7 +159,12 @@ test('the same seed gives the same worksheet on both pages, its key included', {
 
 /// The native huffman-trace --check of \p written for \p input's arguments.
 function nativeCheck(written, input) {
-  const run = spawnSync(traceBin, ['--check-text', written, ...input], { encoding: 'utf8' });
+  // A long trace goes through standard input (an argument holds 128 KiB at
+  // most), which gives the same verdict on its lines.
+  const run =
+    written.length > 65536
+      ? spawnSync(traceBin, ['--check', '-', ...input], { input: written, encoding: 'utf8' })
+      : spawnSync(traceBin, ['--check-text', written, ...input], { encoding: 'utf8' });
   return { status: run.status, out: run.stdout.trim(), err: run.stderr.trim() };
 }
 
@@ -215,9 +220,11 @@ test('a pasted trace is checked by the module: right, a wrong line marked with t
       const [, n, reason] = /^line (\d+): (.*)$/.exec(native.out);
       assert.equal(now.said, `Line ${n} is wrong: ${reason}`, name);
       assert.equal(now.wrong, Number(n) - 1, `${name}: line ${n} is marked`);
-      const shownLines = written.replace(/\n$/, '').split('\n');
+      // The pasted lines from the first to ten past the marked one.
+      const shownLines = written.replace(/\n$/, '').split('\n').slice(0, Number(n) + 10);
       assert.deepEqual(now.lines.slice(0, shownLines.length), shownLines, `${name}: the pasted lines`);
       if (Number(n) > shownLines.length) assert.equal(now.lines[Number(n) - 1], '(missing)');
+      assert.equal(now.lines.length, Math.max(shownLines.length, Number(n)));
       await page.click('#lang');
       assert.ok((await page.textContent('[data-check-result] p')).startsWith(`第 ${n} 行有误：`));
       await page.click('#lang');
@@ -225,4 +232,130 @@ test('a pasted trace is checked by the module: right, a wrong line marked with t
     assert.deepEqual(seen.errors, []);
     await context.close();
   }
+});
+
+/// What the check shows of the pasted lines: the first line's number, the
+/// lines with their marks, and the note of the window shown (or null).
+async function shownLines(page) {
+  return page.evaluate(() => {
+    const box = document.querySelector('[data-check-result]');
+    const list = box.querySelector('ol');
+    const note = box.querySelector('[data-check-window]');
+    return {
+      start: list ? list.start : null,
+      lines: [...box.querySelectorAll('li')].map((item) => [item.textContent, item.dataset.checkWrong !== undefined]),
+      note: note ? note.textContent : null,
+    };
+  });
+}
+
+test('a pasted megabyte is shown as the lines around the one marked', { skip }, async () => {
+  // 100 weights of eight digits: the heap's lines are long, and blank lines
+  // (which the checker passes over) before them fill the trace up to 1 MiB.
+  const weights = Array.from({ length: 100 }, (_, i) => 10000000 + ((i * 7919) % 100) * 99991);
+  const args = ['--', ...weights.map(String)];
+  const { page, context, seen } = await open(`#w=${weights.join(',')}`);
+  const right = trace(['--encoding=utf-8', ...args]).trimEnd().split('\n').slice(0, 3 * 99);
+  const filler = (lines) => 1024 * 1024 - 1 - Buffer.byteLength(lines.join('\n'));
+  const swap = (k) => right[k].replace(/(\d+) (\d+) $/, '$2 $1 ');
+  const cases = [
+    { name: 'a wrong line amid the heap\'s', lines: [...right.slice(0, 150), swap(150), ...right.slice(151)], limit: true },
+    { name: 'a line missing at the end', lines: right.slice(0, 200) },
+    // The blank lines after the heap's: the window starts at the first line.
+    { name: 'a wrong second line', lines: [right[0], swap(1), ...right.slice(2)], blankLast: true },
+  ];
+  for (const { name, lines, blankLast, limit } of cases) {
+    // The first case at the 1 MiB limit; the others, which only place the
+    // window otherwise, with a few thousand blank lines.
+    const blank = Array(limit ? filler(lines) - 100 : 3000).fill('');
+    const written = (blankLast ? [...lines, ...blank] : [...blank, ...lines]).join('\n') + '\n';
+    const bytes = Buffer.byteLength(written);
+    assert.ok(bytes <= 1024 * 1024 && (!limit || bytes > 1024 * 1024 - 1024), `${name}: ${bytes} bytes`);
+    const native = nativeCheck(written, args);
+    assert.equal(native.status, 4, `${name}: ${native.out} ${native.err}`);
+    const marked = Number(/^line (\d+): /.exec(native.out)[1]);
+    const all = written.replace(/\n$/, '').split('\n');
+    await page.evaluate((text) => {
+      document.querySelector('[data-check-trace]').value = text;
+    }, written);
+    await page.click('#check-run');
+    await page.waitForFunction(() => document.querySelector('[data-check-result]').dataset.checkStatus !== undefined);
+    const now = await shownLines(page);
+    const total = Math.max(all.length, marked);
+    const expected = [];
+    const [first, last] = [Math.max(1, marked - 10), Math.min(total, marked + 10)];
+    for (let n = first; n <= last; n++) expected.push([n <= all.length ? all[n - 1] : '(missing)', n === marked]);
+    assert.equal(now.start, first, name);
+    assert.deepEqual(now.lines, expected, name);
+    assert.equal(now.note, `Lines ${first} to ${last} of ${total}:`);
+    await page.click('#lang');
+    assert.equal((await shownLines(page)).note, `第 ${first} 到 ${last} 行，共 ${total} 行：`);
+    await page.click('#lang');
+  }
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('a lone surrogate in the pasted trace is named before the check runs', { skip }, async () => {
+  const { page, context, seen } = await open('#w=5,2');
+  const right = trace(['--encoding=utf-8', '--', '5', '2']);
+  const cases = [
+    { written: '\uD800 2 5', unit: 'D800' },
+    { written: `${right}1 2\uDC00`, unit: 'DC00' },
+    { written: `a\uDBFF\uDBFF\uDC00`, unit: 'DBFF' },
+  ];
+  for (const { written, unit } of cases) {
+    // The last check's result stays until the next: start from a right one.
+    await check(page, right);
+    await page.evaluate((text) => {
+      document.querySelector('[data-check-trace]').value = text;
+    }, written);
+    await page.click('#check-run');
+    const said = () => page.textContent('[data-check-result] p');
+    assert.equal(await said(), `the trace holds a lone surrogate U+${unit}, half of a character: paste the whole character`);
+    assert.equal(await page.getAttribute('[data-check-result]', 'data-check-status'), null, 'nothing ran');
+    assert.equal(await page.getAttribute('[data-check-trace]', 'aria-invalid'), 'true');
+    assert.equal(await page.locator('[data-check-result] li').count(), 0);
+    await page.click('#lang');
+    assert.equal(await said(), `轨迹含有孤立的代理项 U+${unit}，只是半个字符：请粘贴完整的字符`);
+    await page.click('#lang');
+  }
+  // A whole pair is a character: the program reads it, and says what it is.
+  const now = await check(page, '\uD83D\uDE00 2 5');
+  assert.equal(now.status, nativeCheck('\uD83D\uDE00 2 5', ['--', '5', '2']).status);
+  assert.doesNotMatch(now.said, /surrogate/);
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('an address whose seed is not one says so in both languages, and the fields still build', { skip }, async () => {
+  const cases = ['99999999999', '12a', '4294967296', '', '-1', '1e3', '%31%32x'];
+  for (const seed of cases) {
+    const { page, context, seen } = await open(`#practice&seed=${seed}&n=5`);
+    const shownSeed = decodeURIComponent(seed);
+    assert.equal(
+      await page.textContent('#input-error'),
+      `the address's seed ${JSON.stringify(shownSeed)} is not a seed: a seed is a whole number from 0 to 4294967295`,
+      seed
+    );
+    assert.equal(await page.getAttribute('html', 'data-steps'), '0', `${seed}: no weights of another seed are drawn`);
+    assert.equal(await page.inputValue('#weights'), '', `${seed}: the fixed weights are not put in its place`);
+    await page.click('#lang');
+    assert.equal(
+      await page.textContent('#input-error'),
+      `地址中的种子 ${JSON.stringify(shownSeed)} 不是种子：种子是 0 到 4294967295 之间的整数`
+    );
+    await page.click('#lang');
+    await page.fill('#weights', '5 2');
+    await page.press('#weights', 'Enter');
+    assert.equal(await page.getAttribute('html', 'data-steps'), '4', `${seed}: a typed list builds`);
+    assert.equal(await page.textContent('#input-error'), '');
+    assert.deepEqual(seen.errors, []);
+    await context.close();
+  }
+  // The largest seed is one.
+  const { page, context } = await open('#practice&seed=4294967295&n=5');
+  assert.deepEqual(await builtWeights(page), exercise(4294967295, 5));
+  assert.equal(await page.textContent('#input-error'), '');
+  await context.close();
 });

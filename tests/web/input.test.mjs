@@ -5,7 +5,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { programChinese } from '../../web/input_words.js';
-import { EXERCISE_SIZE, EXERCISE_SIZES, mulberry32, seededWeights } from '../../web/practice_input.js';
+import { EXERCISE_SIZE, EXERCISE_SIZES, linesOf, mulberry32, seededWeights } from '../../web/practice_input.js';
+import { loneSurrogate } from '../../web/lone_surrogate.js';
 
 /// Each kind of message the page can meet: huffman-trace's arguments that
 /// give it (null: beyond what a test can feed it), its words without the
@@ -74,4 +75,31 @@ test('an exercise\'s weights are mulberry32\'s draws of its seed, 1 to 20', () =
 test('the exercise sizes offered include the one a seed without n= gets', () => {
   assert.ok(EXERCISE_SIZES.includes(EXERCISE_SIZE));
   assert.ok(EXERCISE_SIZES.every((n) => n >= 2 && n <= 31));
+});
+
+test('a lone surrogate is named by its code unit, the first one of a field; a whole pair is none', () => {
+  const cases = [
+    ['', null],
+    ['1 2 5', null],
+    ['\uD83D\uDE00 2', null],
+    ['\uD800 2 5', 'D800'],
+    ['1 2\uDC00', 'DC00'],
+    ['\uDBFF\uDBFF\uDC00', 'DBFF'],
+    ['\uDC00\uD800', 'DC00'],
+    ['\uD83D\uDE00\uDE00', 'DE00'],
+  ];
+  for (const [value, unit] of cases) assert.equal(loneSurrogate(value), unit, JSON.stringify(value));
+});
+
+test('a pasted trace splits into lines as the checker counts them: CR LF, LF or CR ends one', () => {
+  const cases = [
+    ['a\nb\n', ['a', 'b']],
+    ['a\r\nb', ['a', 'b']],
+    ['a\rb\r', ['a', 'b']],
+    ['a\r\rb', ['a', '', 'b']],
+    ['a\n\n', ['a', '']],
+    ['\r\n\n', ['', '']],
+    ['', ['']],
+  ];
+  for (const [text, lines] of cases) assert.deepEqual(linesOf(text), lines, JSON.stringify(text));
 });

@@ -82,7 +82,14 @@ const MICRO = [
   // The three tie rules.
   [
     'ties', 3, 2,
-    'Compared 2 (slot 1) with its parent 2 (slot 0): equal. A parent of equal weight is passed on the way up: 2 comes down to slot 1 and 2 climbs to slot 0.', null,
+    'Compared 2 (slot 1) with its parent 2 (slot 0): equal. A parent of equal weight is passed on the way up: 2 comes down to slot 1 and 2 climbs to slot 0.',
+    '比较 2（槽位 1）与父节点 2（槽位 0）：相等。上浮时越过相等的父节点：2 下移到槽位 1，2 上浮到槽位 0。',
+  ],
+  // The lighter of two children on the right: the slot named is the one chosen.
+  [
+    'ties', 5, 1,
+    'Compared the two children of slot 0: 5 in slot 1 and 4 in slot 2; the lighter is in slot 2.',
+    '比较槽位 0 的两个孩子：槽位 1 的 5 与槽位 2 的 4；较轻的在槽位 2。',
   ],
   [
     'equal', 0, 1,

@@ -31,7 +31,7 @@ export const TEXT = {
     keys: 'Keys: ↑ ↓ one action, ← → one step, Home / End first and last, PageUp / PageDown a whole merge, Space play or pause. On a drawing (Tab to it): + / − zoom, 0 fit, arrows pan; drag to pan; Ctrl+wheel or pinch to zoom.',
     // Step 0 is the start (the load); steps 1..n-1 are the heap's removals
     // and insertions, so n states are the start and n-1 steps.
-    counter: (k, n) => (k === 0 ? `Start (the load), ${n - 1} steps to go` : `Step ${k} of ${n - 1}`),
+    counter: (k, n) => (k === 0 ? `Start (the load), ${plural(n - 1, 'step')} to go` : `Step ${k} of ${n - 1}`),
     step: (k) => `Step ${k}`,
     load: (n) => (n === 1 ? 'Loaded 1 weight: on its own it is a min-heap.' : `Loaded ${n} weights and ordered them into a min-heap.`),
     removal: (w, path) =>
@@ -133,7 +133,7 @@ export const TEXT = {
     printSteps: 'Every step',
     printTree: 'The finished tree',
     textTitle: 'The text and its codes',
-    textHead: (shown, total) => `The first ${shown} of the text's ${total} symbols; the totals count them all.`,
+    textHead: (shown, total) => `The first ${shown} of the text's ${plural(total, 'symbol')}; the totals count them all.`,
     totalHuffman: (bits) => `Huffman: ${plural(bits, 'bit')}`,
     totalFixed: (bits, width, symbols) => `fixed-length: ${plural(bits, 'bit')} (${plural(width, 'bit')} for each of ${plural(symbols, 'symbol')})`,
     totalText: (bits, bytes) => `text: ${plural(bits, 'bit')} (${plural(bytes, 'byte')})`,
