@@ -11,10 +11,9 @@
 import { INPUT_TEXT, programChinese } from './input_words.js';
 import { loneSurrogate } from './lone_surrogate.js';
 import { EXERCISE_SIZE, practiceInput, seededWeights } from './practice_input.js';
+import { MAX_SEED } from './stepper/seeded.js';
 
 const FIXED = '0,1,2,3,4,5,6';
-/// The largest seed of an exercise: mulberry32's state has 32 bits.
-const MAX_SEED = 2 ** 32 - 1;
 const $ = (id) => document.getElementById(id);
 let module = null;
 /// The message under the fields: the program's own words (a string, kept

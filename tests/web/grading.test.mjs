@@ -141,6 +141,9 @@ test('a seed in the address: its number and size, n kept from 2 to 31, 7 without
     ['seed=4000000000&n=40', { seed: 4000000000, n: 31 }],
     ['n=1&seed=3', { seed: 3, n: 2 }],
     ['seed=x&n=5', null],
+    ['seed=4294967295', { seed: 4294967295, n: 7 }],
+    ['seed=4294967296', null],
+    ['seed=9999999999', null],
     ['w=1,2&n=5', null],
   ];
   for (const [fragment, expected] of cases) assert.deepEqual(seedOf(fragment), expected, fragment);

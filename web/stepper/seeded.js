@@ -28,15 +28,19 @@ export const seededWeights = (seed, n) => {
   return Array.from({ length: n }, () => 1 + Math.floor(next() * 20));
 };
 
+/// The largest seed of an exercise: mulberry32's state has 32 bits.
+export const MAX_SEED = 2 ** 32 - 1;
+
 /// The seed and size an address's fragment \p fragment names (seed=N, n=M;
-/// n from 2 to 31, EXERCISE_SIZE without it), or null without a seed.
+/// n from 2 to 31, EXERCISE_SIZE without it), or null without a seed or
+/// with one that is not a whole number from 0 to MAX_SEED.
 export function seedOf(fragment) {
   const fields = {};
   for (const part of fragment.split('&')) {
     const equals = part.indexOf('=');
     if (equals > 0) fields[part.slice(0, equals)] = part.slice(equals + 1);
   }
-  if (!/^\d{1,10}$/.test(fields.seed ?? '')) return null;
+  if (!/^\d{1,10}$/.test(fields.seed ?? '') || Number(fields.seed) > MAX_SEED) return null;
   const n = Math.max(2, Math.min(31, Math.trunc(Number(fields.n)) || EXERCISE_SIZE));
-  return { seed: Number(fields.seed) >>> 0, n };
+  return { seed: Number(fields.seed), n };
 }
