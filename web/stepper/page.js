@@ -37,10 +37,28 @@ function show(data) {
   document.documentElement.dataset.steps = String(data.steps.length);
   [state.step, state.sub] = stepFromFragment();
   enableControls(data.steps.length > 0);
+  showLeftOut(Boolean(data.stepsLeftOut));
   applyLanguage();
-  if (!data.steps.length) $('sentence').textContent = t().empty;
+  if (!data.steps.length && !data.stepsLeftOut) $('sentence').textContent = t().empty;
   practiceOnShow();
   showWorksheet();  // a sheet without a seed is of the weights shown
+}
+
+/// Switches the page to a record without steps (\p leftOut, above the
+/// drawing limit) or back: the stepping views, controls and practice are
+/// hidden (the stepper's class), the drawings of a build before emptied, and
+/// the codes, totals and text are shown at once (show.js writes them).
+function showLeftOut(leftOut) {
+  $('stepper').classList.toggle('steps-left-out', leftOut);
+  const root = document.documentElement.dataset;
+  if (leftOut) root.stepsLeftOut = '';
+  else delete root.stepsLeftOut;
+  $('left-out').hidden = !leftOut;
+  if (!leftOut) return;
+  for (const name of ['step', 'substep', 'substeps', 'compares']) delete root[name];
+  for (const id of ['heap-svg', 'forest-svg', 'heap-array', 'print-steps']) $(id).innerHTML = '';
+  forestView.nodes = new Map();
+  markLine(null);
 }
 
 /// Shows nothing: no steps, no drawing (after input that cannot be built).
@@ -54,6 +72,9 @@ function clear() {
   forestView.svg = null;
   const root = document.documentElement.dataset;
   root.steps = '0';
+  delete root.stepsLeftOut;
+  $('stepper').classList.remove('steps-left-out');
+  $('left-out').hidden = true;
   for (const name of ['step', 'substep', 'substeps', 'compares']) delete root[name];
   for (const id of ['heap-svg', 'forest-svg', 'heap-array', 'print-steps']) $(id).innerHTML = '';
   for (const id of ['trace-line', 'sentence', 'action', 'tally', 'counter', 'subcounter']) $(id).textContent = '';
