@@ -97,3 +97,17 @@ test('a page with steps after one without them (the hook the WebAssembly page ca
   assert.deepEqual(seen.errors, []);
   await context.close();
 });
+
+test('a worksheet is of a seed\'s weights only beside a page without steps', async () => {
+  const { page, context, seen } = await watchedPage(browser);
+  const file = pageFile(trace(['--html', `--text=${chineseText}`]));
+  await page.goto(`${file}#worksheet`);
+  await page.waitForSelector('[data-steps-left-out-note]:not([hidden])');
+  assert.equal(await page.getAttribute('html', 'data-worksheet-shown'), null, 'no sheet of 300 weights');
+  await page.goto(`${file}#worksheet&seed=5&n=7`);
+  await page.reload();
+  await page.waitForSelector('[data-worksheet]');
+  assert.equal(await page.getAttribute('[data-worksheet]', 'data-n'), '7');
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});

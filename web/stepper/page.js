@@ -57,7 +57,6 @@ function showLeftOut(leftOut) {
   if (!leftOut) return;
   for (const name of ['step', 'substep', 'substeps', 'compares']) delete root[name];
   for (const id of ['heap-svg', 'forest-svg', 'heap-array', 'print-steps']) $(id).innerHTML = '';
-  forestView.nodes = new Map();
   markLine(null);
 }
 

@@ -172,7 +172,7 @@ function decodeTo(walked) {
   view.path = path;
   view.reached = reached;
   markDecode();
-  if (data.stepsLeftOut) $('decode-walk-list').innerHTML = walkMarkup(path, view.bits.slice(view.starts[symbol], view.starts[symbol] + into), reached);
+  if (data.stepsLeftOut) $('decode-walk-list').innerHTML = walkMarkup(path, view.bits.slice(view.starts[symbol], view.starts[symbol] + into));
   const names = data.text.head.slice(0, decoded).map((position) => shortName(data.symbols[position]));
   const out = $('decoded');
   out.textContent = names.join('');
@@ -192,16 +192,15 @@ function decodeTo(walked) {
 
 /// The decoding's path as a list, for a page without the finished tree's
 /// drawing (a record of more leaves than the page draws): the root, then for
-/// each bit of \p bits the bit and the node it leads to, by weight, the
-/// leaf \p reached named by its symbol and code. Items name their node
-/// (data-node). O(path).
-export function walkMarkup(path, bits, reached) {
+/// each bit of \p bits the bit and the node it leads to, by weight, a leaf
+/// named by its symbol and code. Items name their node (data-node). O(path).
+export function walkMarkup(path, bits) {
   const data = state.data;
   const words = t();
   return path
     .map((id, i) => {
       const node = nodeOf(id);
-      const leaf = node.position !== undefined && (reached || i === 0);
+      const leaf = node.position !== undefined;
       const what = leaf
         ? words.walkLeaf(node.weight, shortName(data.symbols[node.position]), bits || '0')
         : i === 0
