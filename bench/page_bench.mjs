@@ -200,6 +200,28 @@ try {
   }
   console.log('goal: at most 8 ms');
   await speeds();
+  // Records of more leaves than the page draws: no steps, the codes, totals
+  // and text of 256 bytes and of 3000 distinct characters.
+  console.log('\npage without steps    size       open→shown (median of 5)');
+  const chinese = Array.from({ length: 3000 }, (_, i) => String.fromCodePoint(0x4e00 + ((i * 7919) % 3000)).repeat(1 + (i % 5))).join('');
+  const bytesFile = path.join(scratch, 'bytes.bin');
+  writeFileSync(bytesFile, Buffer.from(Array.from({ length: 1024 }, (_, i) => (i * 37) % 256)));
+  const leftOut = { '256 bytes': ['--bytes', `--file=${bytesFile}`], '3000 characters': [`--text=${chinese}`] };
+  for (const [name, source] of Object.entries(leftOut)) {
+    const html = execFileSync(trace, ['--html', ...source], { stdio: ['ignore', 'pipe', 'ignore'], maxBuffer: 64 << 20 });
+    const file = path.join(scratch, `${name.replace(/ /g, '-')}.html`);
+    writeFileSync(file, html);
+    const shown = [];
+    for (let round = 0; round < rounds; round++) {
+      const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
+      await page.goto(`file://${file}`);
+      await page.waitForFunction(() => performance.getEntriesByName('huffman-first-step').length > 0);
+      shown.push(await page.evaluate(() => performance.getEntriesByName('huffman-first-step')[0].startTime));
+      await page.close();
+    }
+    console.log(`${name.padEnd(20)} ${`${(html.length / 1024).toFixed(1)} KB`.padEnd(10)} ${median(shown).toFixed(1)} ms`);
+  }
+  console.log('goal: at most 300 ms to the first view');
   if (existsSync(webPage)) {
     const kb = (readFileSync(webPage).length / 1024).toFixed(1);
     console.log(`\nWebAssembly page ${webPage}: ${kb} KB`);

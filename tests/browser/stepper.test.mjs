@@ -141,8 +141,8 @@ test('the end shows the finished tree, its codes and the WPL', async () => {
   const record = json([0, 1, 2, 3, 4, 5, 6]);
   await page.goto(`${stepperPage([0, 1, 2, 3, 4, 5, 6])}#step=18`);
   assert.equal(await page.isVisible('#result'), true);
-  const codes = await page.$$eval('#codes tbody tr', (rows) => rows.map((row) => row.lastChild.textContent));
-  assert.deepEqual(codes, record.codes.map((leaf) => leaf.code));
+  const codes = await page.$$eval('#codes tbody tr', (rows) => rows.map((row) => ['code', 'length', 'canonical'].map((name) => row.querySelector(`td.${name}`).textContent).join(' ')));
+  assert.deepEqual(codes, record.codes.map((leaf) => `${leaf.code} ${leaf.length} ${leaf.canonical}`));
   assert.match(await page.textContent('#wpl'), /52/);
   assert.equal(await page.locator('#forest-svg .bit').count(), 12, 'a 0 or 1 on each of the 12 edges');
   assert.equal(await page.locator('#forest-svg rect').count(), 7, 'leaves as boxes');
@@ -152,8 +152,8 @@ test('the end shows the finished tree, its codes and the WPL', async () => {
   // A text of one distinct symbol: one step, and its code 0 with the WPL its count.
   await page.goto(textPage('aaaa'));
   assert.equal(await page.isVisible('#result'), true);
-  const single = await page.$$eval('#codes tbody tr', (rows) => rows.map((row) => row.lastChild.textContent));
-  assert.deepEqual(single, ['0']);
+  const single = await page.$$eval('#codes tbody tr', (rows) => rows.map((row) => ['code', 'length', 'canonical'].map((name) => row.querySelector(`td.${name}`).textContent).join(' ')));
+  assert.deepEqual(single, ['0 1 0']);
   assert.match(await page.textContent('#wpl'), /\b4\b/);
   await context.close();
 });

@@ -12,6 +12,7 @@ import {
   textReport, numbersOf, shownText, decodePath,
 } from './support.mjs';
 import { checkZoomAndPan, viewBox } from './zoom_support.mjs';
+import { checkLeftOutPage, chineseText } from './many_symbols_support.mjs';
 
 const skip = webPageSkip;
 const pageUrl = webPageUrl;
@@ -45,8 +46,8 @@ async function expectSameSteps(page, record) {
     assert.equal(now.line, record.steps[k].line ?? '', `line of step ${k}`);
     assert.deepEqual(now.arrayPath, record.steps[k].path, `path of step ${k}`);
   }
-  const codes = await page.$$eval('#codes tbody tr', (rows) => rows.map((row) => row.lastChild.textContent));
-  assert.deepEqual(codes, record.codes.map((leaf) => leaf.code));
+  const codes = await page.$$eval('#codes tbody tr', (rows) => rows.map((row) => ['code', 'length', 'canonical'].map((name) => row.querySelector(`td.${name}`).textContent).join(' ')));
+  assert.deepEqual(codes, record.codes.map((leaf) => `${leaf.code} ${leaf.length} ${leaf.canonical}`));
 }
 
 const lists = { 'the fixed weights, as the page opens': null, ...pageLists };
@@ -446,11 +447,6 @@ const refusals = [
   { weights: '', en: '0 weights given; 2 to 100 are needed', zh: '给出了 0 个权值；需要 2 到 100 个' },
   { weights: Array.from({ length: 101 }, (_, i) => i).join(' '), en: '101 weights given; 2 to 100 are needed', zh: '给出了 101 个权值；需要 2 到 100 个' },
   { text: '', en: 'empty text', zh: '文本为空' },
-  {
-    text: Array.from({ length: 101 }, (_, i) => String.fromCodePoint(0x4e00 + i)).join(''),
-    en: "the text has 101 distinct symbols; at most 100 can be coded (the heap's capacity)",
-    zh: '文本有 101 个不同的符号；最多只能编码 100 个（堆的容量）',
-  },
   { text: 'a\uD800', en: 'the text holds a lone surrogate U+D800, half of a character: paste the whole character', zh: '文本含有孤立的代理项 U+D800，只是半个字符：请粘贴完整的字符' },
   { hash: '#w=%ZZ', en: 'the address holds a malformed %-escape: "%ZZ"', zh: '地址中的 %-转义有误："%ZZ"' },
   { run: { status: 0, out: 'null', err: '' }, en: 'huffman-trace wrote no build record: "null"', zh: 'huffman-trace 没有输出构造记录："null"' },
@@ -491,6 +487,32 @@ test('every kind of refusal is said in the page\'s language', { skip }, async ()
     assert.deepEqual(seen.errors, []);
     await context.close();
   }
+});
+
+/// A text of more distinct symbols than the page draws the steps of, from
+/// the text field: no refusal but the page without steps, its codes, totals
+/// and decoding those of the native huffman-trace; 101 symbols, just past the
+/// limit, and a few hundred; then a small text draws its steps again.
+test('a pasted text of more than 100 distinct symbols shows its codes, totals and text without the steps', { skip }, async () => {
+  const { page, context, seen } = await open();
+  const justPast = Array.from({ length: 101 }, (_, i) => String.fromCodePoint(0x4e00 + i)).join('');
+  for (const text of [justPast, chineseText]) {
+    await page.fill('#text', text);
+    await page.click('#build-text');
+    await page.waitForFunction((n) => document.documentElement.dataset.stepsLeftOut === '' && document.querySelectorAll('#codes tbody tr').length === n, [...new Set(text)].length);
+    assert.equal(await page.textContent('#input-error'), '');
+    const source = [`--text=${text}`];
+    await checkLeftOutPage(page, JSON.parse(trace(['--json', ...source])), textReport(source));
+    if (text === justPast) await page.click('#lang');  // back to English for the next
+  }
+  await page.fill('#text', 'abracadabra');
+  await page.click('#build-text');
+  await page.waitForFunction(() => document.documentElement.dataset.stepsLeftOut === undefined);
+  assert.equal(await page.isVisible('#heap-svg'), true);
+  assert.equal(await page.isVisible('[data-steps-left-out-note]'), false);
+  assert.deepEqual(seen.errors, []);
+  assert.deepEqual(seen.requests, []);
+  await context.close();
 });
 
 test('full-width separators part the weights like spaces and commas', { skip }, async () => {

@@ -19,7 +19,7 @@ const previousMerge = () => go((Math.ceil(state.step / 3) - 1) * 3);
 
 function onKey(event) {
   // While practice plays or asks, keys answer (practice.js), they do not step.
-  if (!state.data || (practice.on && !practice.done) || event.altKey || event.ctrlKey || event.metaKey) return;
+  if (!state.data || !state.data.steps.length || (practice.on && !practice.done) || event.altKey || event.ctrlKey || event.metaKey) return;
   const tag = event.target.tagName;
   const typing = tag === 'INPUT' || tag === 'TEXTAREA' || tag === 'SELECT';
   if (typing && event.target.type !== 'range') return;
@@ -78,7 +78,7 @@ export function wire() {
   wireDecode();
   document.addEventListener('keydown', onKey);
   window.addEventListener('hashchange', () => {
-    if (!state.data) return;
+    if (!state.data || !state.data.steps.length) return;
     const [step, sub] = stepFromFragment();
     const last = state.micro[Math.max(0, Math.min(state.micro.length - 1, step))].length - 1;
     if (step !== state.step || Math.min(sub, last) !== state.sub) go(step, sub);

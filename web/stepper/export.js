@@ -10,7 +10,7 @@ import { sentence } from './sentences.js';
 import { SVG_NS, svgMarkup, textWidth } from './drawing.js';
 import { heapDrawing } from './heap_view.js';
 import { forestDrawing } from './forest_view.js';
-import { levelOrderLine, positionHeading } from './codes_view.js';
+import { codeRowMarkup, codesHeadMarkup, levelOrderLine } from './codes_view.js';
 import { textNote, textSymbolsMarkup, textTotalsMarkup } from './text_view.js';
 
 /// A colour of the page's style (stepper.css), so that the saved drawing
@@ -145,14 +145,10 @@ function printLine(step, line = step.line || '') {
 }
 
 /// The code table for paper: in blocks of rows side by side.
-function printCodes(text) {
-  const data = state.data;
+function printCodes() {
   // The columns named as on the screen (codes_view.js).
-  const head = (data.symbols ? `<th>${text.symbol}</th>` : '') + `<th>${text.weight}</th><th>${positionHeading()}</th><th>${text.code}</th>`;
-  const rows = data.codes.map((leaf) => {
-    const symbol = data.symbols ? `<td>${escapeXml(data.symbols[leaf.position])}</td>` : '';
-    return `<tr>${symbol}<td>${leaf.weight}</td><td>${leaf.position}</td><td>${leaf.code}</td></tr>`;
-  });
+  const head = codesHeadMarkup();
+  const rows = state.data.codes.map(codeRowMarkup);
   const blocks = [];
   for (let i = 0; i < rows.length; i += 25) {
     blocks.push(`<table><thead><tr>${head}</tr></thead><tbody>${rows.slice(i, i + 25).join('')}</tbody></table>`);
@@ -168,6 +164,17 @@ export function renderPrint() {
   const data = state.data;
   const text = t();
   const count = data.steps.length;
+  if (data.stepsLeftOut) {
+    // No steps and no drawing of a tree of hundreds of leaves: the note, the
+    // codes, the WPL, the listing and the text, as the screen shows them.
+    $('print-steps').innerHTML =
+      `<h1>${escapeXml(text.title)}</h1><p class="print-input">${escapeXml($('left-out').textContent)}</p>` +
+      `<section class="print-tree" data-print-tree><h2>${escapeXml(text.codes)}</h2>${printCodes()}` +
+      `<p>${escapeXml(text.wpl(data.wpl))}</p><p class="listing">${escapeXml(text.listing)} <code>${levelOrderLine()}</code></p></section>` +
+      printText(text);
+    state.printed = data;
+    return;
+  }
   const input = data.symbols
     ? `${text.printText}: ${data.symbols.map((symbol, i) => `${symbol} ×${data.weights[i]}`).join(', ')}`
     : `${text.printWeights(data.weights.length)}: ${data.weights.join(' ')}`;
@@ -194,7 +201,7 @@ export function renderPrint() {
   const finished = data.tree.root !== null;
   const tree = finished
     ? `<section class="print-tree" data-print-tree><h2>${escapeXml(text.printTree)}</h2>${printTree(count)}` +
-      `${printCodes(text)}<p>${escapeXml(text.wpl(data.wpl))}</p>` +
+      `${printCodes()}<p>${escapeXml(text.wpl(data.wpl))}</p>` +
       `<p class="listing">${escapeXml(text.listing)} <code>${levelOrderLine()}</code></p></section>${printText(text)}`
     : '';
   $('print-steps').innerHTML =

@@ -16,6 +16,10 @@ import { showCodes } from './codes_view.js';
 import { markDecode, showText } from './text_view.js';
 import { applyZoom } from './zoom.js';
 
+/// The most leaves whose steps a page draws (PageDrawingLimit in
+/// steps/html_writer.h); a record of more comes without them.
+export const PAGE_DRAWING_LIMIT = 100;
+
 /// How long a glide lasts at the speed chosen (320 ms at 1×), or 0 when the
 /// reader asked for reduced motion.
 function glideTime() {
@@ -111,13 +115,30 @@ export function applyLanguage() {
   $('lang').lang = state.lang === 'zh' ? 'en' : 'zh-CN';
   state.printed = null;
   writePseudocode();
-  if (state.data && state.data.steps.length) {
+  if (state.data && state.data.stepsLeftOut) showLeftOutRecord();
+  else if (state.data && state.data.steps.length) {
     if (state.step === state.data.steps.length - 1) showCodes();
     go(state.step, state.sub);
     if (forestView.svg) drawForest(state.step, 0);  // its labels, in the new language
     showText(state.step === state.data.steps.length - 1 && state.data.tree.root !== null);
     applyZoom();
   }
+}
+
+/// Shows a record without steps (above the page's drawing limit) in the
+/// language chosen: the note that says why, the code table and the text's
+/// section with its totals and decoding. O(leaves + head).
+function showLeftOutRecord() {
+  const data = state.data;
+  $('left-out').textContent = data.text
+    ? t().leftOutText(data.codes.length, PAGE_DRAWING_LIMIT)
+    : t().leftOutWeights(data.codes.length, PAGE_DRAWING_LIMIT);
+  $('result').hidden = data.tree.root === null;
+  if (data.tree.root === null) return;
+  showCodes();
+  showText(true);
+  // The page's first view, as go() marks a page's first step.
+  if (!performance.getEntriesByName('huffman-first-step').length) performance.mark('huffman-first-step');
 }
 
 /// Writes the step shown into the address's fragment.

@@ -64,7 +64,8 @@ export function showText(finished) {
   const section = $('text-view');
   const text = data && data.text;
   section.hidden = !finished || !text;
-  placeDecodePanel(!section.hidden);
+  placeDecodePanel(!section.hidden && !data.stepsLeftOut);
+  $('decode-walk').hidden = section.hidden || !data.stepsLeftOut;
   if (section.hidden) {
     unmarkDecode();
     return;
@@ -171,6 +172,7 @@ function decodeTo(walked) {
   view.path = path;
   view.reached = reached;
   markDecode();
+  if (data.stepsLeftOut) $('decode-walk-list').innerHTML = walkMarkup(path, view.bits.slice(view.starts[symbol], view.starts[symbol] + into));
   const names = data.text.head.slice(0, decoded).map((position) => shortName(data.symbols[position]));
   const out = $('decoded');
   out.textContent = names.join('');
@@ -186,6 +188,28 @@ function decodeTo(walked) {
     : words.decodeBit(view.walked, total);
   $('decode-prev').disabled = $('decode-first').disabled = view.walked === 0;
   $('decode-next').disabled = $('decode-last').disabled = view.walked === total;
+}
+
+/// The decoding's path as a list, for a page without the finished tree's
+/// drawing (a record of more leaves than the page draws): the root, then for
+/// each bit of \p bits the bit and the node it leads to, by weight, a leaf
+/// named by its symbol and code. Items name their node (data-node). O(path).
+export function walkMarkup(path, bits) {
+  const data = state.data;
+  const words = t();
+  return path
+    .map((id, i) => {
+      const node = nodeOf(id);
+      const leaf = node.position !== undefined;
+      const what = leaf
+        ? words.walkLeaf(node.weight, shortName(data.symbols[node.position]), bits || '0')
+        : i === 0
+          ? words.walkRoot(node.weight)
+          : words.walkNode(node.weight);
+      const bit = i === 0 ? '' : `<span class="bit">${bits[i - 1]}</span> → `;
+      return `<li data-node="${id}"${leaf ? ' class="leaf"' : ''}>${bit}${escapeXml(what)}</li>`;
+    })
+    .join('');
 }
 
 /// Lights the decoding's path in the forest's drawing (the finished tree),

@@ -115,7 +115,8 @@ export function showWorksheet() {
   const fragment = parts();
   const seeded = seedOf(location.hash.slice(1));
   const weights = seeded ? seededWeights(seeded.seed, seeded.n) : state.data ? state.data.weights : null;
-  const wanted = fragment.includes('worksheet') && weights !== null && weights.length >= 2;
+  // A record without steps has more weights than a sheet has room for.
+  const wanted = fragment.includes('worksheet') && weights !== null && weights.length >= 2 && (seeded || !state.data.stepsLeftOut);
   sheet.hidden = !wanted;
   const root = document.documentElement.dataset;
   if (!wanted) {
