@@ -143,6 +143,27 @@ test('codes: each wrong field is marked and counted with its reason, the right o
   await context.close();
 });
 
+test('codes chosen in the panel: each field is named by its leaf and says why beside it, in the language shown', async () => {
+  const { page, context, seen } = await open(stepperPage([5, 2, 9, 1, 1, 4]));
+  await page.click('[data-practice-toggle]');
+  await waitQuestion(page, 0);
+  await page.selectOption('[data-practice-kind]', 'codes');
+  assert.equal((await waitQuestion(page, 0)).ask, 'codes');
+  const named = () => page.$$eval('[data-code-label]', (labels) => labels.map((label) => label.textContent));
+  const beside = () => page.textContent('#code-why-0');
+  assert.deepEqual(await named(), ['Code of 5 (#0)', 'Code of 2 (#1)', 'Code of 9 (#2)', 'Code of 1 (#3)', 'Code of 1 (#4)', 'Code of 4 (#5)']);
+  await page.fill('[data-code-for="0"]', '2');
+  await page.click('[data-practice-submit]');
+  assert.equal(await beside(), 'A code is written in 0s and 1s only.');
+  await page.click('#lang');
+  assert.deepEqual(await named(), ['5 (#0) 的编码', '2 (#1) 的编码', '9 (#2) 的编码', '1 (#3) 的编码', '1 (#4) 的编码', '4 (#5) 的编码']);
+  assert.equal(await beside(), '编码只能由 0 和 1 组成。');
+  await page.click('#lang');
+  assert.equal(await beside(), 'A code is written in 0s and 1s only.');
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
 test("decoding: the text's first symbols walked bit by bit, a wrong child counted, a leaf writes its symbol", async () => {
   const text = 'abracadabra';
   const record = textRecord(text);

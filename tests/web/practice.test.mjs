@@ -1,11 +1,13 @@
-// Practice's grading (practice.js): the question each decision of a sift
+// Practice's grading (practice_sift.js, the hint practice.js): the question each decision of a sift
 // asks, its right answer by the heap's rules, the hint, and why every wrong
 // answer is wrong.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { complete, state } from '../../web/stepper/model.js';
 import { unfold } from '../../web/stepper/micro.js';
-import { hintOf, kindWanted, PRACTICE_KINDS, PRACTICE_TEXT, questionAt, siftReason, whyWrong } from '../../web/stepper/practice.js';
+import { hintOf, kindWanted, PRACTICE_KINDS } from '../../web/stepper/practice.js';
+import { questionAt, siftReason, whyWrong } from '../../web/stepper/practice_sift.js';
+import { PRACTICE_TEXT } from '../../web/stepper/practice_words.js';
 import { TEXT } from '../../web/stepper/strings.js';
 import * as records from './records.mjs';
 

@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { TEXT } from '../../web/stepper/strings.js';
-import { PRACTICE_TEXT } from '../../web/stepper/practice.js';
+import { PRACTICE_TEXT } from '../../web/stepper/practice_words.js';
 import { enclosingLines } from '../../web/stepper/pseudocode.js';
 
 /// Every string of a table, functions called with marks (a list for combinedOf).

@@ -11,7 +11,7 @@ import { wireDecode } from './text_view.js';
 import { renderPrint, save } from './export.js';
 import { applyLanguage, go, stepBy, stepFromFragment, substep } from './show.js';
 import { play, stop, toggle } from './play.js';
-import { practice } from './practice.js';
+import { practice } from './practice_state.js';
 
 /// A whole merge is a removal, a removal and an insertion: steps 3m+1..3m+3.
 const nextMerge = () => go((Math.floor(state.step / 3) + 1) * 3);

@@ -2,7 +2,7 @@
 //
 // No DOM and no language: each function reads a build record (docs/json.md,
 // completed by model.js's complete()) and gives the right answer or the rule
-// a wrong one breaks, as a key of practice.js's strings and the values they
+// a wrong one breaks, as a key of practice_words.js's strings and the values they
 // name. The right answers come from the record (the node each removal took,
 // the tree's links); weights are looked at only to say why an answer is
 // wrong. The unit tests (tests/web/grading.test.mjs) hold them to the heap's
@@ -22,7 +22,7 @@ export function mergeQuestion(data, k) {
 }
 
 /// Why root \p given is not the one merge question \p question takes: a
-/// rule (a key of practice.js's strings) and its values. 'taken': the node
+/// rule (a key of practice_words.js's strings) and its values. 'taken': the node
 /// was taken out already and waits to be joined; 'lightest': it weighs more
 /// than the heap's root; 'heapTie': it weighs the same, and the heap's own
 /// order (its tie rules), not the input's, puts the other at the root.
