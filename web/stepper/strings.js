@@ -153,8 +153,9 @@ export const TEXT = {
     rankByte: 'Rank in byte order',
     length: 'Length',
     canonical: 'Canonical code',
-    leftOutText: (n, limit) => `${n} symbols: the page draws the steps of at most ${limit}; here are the codes, the totals and the text.`,
-    leftOutWeights: (n, limit) => `${n} weights: the page draws the steps of at most ${limit}; here are the codes.`,
+    leftOutText: (n, limit) =>
+      `${n} symbol${n === 1 ? '' : 's'}: the page draws the steps of at most ${limit}; here are the codes, the totals and the text.`,
+    leftOutWeights: (n, limit) => `${n} weight${n === 1 ? '' : 's'}: the page draws the steps of at most ${limit}; here are the codes.`,
     decodeWalk: 'The nodes walked, from the root',
     walkRoot: (w) => `the root, ${w}`,
     walkNode: (w) => `a node of ${w}`,
