@@ -111,3 +111,13 @@ test('a worksheet is of a seed\'s weights only beside a page without steps', asy
   assert.deepEqual(seen.errors, []);
   await context.close();
 });
+
+test('a link\'s step is taken out of the address of a page without steps, the rest kept', async () => {
+  const { page, context, seen } = await watchedPage(browser);
+  await page.goto(`${pageFile(trace(['--html', `--text=${chineseText}`]))}#step=5&sub=2&lang`);
+  await page.waitForSelector('[data-steps-left-out-note]:not([hidden])');
+  assert.equal(await page.evaluate(() => location.hash), '#lang');
+  assert.equal(await page.getAttribute('html', 'data-step'), null);
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});

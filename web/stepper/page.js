@@ -58,6 +58,9 @@ function showLeftOut(leftOut) {
   for (const name of ['step', 'substep', 'substeps', 'compares']) delete root[name];
   for (const id of ['heap-svg', 'forest-svg', 'heap-array', 'print-steps']) $(id).innerHTML = '';
   markLine(null);
+  // A link's step names nothing here: the address keeps the rest.
+  const rest = location.hash.slice(1).split('&').filter((part) => part && !/^(?:step|sub)=/.test(part));
+  if (rest.length !== location.hash.slice(1).split('&').filter(Boolean).length) history.replaceState(null, '', `#${rest.join('&')}`);
 }
 
 /// Shows nothing: no steps, no drawing (after input that cannot be built).
