@@ -5,7 +5,7 @@
 // axe-core in both languages.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { writeFileSync } from 'node:fs';
+import { rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { launch, watchedPage, pageFile, trace, textReport, shownText, accessibilityProblems } from './support.mjs';
@@ -24,6 +24,7 @@ const bytesFile = path.join(tmpdir(), `huffman-256-bytes-${process.pid}.bin`);
 const bytes = [];
 for (let i = 0; i < 256; i++) for (let r = 0; r <= i % 7; r++) bytes.push((i * 151) % 256);
 writeFileSync(bytesFile, Buffer.from(bytes));
+process.on('exit', () => rmSync(bytesFile, { force: true }));
 
 const sources = [
   { name: '256 distinct bytes', source: ['--bytes', `--file=${bytesFile}`], symbols: 256 },
