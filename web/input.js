@@ -33,7 +33,18 @@ function words() {
 
 function makeForm() {
   const slot = $('input-slot');
+  // The forms fold away behind a button in the title's bar (beside what is
+  // shown) once an address's build is drawn, so that the drawings start
+  // near the top; a refusal unfolds them, and a build from a field leaves
+  // them as the learner has them.
+  $('lang').insertAdjacentHTML(
+    'beforebegin',
+    '<div class="inputs-bar"><button type="button" id="input-summary" aria-expanded="true" aria-controls="input-details" data-input-summary></button>' +
+      '<span id="input-shown" class="shown" data-input-shown></span></div>'
+  );
+  $('input-summary').addEventListener('click', () => fold($('input-summary').getAttribute('aria-expanded') === 'true'));
   slot.innerHTML =
+    '<div id="input-details" class="inputs" data-input-details>' +
     '<form id="weights-form" class="input-form">' +
     '<label for="weights" id="weights-label"></label>' +
     '<div class="input-row"><input id="weights" name="weights" autocomplete="off" spellcheck="false">' +
@@ -42,11 +53,10 @@ function makeForm() {
     '<label for="text" id="text-label"></label>' +
     '<div class="input-row"><textarea id="text" name="text" rows="2" spellcheck="false"></textarea>' +
     '<button type="submit" id="build-text"></button></div></form>' +
-    '<p id="input-error" class="error" role="alert" data-input-error></p>' +
-    '<p id="input-shown" class="shown" data-input-shown></p>';
+    '<p id="input-error" class="error" role="alert" data-input-error></p></div>';
   // The exercises and the trace check (practice_input.js), run by the
   // same module, for the input on screen.
-  practiceInput(slot, (args) => module && module.run(args), () => (shown ? argumentsFor(shown).slice(1) : null));
+  practiceInput($('input-details'), (args) => module && module.run(args), () => (shown ? argumentsFor(shown).slice(1) : null));
   // The forms never leave the page (its policy has form-action 'none'):
   // their script builds.
   $('weights-form').addEventListener('submit', (event) => {
@@ -68,6 +78,7 @@ function label() {
   $('text-label').textContent = text.text;
   $('build-weights').textContent = text.buildWeights;
   $('build-text').textContent = text.buildText;
+  $('input-summary').textContent = text.inputs;
   showMessage();
 }
 
@@ -149,6 +160,7 @@ function recordIn(out) {
 /// on screen, and with none the page draws nothing.
 function refuse(said, field) {
   say(said, field);
+  fold(false);
   if (shown === null) window.HuffmanStepper.clear();
 }
 
@@ -190,6 +202,18 @@ function build(input, step, push = false) {
   shown = input;
   say(null);
   window.HuffmanStepper.show(record);
+  if (!push) fold(true);
+}
+
+/// Folds the forms away (\p folded) or unfolds them; focus inside them
+/// moves to the button that unfolds them, so that it is not lost with the
+/// control that held it.
+function fold(folded) {
+  const details = $('input-details');
+  const focused = folded && details.contains(document.activeElement);
+  details.hidden = folded;
+  $('input-summary').setAttribute('aria-expanded', String(!folded));
+  if (focused) $('input-summary').focus();
 }
 
 /// Undoes the %-escapes of \p part, or gives null when one is malformed.

@@ -2,10 +2,12 @@
 //
 // An exercise is a seed in the address (#practice&seed=N&n=M): the weights
 // are those of stepper/seeded.js (mulberry32), so the same link gives every
-// learner the same weights. The check runs huffman-trace --check-text TRACE with the input on
-// screen, through the same module as the builds, and shows the pasted lines
-// around the first wrong one, that one marked, and the program's reason; a
-// lone surrogate in the pasted text is named before anything runs.
+// learner the same weights. The check runs huffman-trace --check-text TRACE
+// --json --language en|zh with the input on screen, through the same module
+// as the builds (again when the page's language changes), and shows the
+// program's report and the pasted lines around the first line that is not
+// right: a wrong or extra line marked, a missing one put where it is
+// missing; a lone surrogate in the pasted text is named before anything runs.
 
 import { loneSurrogate } from './lone_surrogate.js';
 
@@ -20,9 +22,10 @@ export const CHECK_TEXT = {
     check: 'Check a trace written by hand, for the input shown',
     run: 'Check',
     right: 'All right: ',
-    wrong: (n) => `Line ${n} is wrong: `,
-    missing: '(missing)',
+    missing: (line) => `missing here: ${line}`,
+    extra: ' (extra)',
     failed: (status) => `huffman-trace ended with status ${status}`,
+    notVerdict: (out) => `huffman-trace gave no verdict: ${out}`,
     surrogate: (unit) => `the trace holds a lone surrogate U+${unit}, half of a character: paste the whole character`,
     window: (first, last, total) => `Lines ${first} to ${last} of ${total}:`,
   },
@@ -32,9 +35,10 @@ export const CHECK_TEXT = {
     check: '检查手写的轨迹（针对所示的输入）',
     run: '检查',
     right: '全部正确：',
-    wrong: (n) => `第 ${n} 行有误：`,
-    missing: '（缺少）',
+    missing: (line) => `此处缺少：${line}`,
+    extra: '（多余）',
     failed: (status) => `huffman-trace 以状态 ${status} 结束`,
+    notVerdict: (out) => `huffman-trace 没有给出结论：${out}`,
     surrogate: (unit) => `轨迹含有孤立的代理项 U+${unit}，只是半个字符：请粘贴完整的字符`,
     window: (first, last, total) => `第 ${first} 到 ${last} 行，共 ${total} 行：`,
   },
@@ -50,8 +54,30 @@ export const linesOf = (text) => text.replace(/(?:\r\n|\r|\n)$/, '').split(/\r\n
 /// Adds the exercise's controls and the trace check to \p slot. \p run runs
 /// huffman-trace with its arguments (null before the module is ready);
 /// \p input gives the arguments of the input on screen (null for none).
+/// The check's verdict in \p out (huffman-trace --check-text --json), or
+/// null when it is none.
+export const verdictIn = (out) => {
+  let verdict;
+  try {
+    verdict = JSON.parse(out);
+  } catch {
+    return null;
+  }
+  const isVerdict =
+    verdict !== null &&
+    typeof verdict === 'object' &&
+    ['right', 'wrong', 'missing', 'extra'].includes(verdict.verdict) &&
+    typeof verdict.message === 'string' &&
+    (verdict.verdict === 'right' || Number.isInteger(verdict.line));
+  return isVerdict ? verdict : null;
+};
+
+/// Adds the exercise's controls and the trace check to \p slot. \p run runs
+/// huffman-trace with its arguments (null before the module is ready);
+/// \p input gives the arguments of the input on screen (null for none).
 export const practiceInput = (slot, run, input) => {
-  const words = () => CHECK_TEXT[document.documentElement.lang.startsWith('zh') ? 'zh' : 'en'];
+  const language = () => (document.documentElement.lang.startsWith('zh') ? 'zh' : 'en');
+  const words = () => CHECK_TEXT[language()];
   const $ = (id) => document.getElementById(id);
   slot.insertAdjacentHTML(
     'beforeend',
@@ -71,8 +97,9 @@ export const practiceInput = (slot, run, input) => {
     const seed = Math.floor(Math.random() * 2 ** 31);
     location.hash = `#practice&seed=${seed}&n=${$('exercise-size').value}`;
   });
-  /// The last check: its pasted text and either the program's run or the
-  /// lone surrogate that kept it from running; or null.
+  /// The last check: its pasted text, the input's arguments it was checked
+  /// against, and either the program's run (in the language of `said`) or
+  /// the lone surrogate that kept it from running; or null.
   let checked = null;
   $('check-form').addEventListener('submit', (event) => {
     event.preventDefault();
@@ -80,11 +107,15 @@ export const practiceInput = (slot, run, input) => {
     const text = $('check-trace').value;
     if (!args) return;
     const surrogate = loneSurrogate(text);
-    const result = surrogate === null ? run(['--check-text', text, ...args]) : null;
+    const result = surrogate === null ? runCheck(text, args) : null;
     if (!result && surrogate === null) return;
-    checked = { text, result, surrogate };
+    checked = { text, args, result, surrogate, said: language() };
     show();
   });
+  /// Runs the check of \p text against \p args in the page's language.
+  function runCheck(text, args) {
+    return run(['--check-text', text, '--json', '--language', language(), ...args]);
+  }
   function show() {
     const box = $('check-result');
     const field = $('check-trace');
@@ -103,24 +134,29 @@ export const practiceInput = (slot, run, input) => {
     }
     const { status, out, err } = checked.result;
     box.dataset.checkStatus = String(status);
-    const wrong = status === 4 ? /^line (\d+): (.*)/.exec(out) : null;
-    if (status === 0) said.textContent = text.right + out.trim();
-    else if (wrong) said.textContent = text.wrong(wrong[1]) + wrong[2];
+    const verdict = status === 0 || status === 4 ? verdictIn(out) : null;
+    if (verdict && status === 0) said.textContent = text.right + verdict.message;
+    else if (verdict) said.textContent = verdict.message;
+    else if (status === 0 || status === 4) said.textContent = text.notVerdict(out.split('\n')[0].slice(0, 80));
     else said.textContent = err.replace(/^huffman-trace: /, '').trim() || text.failed(status);
-    if (status === 0) return;
+    if (status === 0 && verdict) return;
     field.setAttribute('aria-invalid', 'true');
     field.setAttribute('aria-describedby', 'check-result');
-    if (wrong) showLines(box, checked.text, Number(wrong[1]), text);
+    if (verdict) showLines(box, checked.text, verdict, text);
   }
-  /// Shows the pasted lines around the wrong line \p marked (counted from 1,
-  /// as the program counts them; one past the end is a line the trace is
-  /// missing), numbered and that one marked. A window of CONTEXT lines on
-  /// either side, so that a pasted megabyte costs no more than a few lines.
-  function showLines(box, pasted, marked, text) {
+  /// Shows the pasted lines around the line \p verdict names (counted from
+  /// 1, as the program counts them), numbered: a wrong or extra line marked,
+  /// a missing line added as an item of its own just above the written line
+  /// it is missing before (after the last, when the trace stops early). A
+  /// window of CONTEXT lines on either side (the missing item and CONTEXT
+  /// lines after it), so that a pasted megabyte costs no more than a few lines.
+  function showLines(box, pasted, verdict, text) {
     const lines = linesOf(pasted);
-    const total = Math.max(lines.length, marked);
+    const total = lines.length;
+    const marked = verdict.line;
+    const missing = verdict.verdict === 'missing';
     const first = Math.max(1, marked - CONTEXT);
-    const last = Math.min(total, marked + CONTEXT);
+    const last = Math.min(total, missing ? marked + CONTEXT - 1 : marked + CONTEXT);
     if (first > 1 || last < total) {
       const note = box.appendChild(document.createElement('p'));
       note.dataset.checkWindow = '';
@@ -129,12 +165,30 @@ export const practiceInput = (slot, run, input) => {
     const list = box.appendChild(document.createElement('ol'));
     list.className = 'check-lines';
     list.start = first;
-    for (let n = first; n <= last; n++) {
+    const gap = () => {
+      // The missing line has no number of the written text: the written
+      // lines keep theirs.
       const item = list.appendChild(document.createElement('li'));
-      const code = item.appendChild(document.createElement(n === marked ? 'mark' : 'code'));
-      code.textContent = n > lines.length ? text.missing : lines[n - 1];
-      if (n === marked) item.dataset.checkWrong = '';
+      item.className = 'check-missing';
+      item.dataset.checkMissing = '';
+      item.value = marked;
+      item.appendChild(document.createElement('mark')).textContent = text.missing(verdict.expected);
+      return item;
+    };
+    for (let n = first; n <= last; n++) {
+      if (missing && n === marked) gap();
+      const item = list.appendChild(document.createElement('li'));
+      item.value = n;
+      if (n === marked && !missing) {
+        const mark = item.appendChild(document.createElement('mark'));
+        mark.textContent = lines[n - 1];
+        if (verdict.verdict === 'extra') {
+          item.dataset.checkExtra = '';
+          item.appendChild(document.createElement('span')).textContent = text.extra;
+        } else item.dataset.checkWrong = '';
+      } else item.appendChild(document.createElement('code')).textContent = lines[n - 1];
     }
+    if (missing && marked > last) gap();
   }
   function label() {
     const text = words();
@@ -142,6 +196,12 @@ export const practiceInput = (slot, run, input) => {
     $('exercise-new').textContent = text.exercise;
     $('check-label').textContent = text.check;
     $('check-run').textContent = text.run;
+    // A check's report is the program's, in the language it ran in: run it
+    // again in the page's new one.
+    if (checked && checked.result && checked.said !== language()) {
+      const result = runCheck(checked.text, checked.args);
+      if (result) checked = { ...checked, result, said: language() };
+    }
     show();
   }
   label();

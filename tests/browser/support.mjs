@@ -420,11 +420,19 @@ export const webPagePath = process.env.HUFFMAN_WEB_PAGE;
 export const webPageUrl = `file://${webPagePath}`;
 export const webPageSkip = webPagePath ? false : 'HUFFMAN_WEB_PAGE names no web page (build the web preset)';
 
+/// Unfolds the WebAssembly page's forms, leaving the focus where it is.
+export async function unfoldInputs(page) {
+  await page.evaluate(() => {
+    const button = document.querySelector('[data-input-summary]');
+    if (button.getAttribute('aria-expanded') === 'false') button.click();
+  });
+}
+
 /// Opens the page at \p hash and waits until its module is ready; with
 /// options.fakeRun, every run of the module gives window.fakeRun instead
-/// when that is set.
+/// when that is set; the forms are unfolded unless options.folded.
 export async function openWebPage(browser, hash = '', options = {}) {
-  const { fakeRun, ...contextOptions } = options;
+  const { fakeRun, folded, ...contextOptions } = options;
   const watched = await watchedPage(browser, contextOptions);
   if (fakeRun) {
     await watched.page.addInitScript(() => {
@@ -441,6 +449,9 @@ export async function openWebPage(browser, hash = '', options = {}) {
   }
   await watched.page.goto(webPageUrl + hash);
   await watched.page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+  // The forms fold away once an address's build is drawn: the tests that
+  // use them unfold them, as a learner would, unless \p folded is asked for.
+  if (!folded) await unfoldInputs(watched.page);
   return watched;
 }
 

@@ -9,7 +9,7 @@ import { readFileSync } from 'node:fs';
 import {
   launch, watchedPage, openWebPage, webPageSkip, webPageUrl, traceBin, trace, json, shown, policyRefusals, pageLists, accessibilityProblems,
   keepRefusals, scriptPolicy, injectedScripts,
-  textReport, numbersOf, shownText, decodePath,
+  textReport, numbersOf, shownText, decodePath, hundred, unfoldInputs,
 } from './support.mjs';
 import { checkZoomAndPan, viewBox } from './zoom_support.mjs';
 import { checkLeftOutPage, chineseText } from './many_symbols_support.mjs';
@@ -367,6 +367,7 @@ test('the policy runs the page\'s own scripts by their hashes and no injected sc
   await keepRefusals(page);
   await page.goto(`${pageUrl}#w=5,2`);
   await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+  await unfoldInputs(page);
   const policy = await scriptPolicy(page);
   // The stepper's, the module's and the input's; the binary is a data block.
   assert.equal(policy.hashes.length, 3);
@@ -640,5 +641,75 @@ test('a link with no step opens at the load\'s first micro-step, a link with one
   assert.deepEqual(await link.page.evaluate(() => [document.documentElement.dataset.step, document.documentElement.dataset.substep]), ['4', '1']);
   assert.deepEqual([...seen.errors, ...link.seen.errors], []);
   await link.context.close();
+  await context.close();
+});
+
+/// Whether the page's forms are folded away: hidden, and the button that
+/// unfolds them says so.
+const isFolded = (page) =>
+  page.evaluate(() => {
+    const [details, button] = ['[data-input-details]', '[data-input-summary]'].map((selector) => document.querySelector(selector));
+    return details.hidden && button.getAttribute('aria-expanded') === 'false' ? true : !details.hidden && button.getAttribute('aria-expanded') === 'true' ? false : 'mixed';
+  });
+
+test('at 1280×900 the forms fold behind a button once a link\'s build is drawn: the heap tree and the forest\'s top above the fold', { skip }, async () => {
+  const weights = hundred.slice(0, 20);
+  const count = json(weights).steps.length;
+  const measure = (page) =>
+    page.evaluate(() => ['heap-svg', 'forest-svg'].map((id) => document.getElementById(id).getBoundingClientRect().toJSON()));
+  for (const locale of ['en-US', 'zh-CN']) {
+    for (const k of [0, 1, 3, Math.floor(count / 3), Math.floor(count / 2), count - 4, count - 2, count - 1]) {
+      const { page, context, seen } = await open(`#w=${weights.join(',')}&step=${k}&sub=0`, {
+        viewport: { width: 1280, height: 900 }, locale, folded: true,
+      });
+      await page.evaluate(() => document.getAnimations().forEach((glide) => glide.finish()));
+      assert.equal(await isFolded(page), true, `${locale}, step ${k}: folded`);
+      const [heapRect, forestRect] = await measure(page);
+      assert.ok(heapRect.bottom <= 900, `${locale}, step ${k}: the heap tree ends at ${heapRect.bottom}`);
+      assert.ok(forestRect.top + Math.min(100, forestRect.height) <= 900, `${locale}, step ${k}: the forest starts at ${forestRect.top}`);
+      // The bar says what is shown, and its button unfolds the forms from the keyboard.
+      assert.match(await page.textContent('[data-input-shown]'), locale === 'en-US' ? /weights 0 919 838/ : /权值 0 919 838/);
+      if (k === 0) {
+        assert.deepEqual(await accessibilityProblems(page), [], `${locale}: axe, folded`);
+        await page.focus('[data-input-summary]');
+        await page.keyboard.press('Enter');
+        assert.equal(await isFolded(page), false, 'Enter unfolds');
+        assert.ok((await measure(page))[1].top > forestRect.top + 150, 'unfolded, the forms take their room');
+        // A build from the field keeps them unfolded and the focus in the field.
+        await page.fill('#weights', '5 2 9');
+        await page.press('#weights', 'Enter');
+        assert.equal(await page.getAttribute('html', 'data-steps'), String(json([5, 2, 9]).steps.length));
+        assert.equal(await isFolded(page), false, 'a field\'s build leaves them');
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'weights');
+        // Folded again by the keyboard, a refused address unfolds them, its message in view.
+        await page.focus('[data-input-summary]');
+        await page.keyboard.press('Enter');
+        assert.equal(await isFolded(page), true, 'Enter folds');
+        await page.evaluate(() => {
+          location.hash = '#w=1,abc';
+        });
+        await page.waitForFunction(() => document.getElementById('input-error').textContent !== '');
+        assert.equal(await isFolded(page), false, 'a refusal unfolds them');
+        assert.ok(await page.isVisible('#input-error'));
+        assert.equal(await page.getAttribute('#weights', 'aria-invalid'), 'true');
+        // Another address's build folds them, the focus moved to the summary.
+        await page.focus('#weights');
+        await page.evaluate(() => {
+          location.hash = '#w=4,1,3';
+        });
+        await page.waitForFunction(() => document.querySelector('[data-input-details]').hidden);
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'input-summary', 'the focus is not lost');
+      }
+      assert.deepEqual(seen.errors, []);
+      await context.close();
+    }
+  }
+  // 390 px: no sideways scroll, folded or not.
+  const { page, context } = await open(`#w=${weights.join(',')}&step=5`, { viewport: { width: 390, height: 800 }, folded: true });
+  for (const open of [false, true]) {
+    if (open) await unfoldInputs(page);
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), `390 px, unfolded: ${open}`);
+    assert.deepEqual(await accessibilityProblems(page), [], `390 px, unfolded: ${open}`);
+  }
   await context.close();
 });

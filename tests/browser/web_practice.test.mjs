@@ -157,35 +157,86 @@ test('the same seed gives the same worksheet on both pages, its key included', {
   }
 });
 
-/// The native huffman-trace --check of \p written for \p input's arguments.
-function nativeCheck(written, input) {
+/// The native huffman-trace --check of \p written for \p input's arguments,
+/// as JSON in \p language.
+function nativeCheck(written, input, language = 'en') {
   // A long trace goes through standard input (an argument holds 128 KiB at
   // most), which gives the same verdict on its lines.
+  const options = ['--json', '--language', language];
   const run =
     written.length > 65536
-      ? spawnSync(traceBin, ['--check', '-', ...input], { input: written, encoding: 'utf8' })
-      : spawnSync(traceBin, ['--check-text', written, ...input], { encoding: 'utf8' });
-  return { status: run.status, out: run.stdout.trim(), err: run.stderr.trim() };
+      ? spawnSync(traceBin, ['--check', '-', ...options, ...input], { input: written, encoding: 'utf8' })
+      : spawnSync(traceBin, ['--check-text', written, ...options, ...input], { encoding: 'utf8' });
+  const out = run.stdout.trim();
+  return { status: run.status, verdict: out ? JSON.parse(out) : null, err: run.stderr.trim() };
 }
+
+/// What the check shows: its status, report, the field's mark, and each
+/// item of the pasted lines (its number, text and marks).
+const shownCheck = (page) =>
+  page.evaluate(() => {
+    const box = document.querySelector('[data-check-result]');
+    return {
+      status: Number(box.dataset.checkStatus),
+      said: box.querySelector('p').textContent,
+      items: [...box.querySelectorAll('li')].map((item) => ({
+        n: item.value,
+        text: item.textContent,
+        wrong: item.dataset.checkWrong !== undefined && item.querySelector('mark') !== null,
+        missing: item.dataset.checkMissing !== undefined,
+        extra: item.dataset.checkExtra !== undefined && item.querySelector('mark') !== null,
+      })),
+      invalid: document.querySelector('[data-check-trace]').getAttribute('aria-invalid'),
+    };
+  });
 
 /// Pastes \p written into the check and runs it: what the page shows.
 async function check(page, written) {
   await page.fill('[data-check-trace]', written);
   await page.click('#check-run');
-  return page.evaluate(() => {
-    const box = document.querySelector('[data-check-result]');
-    const items = [...box.querySelectorAll('li')];
-    return {
-      status: Number(box.dataset.checkStatus),
-      said: box.querySelector('p').textContent,
-      lines: items.map((item) => item.textContent),
-      wrong: items.findIndex((item) => item.dataset.checkWrong !== undefined && item.querySelector('mark')),
-      invalid: document.querySelector('[data-check-trace]').getAttribute('aria-invalid'),
-    };
-  });
+  return shownCheck(page);
 }
 
-test('a pasted trace is checked by the module: right, a wrong line marked with the reason, a missing line, bad input', { skip }, async () => {
+/// The page's words around the program's report, in each language.
+const FRAME = {
+  en: { right: 'All right: ', missing: (line) => `missing here: ${line}`, extra: ' (extra)' },
+  zh: { right: '全部正确：', missing: (line) => `此处缺少：${line}`, extra: '（多余）' },
+};
+
+/// Holds what the page shows (\p now) to the native check \p native of
+/// \p written, in \p language.
+function assertShown(now, native, written, language, name) {
+  const frame = FRAME[language];
+  assert.equal(now.status, native.status, name);
+  if (native.status === 0) {
+    assert.equal(now.said, frame.right + native.verdict.message, name);
+    assert.equal(now.invalid, null, name);
+    assert.deepEqual(now.items, [], name);
+    return;
+  }
+  assert.equal(now.invalid, 'true', `${name}: the field is marked`);
+  if (native.status === 2) {
+    assert.equal(now.said, native.err.replace(/^huffman-trace: /, ''), name);
+    assert.deepEqual(now.items, [], name);
+    return;
+  }
+  const { verdict, line, expected, message } = native.verdict;
+  assert.equal(now.said, message, name);
+  // The pasted lines from the first to ten past the marked one, the missing
+  // line in its place.
+  const all = written.replace(/\n$/, '').split('\n');
+  const shown = [];
+  for (let n = 1; n <= Math.min(all.length, line + (verdict === 'missing' ? 9 : 10)); n++) {
+    if (verdict === 'missing' && n === line) shown.push({ n, text: frame.missing(expected), wrong: false, missing: true, extra: false });
+    const marked = n === line && verdict !== 'missing';
+    const text = marked && verdict === 'extra' ? all[n - 1] + frame.extra : all[n - 1];
+    shown.push({ n, text, wrong: marked && verdict === 'wrong', missing: false, extra: marked && verdict === 'extra' });
+  }
+  if (verdict === 'missing' && line > all.length) shown.push({ n: line, text: frame.missing(expected), wrong: false, missing: true, extra: false });
+  assert.deepEqual(now.items, shown, name);
+}
+
+test('a pasted trace is checked by the module in the page\'s language: right, wrong, missing, extra, a max-heap, bad input', { skip }, async () => {
   const inputs = [
     { hash: '#w=3,1,4,1,5', args: ['--', '3', '1', '4', '1', '5'] },
     { hash: '#t=abracadabra', args: ['--text=abracadabra'] },
@@ -195,39 +246,45 @@ test('a pasted trace is checked by the module: right, a wrong line marked with t
     const right = trace(['--encoding=utf-8', ...args]);
     const lines = right.trimEnd().split('\n');
     const numbers = (line) => line.replace(/^[^:：]*[:：]/, '').trim().split(/\s+/);
-    const swapped = numbers(lines[1]).reverse().join(' ');
+    // The first line after the first that reversed is another.
+    const k = lines.findIndex((line, i) => i > 0 && numbers(line).reverse().join(' ') !== numbers(line).join(' '));
+    const swapped = numbers(lines[k]).reverse().join(' ');
+    const maxHeap = numbers(lines[0]).map(Number).sort((a, b) => b - a).join(' ');
+    const separators = [',', '，', '、', '\u3000'];
+    // The heap's lines under a label of the learner's own, their weights
+    // apart by every separator; the listing and what follows as written.
+    const heapLine = /^(?:GetMinNode\(\)后得到的堆|插入父节点之后的堆)：/;
+    const ownLabels = lines.map((line, k) =>
+      heapLine.test(line) ? `step ${k + 1}: ${numbers(line).join(separators[k % separators.length])}` : line
+    );
     const faults = [
       { name: 'the right trace', written: right },
-      { name: 'two weights swapped in line 2', written: [lines[0], swapped, ...lines.slice(2)].join('\n') + '\n' },
-      { name: 'a trace stopping early', written: lines.slice(0, 3).join('\n') },
+      { name: `line ${k + 1} reversed`, written: [...lines.slice(0, k), swapped, ...lines.slice(k + 1)].join('\n') + '\n', verdict: 'wrong' },
+      { name: 'line 3 left out', written: [...lines.slice(0, 2), ...lines.slice(3)].join('\n') + '\n', verdict: 'missing' },
+      { name: 'a trace stopping early', written: lines.slice(0, 3).join('\n'), verdict: 'missing' },
+      { name: 'line 2 written twice', written: [lines[0], lines[1], ...lines.slice(1)].join('\n') + '\n', verdict: 'extra' },
+      { name: 'a max-heap\'s first line', written: [maxHeap, ...lines.slice(1)].join('\n') + '\n', maxHeap: true },
+      { name: 'own labels and every separator', written: ownLabels.join('\n') + '\n', verdict: 'right' },
       { name: 'a word that is no weight', written: 'x y\n' },
     ];
-    for (const { name, written } of faults) {
-      const native = nativeCheck(written, args);
-      const now = await check(page, written);
-      assert.equal(now.status, native.status, `${hash}: ${name}`);
-      if (native.status === 0) {
-        assert.equal(now.said, `All right: ${native.out}`);
-        assert.equal(now.invalid, null);
-        continue;
+    for (const { name, written, verdict, maxHeap: isMaxHeap } of faults) {
+      const native = { en: nativeCheck(written, args, 'en'), zh: nativeCheck(written, args, 'zh') };
+      if (verdict) assert.equal(native.en.verdict.verdict, verdict, `${hash}: ${name}: ${native.en.verdict.message}`);
+      if (isMaxHeap) {
+        assert.ok(native.en.verdict.maxHeap, name);
+        assert.match(native.en.verdict.message, /this looks like a max-heap: in a min-heap every parent is at most its children/);
+        assert.match(native.zh.verdict.message, /最大堆/);
       }
-      assert.equal(now.invalid, 'true', `${name}: the field is marked`);
-      if (native.status === 2) {
-        assert.equal(now.said, native.err.replace(/^huffman-trace: /, ''));
-        assert.deepEqual(now.lines, []);
-        continue;
-      }
-      const [, n, reason] = /^line (\d+): (.*)$/.exec(native.out);
-      assert.equal(now.said, `Line ${n} is wrong: ${reason}`, name);
-      assert.equal(now.wrong, Number(n) - 1, `${name}: line ${n} is marked`);
-      // The pasted lines from the first to ten past the marked one.
-      const shownLines = written.replace(/\n$/, '').split('\n').slice(0, Number(n) + 10);
-      assert.deepEqual(now.lines.slice(0, shownLines.length), shownLines, `${name}: the pasted lines`);
-      if (Number(n) > shownLines.length) assert.equal(now.lines[Number(n) - 1], '(missing)');
-      assert.equal(now.lines.length, Math.max(shownLines.length, Number(n)));
+      assert.notEqual(native.en.err || native.en.verdict.message, native.zh.err || native.zh.verdict.message, `${name}: two languages`);
+      // Checked in English, then the language switched: the check runs again.
+      assertShown(await check(page, written), native.en, written, 'en', `${hash}: ${name}, en`);
       await page.click('#lang');
-      assert.ok((await page.textContent('[data-check-result] p')).startsWith(`第 ${n} 行有误：`));
+      assertShown(await shownCheck(page), native.zh, written, 'zh', `${hash}: ${name}, switched to zh`);
+      // Checked in Chinese, then switched back.
+      assertShown(await check(page, written), native.zh, written, 'zh', `${hash}: ${name}, zh`);
       await page.click('#lang');
+      assertShown(await shownCheck(page), native.en, written, 'en', `${hash}: ${name}, switched to en`);
+      if (native.en.status === 4) assert.deepEqual(await accessibilityProblems(page), [], `${name}: axe`);
     }
     assert.deepEqual(seen.errors, []);
     await context.close();
@@ -261,6 +318,7 @@ test('a pasted megabyte is shown as the lines around the one marked', { skip }, 
   const cases = [
     { name: 'a wrong line amid the heap\'s', lines: [...right.slice(0, 150), swap(150), ...right.slice(151)], limit: true },
     { name: 'a line missing at the end', lines: right.slice(0, 200) },
+    { name: 'a line missing amid the heap\'s', lines: [...right.slice(0, 150), ...right.slice(151)] },
     // The blank lines after the heap's: the window starts at the first line.
     { name: 'a wrong second line', lines: [right[0], swap(1), ...right.slice(2)], blankLast: true },
   ];
@@ -272,8 +330,8 @@ test('a pasted megabyte is shown as the lines around the one marked', { skip }, 
     const bytes = Buffer.byteLength(written);
     assert.ok(bytes <= 1024 * 1024 && (!limit || bytes > 1024 * 1024 - 1024), `${name}: ${bytes} bytes`);
     const native = nativeCheck(written, args);
-    assert.equal(native.status, 4, `${name}: ${native.out} ${native.err}`);
-    const marked = Number(/^line (\d+): /.exec(native.out)[1]);
+    assert.equal(native.status, 4, `${name}: ${native.err}`);
+    const marked = native.verdict.line;
     const all = written.replace(/\n$/, '').split('\n');
     await page.evaluate((text) => {
       document.querySelector('[data-check-trace]').value = text;
@@ -281,10 +339,12 @@ test('a pasted megabyte is shown as the lines around the one marked', { skip }, 
     await page.click('#check-run');
     await page.waitForFunction(() => document.querySelector('[data-check-result]').dataset.checkStatus !== undefined);
     const now = await shownLines(page);
-    const total = Math.max(all.length, marked);
+    const total = all.length;
+    const missing = native.verdict.verdict === 'missing';
     const expected = [];
-    const [first, last] = [Math.max(1, marked - 10), Math.min(total, marked + 10)];
-    for (let n = first; n <= last; n++) expected.push([n <= all.length ? all[n - 1] : '(missing)', n === marked]);
+    const [first, last] = [Math.max(1, marked - 10), Math.min(total, marked + (missing ? 9 : 10))];
+    for (let n = first; n <= last; n++) expected.push([all[n - 1], n === marked && !missing]);
+    if (missing) expected.splice(marked - first, 0, [`missing here: ${native.verdict.expected}`, false]);
     assert.equal(now.start, first, name);
     assert.deepEqual(now.lines, expected, name);
     assert.equal(now.note, `Lines ${first} to ${last} of ${total}:`);
