@@ -5,7 +5,7 @@
 // axe-core in both languages.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { launch, watchedPage, pageFile, trace, textReport, shownText, accessibilityProblems } from './support.mjs';
@@ -20,11 +20,14 @@ after(async () => {
 });
 
 // Every byte, each a different number of times (1 to 7), in no order.
-const bytesFile = path.join(tmpdir(), `huffman-256-bytes-${process.pid}.bin`);
+// A folder of its own: a name made of the process id alone can be another
+// run's on a machine shared by several of them.
+const folder = mkdtempSync(path.join(tmpdir(), 'huffman-256-bytes-'));
+const bytesFile = path.join(folder, 'bytes.bin');
 const bytes = [];
 for (let i = 0; i < 256; i++) for (let r = 0; r <= i % 7; r++) bytes.push((i * 151) % 256);
 writeFileSync(bytesFile, Buffer.from(bytes));
-process.on('exit', () => rmSync(bytesFile, { force: true }));
+process.on('exit', () => rmSync(folder, { recursive: true, force: true }));
 
 const sources = [
   { name: '256 distinct bytes', source: ['--bytes', `--file=${bytesFile}`], symbols: 256 },
