@@ -50,8 +50,8 @@ std::string WriteDecodedStream(std::ostream& out, TextSource& bits, const Loaded
         decoded.clear();
         for (std::size_t i = 0; i < block.size() && !error;) {
           const bool isSpace = IsSpace(block[i]);
-          std::size_t end = i;
-          while (end < block.size() && IsSpace(block[end]) == isSpace) {
+          std::size_t end = isSpace ? i : BitRunEnd(block, i);
+          while (isSpace && end < block.size() && IsSpace(block[end])) {
             ++end;
           }
           if (isSpace) {

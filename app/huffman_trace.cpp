@@ -22,5 +22,5 @@ int main(int argc, char* argv[]) {
   const CodePages pages = SystemCodePages();
   const LabelEncoding defaultEncoding = EncodingFromConsole(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
                                                             std::getenv("LANG"), pages.console, pages.ansi);
-  return RunTrace(args, std::cout, std::cerr, defaultEncoding);
+  return RunTrace(args, std::cout, std::cerr, defaultEncoding, IsTerminal(stdout));
 }

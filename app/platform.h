@@ -50,6 +50,15 @@ void PrepareStandardStreams(bool ignoreBrokenPipe);
 /// start; false for a pipe, a FIFO, a terminal or another device. O(1).
 bool IsRegularFile(std::FILE* file);
 
+/// Asks for a bigger pipe buffer (1 MiB) when standard output is a pipe,
+/// where the system lets a process do that (Linux): a program that writes
+/// megabytes then waits for its reader less often. Nothing happens anywhere
+/// else, or when the system says no. O(1).
+void WidenOutputPipe();
+
+/// Whether \p file is a terminal (a console on Windows). O(1).
+bool IsTerminal(std::FILE* file);
+
 /// A new, empty file in the temporary folder (TMPDIR, else /tmp; on Windows
 /// the folder GetTempPath names), open for reading and writing in binary
 /// mode. It is made as mkstemp makes one: under a fresh random name, only if

@@ -70,6 +70,17 @@ bool IsRegularFile(std::FILE* file) {
   return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool IsTerminal(std::FILE* file) { return isatty(fileno(file)) == 1; }
+
+void WidenOutputPipe() {
+#ifdef F_SETPIPE_SZ
+  struct stat status {};
+  if (fstat(STDOUT_FILENO, &status) == 0 && S_ISFIFO(status.st_mode)) {
+    fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);  // a refusal keeps the pipe as it was
+  }
+#endif
+}
+
 OwnedFile CreateTemporaryFile(std::string& error) {
   const char* const variable = std::getenv("TMPDIR");
   const std::string folder = variable != nullptr && *variable != '\0' ? variable : "/tmp";

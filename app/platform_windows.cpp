@@ -48,6 +48,10 @@ bool IsRegularFile(std::FILE* file) {
   return _fstat64(_fileno(file), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;
 }
 
+bool IsTerminal(std::FILE* file) { return _isatty(_fileno(file)) != 0; }
+
+void WidenOutputPipe() {}
+
 OwnedFile CreateTemporaryFile(std::string& error) {
   std::error_code failure;
   const std::filesystem::path folder = std::filesystem::temp_directory_path(failure);

@@ -131,13 +131,17 @@ std::string LoadText(TextSource& source, SymbolUnit unit, bool readAgain, std::s
   maxCount = std::min(maxCount, MaxSymbolCount);
   SymbolCounter counter(unit);
   bool wellFormed = true;
+  bool tooMany = false;
   std::uint64_t symbols = 0;
   std::string readError = source.Pass(
       [&](std::string_view block) {
         text.head.append(block.substr(0, TextHeadBytes - std::min(TextHeadBytes, text.head.size())));
         wellFormed = counter.Add(block);
         symbols = wellFormed ? counter.Symbols() : symbols;
-        return wellFormed && symbols <= maxCount;  // no count can pass the limit before the total does
+        // A limit on distinct symbols is checked block by block, so that a text
+        // with too many is refused without being read to its end.
+        tooMany = maxSymbols < MaxDistinctSymbols && counter.Counts().size() > maxSymbols;
+        return wellFormed && symbols <= maxCount && !tooMany;  // no count can pass the limit before the total does
       },
       readAgain);
   if (!readError.empty()) {
@@ -150,6 +154,10 @@ std::string LoadText(TextSource& source, SymbolUnit unit, bool readAgain, std::s
   text.unit = unit;
   text.bytes = counter.Bytes();
   text.symbols = counter.Counts();
+  if (tooMany) {
+    return source.Name() + " has more than " + std::to_string(maxSymbols) + " distinct symbols; a trace of at most " +
+           std::to_string(maxSymbols) + " can be checked (the heap's capacity)";
+  }
   if (symbols > maxCount) {
     // Reading stopped here: the text holds more, so the counts are lower bounds.
     for (const SymbolCount& symbol : text.symbols) {
@@ -166,10 +174,6 @@ std::string LoadText(TextSource& source, SymbolUnit unit, bool readAgain, std::s
   }
   if (text.symbols.empty()) {
     return "empty text";
-  }
-  if (text.symbols.size() > maxSymbols) {
-    return source.Name() + " has " + std::to_string(text.symbols.size()) + " distinct symbols; at most " +
-           std::to_string(maxSymbols) + " can be coded (the heap's capacity)";
   }
   for (const SymbolCount& symbol : text.symbols) {
     text.names.push_back(SymbolName(symbol.symbol, unit));

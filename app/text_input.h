@@ -75,11 +75,17 @@ constexpr std::size_t TextHeadBytes = 4000;
 /// the weight of the tree's root is their sum, a 32-bit int.
 constexpr std::uint64_t MaxSymbolCount = std::numeric_limits<int>::max();
 
+/// More distinct symbols than a text can hold: every byte, or every code
+/// point. A limit of this or more is no limit.
+constexpr std::size_t MaxDistinctSymbols = std::size_t{MaxCodePoint} + 1;
+
 /// Reads \p source and counts its symbols, keeping its first TextHeadBytes
 /// bytes (and the whole of it for a second reading with \p readAgain). Stops reading as soon as the text holds more
-/// than \p maxCount symbols (at most MaxSymbolCount; tests lower it), so that an endless input ends. Returns the reason
-/// it cannot be coded ("empty text", ill-formed UTF-8 with its offset, more than \p maxSymbols distinct symbols, a
-/// symbol or a text over \p maxCount, a read error), or an empty string. O(size), flat memory.
+/// than \p maxCount symbols (at most MaxSymbolCount; tests lower it), so that an endless input ends, and, when
+/// \p maxSymbols is below MaxDistinctSymbols, after the first block that takes it past \p maxSymbols distinct
+/// symbols (checked block by block, which costs a look over the counts each time: only --check limits them).
+/// Returns the reason it cannot be coded ("empty text", ill-formed UTF-8 with its offset, more than \p maxSymbols
+/// distinct symbols, a symbol or a text over \p maxCount, a read error), or an empty string. O(size), flat memory.
 std::string LoadText(TextSource& source, SymbolUnit unit, bool readAgain, std::size_t maxSymbols, LoadedText& text,
                      std::uint64_t maxCount = MaxSymbolCount);
 

@@ -10,6 +10,7 @@
 #include "app/check_output.h"
 #include "app/decode_output.h"
 #include "app/encode_output.h"
+#include "app/pack_output.h"
 #include "app/platform.h"
 #include "app/text_input.h"
 #include "app/trace_options.h"
@@ -45,8 +46,9 @@ void Complain(std::ostream& err, std::string_view message) {
 /// --codes and a text add; returns a reading error of --encode's second pass
 /// over the text, or an empty string.
 std::string WriteTrace(std::ostream& out, const TraceOptions& options, const std::vector<int>& weights,
-                       TextSource* source, const LoadedText& text, LabelEncoding encoding) {
-  HuffmanBuilder builder(out, encoding);
+                       TextSource* source, const LoadedText& text, LabelEncoding encoding, bool traced) {
+  HuffmanBuilder builder(out, encoding, HeapSizing::ToInput);
+  builder.SetTraced(traced);
   builder.CreateTree(weights.data(), static_cast<int>(weights.size()));
   builder.LevelOrder();
   out.put('\n');
@@ -108,8 +110,51 @@ std::variant<TraceOptions, UsageError> WithStandardInputNamed(const TraceOptions
   return options;
 }
 
-/// Reads the text if there is one, checks its counts and writes the output.
-JobResult RunJob(const TraceOptions& given, std::ostream& out, LabelEncoding encoding) {
+/// Writes "huffman-trace: note: N distinct symbols; WHAT" to \p err.
+void Note(std::ostream& err, std::size_t symbols, std::string_view what) {
+  Complain(err, "note: " + std::to_string(symbols) + " distinct symbols; " + std::string(what));
+}
+
+/// --compress and --decompress: the file packed or unpacked; packed data
+/// never goes to a terminal.
+JobResult RunPack(const TraceOptions& options, std::ostream& out, bool outIsTerminal) {
+  if (options.output == TraceOutput::Decompress) {
+    return {WriteUnpacked(out, std::string(*options.file))};
+  }
+  if (outIsTerminal) {
+    return {"packed data is not written to a terminal; redirect standard output to a file or a pipe"};
+  }
+  return {WritePacked(out, std::string(*options.file))};
+}
+
+/// --json and --html of \p weights (a text's counts when \p source is not
+/// null), with their steps or, above the limits, without them and with a
+/// note on \p err.
+JobResult RunRecord(const TraceOptions& options, std::ostream& out, std::ostream& err, const std::vector<int>& weights,
+                    const TextSource* source, const LoadedText& text) {
+  const RecordFormat format = options.output == TraceOutput::Json ? RecordFormat::Json : RecordFormat::Html;
+  const bool withSteps = format == RecordFormat::Json ? weights.size() <= MaxTraceWeights || options.trace
+                                                      : weights.size() <= PageDrawingLimit;
+  if (!withSteps) {
+    Note(err, weights.size(),
+         format == RecordFormat::Json
+             ? "the steps are left out above " + std::to_string(MaxTraceWeights) + " ('--trace' writes them)"
+             : "the page draws the steps of at most " + std::to_string(PageDrawingLimit) +
+                   " and shows the codes, totals and text without them");
+  }
+  if (source == nullptr) {
+    WriteRecordOutput(out, weights, text.names, format, nullptr, withSteps);
+    return {};
+  }
+  const TextSummary summary = SummarizeText(text);
+  WriteRecordOutput(out, weights, text.names, format, &summary, withSteps);
+  return {};
+}
+
+/// Reads the text if there is one, checks its counts and writes the output;
+/// notes on \p err what a big build leaves out.
+JobResult RunJob(const TraceOptions& given, std::ostream& out, std::ostream& err, LabelEncoding encoding,
+                 bool outIsTerminal) {
   if (given.output == TraceOutput::Html && !StepperPageEmbedded()) {
     return {"'--html' is not available in the page"};
   }
@@ -118,6 +163,9 @@ JobResult RunJob(const TraceOptions& given, std::ostream& out, LabelEncoding enc
     return {error->message};
   }
   const auto& options = std::get<TraceOptions>(named);
+  if (options.output == TraceOutput::Compress || options.output == TraceOutput::Decompress) {
+    return RunPack(options, out, outIsTerminal);
+  }
   std::vector<int> weights = options.weights;
   LoadedText text;
   std::optional<TextSource> source;
@@ -128,7 +176,9 @@ JobResult RunJob(const TraceOptions& given, std::ostream& out, LabelEncoding enc
   }
   if (source) {
     const SymbolUnit unit = options.bytes ? SymbolUnit::Byte : SymbolUnit::CodePoint;
-    if (std::string error = LoadText(*source, unit, options.encode, MaxTraceWeights, text); !error.empty()) {
+    // Only a checked trace needs a heap of at most MaxTraceWeights.
+    const std::size_t maxSymbols = options.output == TraceOutput::Check ? MaxTraceWeights : MaxDistinctSymbols;
+    if (std::string error = LoadText(*source, unit, options.encode, maxSymbols, text); !error.empty()) {
       return {error};
     }
     if (const auto error = CheckMergeSums(text.weights)) {
@@ -144,16 +194,8 @@ JobResult RunJob(const TraceOptions& given, std::ostream& out, LabelEncoding enc
     return {};
   }
   case TraceOutput::Json:
-  case TraceOutput::Html: {
-    const RecordFormat format = options.output == TraceOutput::Json ? RecordFormat::Json : RecordFormat::Html;
-    if (!source) {
-      WriteRecordOutput(out, weights, text.names, format);
-      return {};
-    }
-    const TextSummary summary = SummarizeText(text);
-    WriteRecordOutput(out, weights, text.names, format, &summary);
-    return {};
-  }
+  case TraceOutput::Html:
+    return RunRecord(options, out, err, weights, source ? &*source : nullptr, text);
   case TraceOutput::Decode: {
     if (!options.bitsFile) {
       return {WriteDecodedText(out, options.bits, text)};
@@ -166,15 +208,22 @@ JobResult RunJob(const TraceOptions& given, std::ostream& out, LabelEncoding enc
     return {std::move(outcome.error), outcome.right};
   }
   case TraceOutput::Trace:
+  case TraceOutput::Compress:
+  case TraceOutput::Decompress:
     break;
   }
-  return {WriteTrace(out, options, weights, source ? &*source : nullptr, text, encoding)};
+  const bool traced = weights.size() <= MaxTraceWeights || options.trace;
+  if (!traced) {
+    Note(err, weights.size(),
+         "the heap trace is left out above " + std::to_string(MaxTraceWeights) + " ('--trace' writes it)");
+  }
+  return {WriteTrace(out, options, weights, source ? &*source : nullptr, text, encoding, traced)};
 }
 
 }  // namespace
 
 int RunTrace(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
-             LabelEncoding localeEncoding) {
+             LabelEncoding localeEncoding, bool outIsTerminal) {
   const std::variant<TraceOptions, UsageError> parsed = ParseTraceOptions(args);
   if (const auto* error = std::get_if<UsageError>(&parsed)) {
     Complain(err, error->message);
@@ -188,7 +237,7 @@ int RunTrace(const std::vector<std::string_view>& args, std::ostream& out, std::
     WriteText(out, Program);
     WriteText(out, " " HUFFMAN_VERSION "\n");
   } else {
-    JobResult result = RunJob(options, out, options.encoding.value_or(localeEncoding));
+    JobResult result = RunJob(options, out, err, options.encoding.value_or(localeEncoding), outIsTerminal);
     if (!result.error.empty()) {
       Complain(err, result.error);
       return 2;

@@ -22,6 +22,7 @@ constexpr std::string_view Usage =
     "       huffman-trace [OPTION]... (--text TEXT | --file PATH) [--bytes] [--encode | --decode BITS]\n"
     "       huffman-trace (--check FILE | --check-text TRACE) [--language en|zh] [--json]\n"
     "                     (WEIGHT... | --text TEXT | --file PATH)\n"
+    "       huffman-trace (--compress | --decompress) --file PATH\n"
     "Build a Huffman tree over 2 to 100 WEIGHTs (decimal 32-bit integers), or over the\n"
     "symbol counts of a text, and show how a min-heap drives it: the heap after every\n"
     "removal and every insertion, then the finished tree in breadth-first order.\n"
@@ -41,12 +42,19 @@ constexpr std::string_view Usage =
     "  --check-text TRACE  the same for the trace TRACE itself\n"
     "  --language LANG with --check: write its messages in en (English, the\n"
     "                  default) or zh (Chinese)\n"
+    "  --compress      with --file PATH (or -): write the file packed, a\n"
+    "                  self-describing packed file, to standard output (not to a\n"
+    "                  terminal)\n"
+    "  --decompress    with --file PATH (or -): write the original bytes of the\n"
+    "                  packed file; a damaged one is refused\n"
     "\n"
     "Text:\n"
     "  --text TEXT     code TEXT: its symbols are Unicode code points of UTF-8\n"
     "  --file PATH     code the file at PATH (- for standard input), read in blocks\n"
     "  --bytes         count bytes instead of code points (any data)\n"
     "  --encode        add the whole text's bit string as one line\n"
+    "  --trace         write the heap trace (or --json's steps) above 100 distinct\n"
+    "                  symbols too, where it is left out: 2n lines of up to n weights\n"
     "  --decode BITS   instead of the trace, decode BITS with the text's tree and\n"
     "                  write the decoded text; BITS - reads them from standard\n"
     "                  input, @PATH from the file at PATH (in blocks, white space\n"
@@ -145,8 +153,11 @@ void ChooseOutput(Reading& reading, std::string_view name, TraceOutput output) {
 std::optional<UsageError> ParseOption(const std::vector<std::string_view>& args, std::size_t& i, Reading& reading) {
   TraceOptions& options = reading.options;
   const std::string_view arg = args[i];
-  constexpr std::pair<std::string_view, TraceOutput> Outputs[] = {
-      {"--dot", TraceOutput::Dot}, {"--json", TraceOutput::Json}, {"--html", TraceOutput::Html}};
+  constexpr std::pair<std::string_view, TraceOutput> Outputs[] = {{"--dot", TraceOutput::Dot},
+                                                                  {"--json", TraceOutput::Json},
+                                                                  {"--html", TraceOutput::Html},
+                                                                  {"--compress", TraceOutput::Compress},
+                                                                  {"--decompress", TraceOutput::Decompress}};
   for (const auto& [name, output] : Outputs) {
     if (arg == name) {
       ChooseOutput(reading, name, output);
@@ -191,6 +202,8 @@ std::optional<UsageError> ParseOption(const std::vector<std::string_view>& args,
     ChooseOutput(reading, "--check-text", TraceOutput::Check);
   } else if (arg == "--codes") {
     options.codes = true;
+  } else if (arg == "--trace") {
+    options.trace = true;
   } else if (arg == "--bytes") {
     options.bytes = true;
   } else if (arg == "--encode") {
@@ -213,7 +226,21 @@ std::optional<UsageError> CheckCombination(const Reading& reading) {
   if (options.codes && options.output != TraceOutput::Trace) {
     return UsageError{"'--codes' and " + Quoted(options.outputOption) + " cannot be combined"};
   }
+  if (options.trace && options.output != TraceOutput::Trace && options.output != TraceOutput::Json) {
+    return UsageError{"'--trace' and " + Quoted(options.outputOption) + " cannot be combined"};
+  }
   const bool textInput = options.text || options.file;
+  if (options.output == TraceOutput::Compress || options.output == TraceOutput::Decompress) {
+    if (!options.file) {
+      return UsageError{Quoted(options.outputOption) + " needs '--file PATH' (or '--file -')"};
+    }
+    if (options.text) {
+      return UsageError{"'--text' and " + Quoted(options.outputOption) + " cannot be combined"};
+    }
+    if (options.bytes) {
+      return UsageError{"'--bytes' and " + Quoted(options.outputOption) + " cannot be combined (packing codes bytes)"};
+    }
+  }
   if (options.text && options.file) {
     return UsageError{"'--text' and '--file' cannot be combined"};
   }

@@ -20,11 +20,13 @@
 
 /// The fewest weights huffman-trace builds a tree of.
 constexpr std::size_t MinTraceWeights = 2;
-/// The most weights or distinct symbols: the heap's capacity.
+/// The most weights, and the most distinct symbols of a text whose heap trace
+/// is written unless --trace asks for it: the heap's capacity. Beyond it a
+/// trace of n symbols (2n lines of up to n weights) is left out.
 constexpr std::size_t MaxTraceWeights = HeapCapacity;
 
 /// What huffman-trace writes: the trace, or one of the outputs that replace it.
-enum class TraceOutput { Trace, Dot, Json, Html, Decode, Check };
+enum class TraceOutput { Trace, Dot, Json, Html, Decode, Check, Compress, Decompress };
 
 /// The checked options of one run. The views point into the argument list.
 struct TraceOptions {
@@ -32,6 +34,7 @@ struct TraceOptions {
   bool version = false;  ///< --version (--help comes first when both are given)
   std::optional<LabelEncoding> encoding;
   bool codes = false;
+  bool trace = false;  ///< --trace: the heap trace (or --json's steps) whatever the number of symbols
   TraceOutput output = TraceOutput::Trace;
   std::string_view outputOption;  ///< the option that chose the output, or empty
   std::vector<int> weights;

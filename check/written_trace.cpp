@@ -158,13 +158,19 @@ bool IsTrailerLine(std::string_view text, bool codeLines) {
   constexpr std::string_view Decimal = "0123456789";
   constexpr std::string_view Bits = "01";
   if (words.size() == 2) {
-    return (words[0] == "WPL" && AllOf(words[1], "-0123456789")) ||
-           (codeLines && AllOf(words[0], "-0123456789") && AllOf(words[1], Bits));
+    return words[0] == "WPL" && AllOf(words[1], "-0123456789");
   }
   if (!words.empty() && (words[0] == "Huffman:" || words[0] == "fixed-length:" || words[0] == "ratio:")) {
     return true;
   }
-  return words.size() == 4 && AllOf(words[1], Decimal) && AllOf(words[2], Bits) && AllOf(words[3], Decimal);
+  // --codes: WEIGHT CODE LENGTH CANONICAL, which reads as weights too.
+  if (words.size() == 4) {
+    return codeLines && AllOf(words[0], "-0123456789") && AllOf(words[1], Bits) && AllOf(words[2], Decimal) &&
+           AllOf(words[3], Bits);
+  }
+  // A text's table: NAME COUNT CODE BITS LENGTH CANONICAL.
+  return words.size() == 6 && AllOf(words[1], Decimal) && AllOf(words[2], Bits) && AllOf(words[3], Decimal) &&
+         AllOf(words[4], Decimal) && AllOf(words[5], Bits);
 }
 
 bool WrittenTrace::Plain() const {

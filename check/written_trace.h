@@ -45,8 +45,9 @@ struct WrittenTrace {
 };
 
 /// Whether the line \p text (without surrounding blanks) is one the program
-/// writes after the listing: a leaf's code ("5 01"; \p codeLines), a text's
-/// table line ("a 5 0 5"), "WPL 11" or a text's totals ("Huffman: 17 bits").
+/// writes after the listing: a leaf's code ("5 01 2 11"; \p codeLines), a
+/// text's table line ("a 5 0 5 1 0"), "WPL 11" or a text's totals
+/// ("Huffman: 17 bits").
 /// O(size).
 bool IsTrailerLine(std::string_view text, bool codeLines);
 

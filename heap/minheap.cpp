@@ -22,15 +22,18 @@ std::unique_ptr<HuffmanNode[]> MinHeap::AllocateSlots(int count) {
   return std::unique_ptr<HuffmanNode[]>(heap);
 }
 
-MinHeap::MinHeap(int sz, std::ostream& stream, LabelEncoding labels)
-    : out(stream), encoding(labels), heap(AllocateSlots(sz)), capacity(sz) {}
+MinHeap::MinHeap(int sz, std::ostream& stream, LabelEncoding labels, HeapSizing heapSizing)
+    : out(stream), encoding(labels), heap(AllocateSlots(sz)), capacity(sz), sizing(heapSizing) {}
 
 bool MinHeap::CreateHeap(const int arr[], int n) {
-  if (n < 0 || n > HeapCapacity) {
+  const int most = sizing == HeapSizing::Fixed ? HeapCapacity : MaxSizedHeapWeights;
+  if (n < 0 || n > most) {
     return false;
   }
-  heap = AllocateSlots(HeapCapacity);
-  capacity = HeapCapacity;
+  // A build holds at most its n weights at once: it takes two out before it
+  // puts one in.
+  capacity = sizing == HeapSizing::Fixed ? HeapCapacity : n;
+  heap = AllocateSlots(capacity);
   for (int i = 0; i < n; ++i) {
     Slot(i).SetWeight(arr[i]);
     Slot(i).position = i;
@@ -146,8 +149,10 @@ std::unique_ptr<HuffmanNode> MinHeap::GetMinNode() {
   }
   auto node = std::make_unique<HuffmanNode>();
   *node = Slot(currentSize);
-  WriteText(out, RemovalLabel(encoding));
-  PrintHeap();
+  if (writesLines) {
+    WriteText(out, RemovalLabel(encoding));
+    PrintHeap();
+  }
   Report(HeapStepKind::Removal, node.get());
   return node;
 }

@@ -23,6 +23,16 @@
 /// with, and so the most nodes it holds.
 constexpr int HeapCapacity = 100;
 
+/// How CreateHeap sizes a heap's storage.
+enum class HeapSizing {
+  Fixed,    ///< HeapCapacity slots, and at most HeapCapacity weights (huffman's heap)
+  ToInput,  ///< as many slots as weights, and up to MaxSizedHeapWeights of them
+};
+
+/// The most weights a heap sized to its input takes: a build of n weights
+/// makes 2n-1 nodes, and node counts are ints.
+constexpr int MaxSizedHeapWeights = (1 << 30) - 1;
+
 /// A binary min-heap on weight. The root is slot 0, the children of slot i are
 /// slots 2i+1 and 2i+2. Ties are broken the same way every time, and each rule
 /// shows in the trace: sifting down takes the left of two equal children and
@@ -31,20 +41,23 @@ constexpr int HeapCapacity = 100;
 class MinHeap {
 public:
   /// An empty heap with storage for \p sz nodes (sz >= 0), writing to \p stream
-  /// with labels in \p labels. O(sz).
-  explicit MinHeap(int sz, std::ostream& stream = std::cout, LabelEncoding labels = LabelEncoding::Gbk);
+  /// with labels in \p labels; \p sizing says how CreateHeap sizes it. O(sz).
+  explicit MinHeap(int sz, std::ostream& stream = std::cout, LabelEncoding labels = LabelEncoding::Gbk,
+                   HeapSizing sizing = HeapSizing::Fixed);
   MinHeap(const MinHeap&) = delete;
   MinHeap& operator=(const MinHeap&) = delete;
   ~MinHeap() = default;
 
-  /// Replaces the storage with HeapCapacity fresh slots, loads the \p n weights
-  /// of \p arr as leaves (slot i gets weight arr[i] and position i) and orders
-  /// them into a heap. Refuses (returns false, changes nothing) when n is below
-  /// 0 or above HeapCapacity. Writes nothing. O(HeapCapacity + n).
+  /// Replaces the storage with HeapCapacity fresh slots (n slots for a heap
+  /// sized to its input), loads the \p n weights of \p arr as leaves (slot i
+  /// gets weight arr[i] and position i) and orders them into a heap. Refuses
+  /// (returns false, changes nothing) when n is below 0 or above HeapCapacity
+  /// (MaxSizedHeapWeights for a heap sized to its input). Writes nothing.
+  /// O(HeapCapacity + n).
   bool CreateHeap(const int arr[], int n);
 
   /// Removes the lightest node, writes the removal label and the remaining
-  /// heap as one line, and returns a new node holding the removed value; the
+  /// heap as one line (unless lines are off, see SetWritesLines), and returns a new node holding the removed value; the
   /// caller owns it. On an empty heap returns null and writes nothing.
   /// O(log n).
   std::unique_ptr<HuffmanNode> GetMinNode();
@@ -58,6 +71,11 @@ public:
   /// Writes the weights of the occupied slots in slot order, each followed by
   /// one space, then a newline, and flushes. O(n).
   void PrintHeap() const;
+
+  /// Whether GetMinNode writes its line (on from the start). A heap of
+  /// thousands of weights leaves its lines out: each is as long as the heap.
+  /// O(1).
+  void SetWritesLines(bool on) { writesLines = on; }
 
   /// The number of occupied slots. O(1).
   [[nodiscard]] int Size() const { return currentSize; }
@@ -94,6 +112,8 @@ private:
   LabelEncoding encoding;
   std::unique_ptr<HuffmanNode[]> heap;
   int capacity;  // slots in heap
+  HeapSizing sizing;
+  bool writesLines = true;
   int currentSize = 0;
   HeapListener listener;
   // Kept only for a listener: the slots the last sift visited, the comparisons

@@ -1,8 +1,10 @@
 //===- steps/html_writer.cpp - A build record as a step-by-step page ------===//
 ///
 /// \file
-/// The page's head, with a policy that allows nothing from outside, then the
-/// embedded markup, style and script, and the record as JSON data.
+/// The page's head, with a policy that allows nothing from outside and no
+/// script but the page's own (by its hash, written into the embedded policy
+/// at build time), then the embedded markup, style and script, and the record
+/// as JSON data, which is never run.
 ///
 //===----------------------------------------------------------------------===//
 #include "steps/html_writer.h"
@@ -40,7 +42,9 @@ void WriteHtml(std::ostream& out, const BuildRecord& record, const std::vector<s
   WriteText(out, WebStepperMarkup);
   WriteText(out, R"(<script type="application/json" id="huffman-data">)");
   WriteText(out, ScriptSafeJson(RecordJson(record, symbols, -1, JsonDetail::Compact, text)));
-  WriteText(out, "</script>\n<script>\n");
+  // The policy allows this script by the hash of its text, byte for byte:
+  // the element holds the embedded script and nothing else.
+  WriteText(out, "</script>\n<script>");
   WriteText(out, WebStepperScript);
   WriteText(out, "</script>\n</body>\n</html>\n");
 }

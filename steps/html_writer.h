@@ -12,10 +12,16 @@
 #include "steps/json_writer.h"
 #include "steps/step_record.h"
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+/// The most leaves a page draws step by step. A bigger build's page gets a
+/// record without steps (BuildRecord::stepsLeftOut): its tree, codes, totals
+/// and text, which the page shows without the heap and the forest.
+constexpr std::size_t PageDrawingLimit = 100;
 
 /// \p json made safe to stand inside a script element: every '<' becomes the
 /// JSON escape \u003c, so no text in it can end the element. O(size).

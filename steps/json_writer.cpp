@@ -102,8 +102,14 @@ std::string RecordJson(const BuildRecord& record, const std::vector<std::string>
     nodes.push_back(std::move(json));
   }
   nlohmann::ordered_json codes = nlohmann::ordered_json::array();
-  for (const LeafCode& leaf : record.codes) {
-    nlohmann::ordered_json json = {{"weight", leaf.weight}, {"position", leaf.position}, {"code", leaf.code}};
+  const std::vector<std::string> canonical = CanonicalLeafCodes(record.codes);
+  for (std::size_t i = 0; i < record.codes.size(); ++i) {
+    const LeafCode& leaf = record.codes[i];
+    nlohmann::ordered_json json = {{"weight", leaf.weight},
+                                   {"position", leaf.position},
+                                   {"code", leaf.code},
+                                   {"length", leaf.code.size()},
+                                   {"canonical", canonical[i]}};
     if (!symbols.empty()) {
       json["symbol"] = symbolOf(leaf.position);
     }
@@ -126,6 +132,9 @@ std::string RecordJson(const BuildRecord& record, const std::vector<std::string>
                         {"ratioText", text->ratioText}};
   }
   document["steps"] = std::move(steps);
+  if (record.stepsLeftOut) {
+    document["stepsLeftOut"] = true;
+  }
   document["tree"] = {{"root", record.root < 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(record.root)},
                       {"nodes", std::move(nodes)}};
   document["codes"] = std::move(codes);

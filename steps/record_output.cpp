@@ -12,8 +12,8 @@
 #include "steps/step_record.h"
 
 void WriteRecordOutput(std::ostream& out, const std::vector<int>& weights, const std::vector<std::string>& symbols,
-                       RecordFormat format, const TextSummary* text) {
-  const BuildRecord record = RecordBuild(weights);
+                       RecordFormat format, const TextSummary* text, bool withSteps) {
+  const BuildRecord record = RecordBuild(weights, withSteps);
   switch (format) {
   case RecordFormat::Json:
     WriteText(out, RecordJson(record, symbols, 2, JsonDetail::Full, text));

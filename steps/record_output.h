@@ -23,8 +23,10 @@ enum class RecordFormat {
 /// Records the build of \p weights and writes it in \p format. When
 /// \p symbols is not empty the weights are a text's counts and symbols[i]
 /// names the leaf of input position i; \p text, when not null, adds the
-/// text's head and totals. O(size of the record).
+/// text's head and totals. Without \p withSteps the record holds the tree and
+/// codes but no steps (BuildRecord::stepsLeftOut). O(size of the record):
+/// O(n^2) with steps, O(n * depth) without.
 void WriteRecordOutput(std::ostream& out, const std::vector<int>& weights, const std::vector<std::string>& symbols,
-                       RecordFormat format, const TextSummary* text = nullptr);
+                       RecordFormat format, const TextSummary* text = nullptr, bool withSteps = true);
 
 #endif  // HUFFMAN_STEPS_RECORD_OUTPUT_H

@@ -13,8 +13,9 @@
 #include <cstddef>
 #include <ostream>
 
-StepRecorder::StepRecorder(const std::vector<int>& weights) {
+StepRecorder::StepRecorder(const std::vector<int>& weights, bool withSteps) : steps(withSteps) {
   record.weights = weights;
+  record.stepsLeftOut = !withSteps;
   for (std::size_t i = 0; i < weights.size(); ++i) {
     record.nodes.push_back({weights[i], static_cast<int>(i), -1, -1});
   }
@@ -36,6 +37,9 @@ void StepRecorder::Record(const HeapStep& step) {
     const int id = static_cast<int>(record.nodes.size());
     record.nodes.push_back({combined.weight, -1, IdOf(*combined.leftChild), IdOf(*combined.rightChild)});
     combinedByLeftChild[combined.leftChild] = id;
+  }
+  if (!steps) {
+    return;
   }
   if (step.node != nullptr) {
     entry.node = IdOf(*step.node);
@@ -59,8 +63,8 @@ BuildRecord StepRecorder::Finish(const HuffmanNode* root) {
   return std::move(record);
 }
 
-BuildRecord RecordBuild(const std::vector<int>& weights) {
-  StepRecorder recorder(weights);
+BuildRecord RecordBuild(const std::vector<int>& weights, bool withSteps) {
+  StepRecorder recorder(weights, withSteps);
   UntracedBuild build;
   build.builder.SetListener(recorder.Listener());
   if (!build.builder.CreateTree(weights.data(), static_cast<int>(weights.size()))) {

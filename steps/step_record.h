@@ -49,14 +49,19 @@ struct BuildRecord {
   int root = -1;  ///< -1 for an empty tree
   std::vector<LeafCode> codes;
   std::int64_t wpl = 0;
+  /// The steps were not recorded (a build too big to trace): steps is empty,
+  /// the tree and the codes are whole.
+  bool stepsLeftOut = false;
 };
 
 /// Records the steps of one build. Hand Listener() to the builder before the
 /// build and call Finish() after it.
 class StepRecorder {
 public:
-  /// A recorder for a build of \p weights. O(n).
-  explicit StepRecorder(const std::vector<int>& weights);
+  /// A recorder for a build of \p weights; without \p withSteps it records
+  /// the tree's nodes alone, not the heap after each step (which would take
+  /// O(n^2) for n weights). O(n).
+  explicit StepRecorder(const std::vector<int>& weights, bool withSteps = true);
   StepRecorder(const StepRecorder&) = delete;
   StepRecorder& operator=(const StepRecorder&) = delete;
   ~StepRecorder() = default;
@@ -73,14 +78,17 @@ private:
   [[nodiscard]] int IdOf(const HuffmanNode& value) const;
 
   BuildRecord record;
+  bool steps;
   // A combined node is known by its children: its left child is a tree node
   // that hangs from it alone.
   std::unordered_map<const HuffmanNode*, int> combinedByLeftChild;
 };
 
-/// Builds \p weights (with the builder's trace discarded) and records it.
-/// Returns an empty record when the builder refuses the list. O(n log n).
-BuildRecord RecordBuild(const std::vector<int>& weights);
+/// Builds \p weights (with the builder's trace discarded) and records it,
+/// with its steps or, without \p withSteps, only its tree and codes.
+/// Returns an empty record when the builder refuses the list. O(n^2) with
+/// steps (each holds the heap), O(n log n + n * depth) without.
+BuildRecord RecordBuild(const std::vector<int>& weights, bool withSteps = true);
 
 /// The console line of \p step, labels in \p encoding, without the newline;
 /// empty for the load. O(heap size).

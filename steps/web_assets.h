@@ -10,7 +10,8 @@
 
 #include <string_view>
 
-/// web/policy.html: the Content-Security-Policy meta element.
+/// web/policy.html: the Content-Security-Policy meta element, allowing the
+/// one inline script WebStepperScript by its hash (cmake/page_policy.cmake).
 extern const std::string_view WebPolicyMeta;
 /// web/stepper.html: the body markup of the stepper.
 extern const std::string_view WebStepperMarkup;

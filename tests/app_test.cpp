@@ -180,7 +180,9 @@ TEST(HuffmanTrace, GoodRuns) {
     options.insert(options.end(), fixed.begin(), fixed.end());
     return options;
   };
-  const std::string codes = "4 00\n5 01\n6 10\n0 11000\n1 11001\n2 1101\n3 111\nWPL 52\n";
+  // Each leaf's code, its length and the canonical code of those lengths.
+  const std::string codes =
+      "4 00 2 00\n5 01 2 01\n6 10 2 10\n0 11000 5 11110\n1 11001 5 11111\n2 1101 4 1110\n3 111 3 110\nWPL 52\n";
   const Case cases[] = {
       {"gbk is huffman's output plus a newline", with({"--encoding", "gbk"}), {}, Exact, Golden() + "\n"},
       {"--encoding=", with({"--encoding=utf-8"}), {}, Exact, GoldenInUtf8() + "\n"},
@@ -544,33 +546,37 @@ TEST(HuffmanTraceText, CodesATextSymbolBySymbol) {
       {"Chinese characters are one symbol each",
        {"--encoding=utf-8", "--text", "哈夫曼树哈夫曼"},
        "",
-       "7 3 4 1 2 2 2 \n哈 2 11 4\n夫 2 01 4\n曼 2 10 4\n树 1 00 2\nHuffman: 14 bits\n"
+       "7 3 4 1 2 2 2 \n哈 2 11 4 2 00\n夫 2 01 4 2 01\n曼 2 10 4 2 10\n树 1 00 2 2 11\nHuffman: 14 bits\n"
        "fixed-length: 14 bits (2 bits for each of 7 symbols)\ntext: 168 bits (21 bytes)\n"
        "ratio: 1.000 of fixed-length, 0.083 of text\n"},
       // Counts 1 1 1 2: the descent stops at an equal child, so d is taken
       // before the combined a+b, and d gets the one-bit code.
-      {"the heap's tie rules pick the codes", {"--text", "abcdd"}, "", "a 1 110 3\nb 1 111 3\nc 1 10 2\nd 2 0 2\n"},
+      {"the heap's tie rules pick the codes",
+       {"--text", "abcdd"},
+       "",
+       "a 1 110 3 3 110\nb 1 111 3 3 111\nc 1 10 2 2 10\nd 2 0 2 1 0\n"},
       {"one symbol is coded as 0",
        {"--text", "aaaa", "--encode"},
        "",
-       "4 \na 4 0 4\nHuffman: 4 bits\nfixed-length: 4 bits (1 bit for each of 4 symbols)\n"
+       "4 \na 4 0 4 1 0\nHuffman: 4 bits\nfixed-length: 4 bits (1 bit for each of 4 symbols)\n"
        "text: 32 bits (4 bytes)\nratio: 1.000 of fixed-length, 0.125 of text\n0000\n"},
       {"one symbol under --codes: code 0, WPL the count",
        {"--codes", "--text", "aaaa"},
        "",
-       "4 \n4 0\nWPL 4\na 4 0 4\n"},
+       "4 \n4 0 1 0\nWPL 4\na 4 0 4 1 0\n"},
       {"one symbol in --json: code 0, WPL the count",
        {"--json", "--text", "aaaa"},
        "",
-       "\"code\": \"0\",\n      \"symbol\": \"a\"\n    }\n  ],\n  \"wpl\": 4\n}\n"},
+       "\"code\": \"0\",\n      \"length\": 1,\n      \"canonical\": \"0\",\n      \"symbol\": \"a\"\n    }\n  ],\n  "
+       "\"wpl\": 4\n}\n"},
       {"controls and spaces by number",
        {"--text", "a\tb\n\n a"},
        "",
-       "U+0009 1 110 3\nU+000A 2 01 4\nU+0020 1 00 2\na 2 10 4\nb 1 111 3\n"},
+       "U+0009 1 110 3 3 110\nU+000A 2 01 4 2 00\nU+0020 1 00 2 2 01\na 2 10 4 2 10\nb 1 111 3 3 111\n"},
       {"bytes of binary data",
        {"--bytes", "--file", binaryFile.path},
        "",
-       "\n0x00 2 0 2\n0xFF 3 1 3\nHuffman: 5 bits\n"},
+       "\n0x00 2 0 2 1 0\n0xFF 3 1 3 1 1\nHuffman: 5 bits\n"},
       {"--encode", {"--text", "abracadabra", "--encode"}, "", " of text\n01111001101011000111100\n"},
       {"--decode", {"--text", "abracadabra", "--decode", "0111100"}, "", "abra"},
       // Bytes from 0x80 decode to themselves, not to the UTF-8 of a code point.
@@ -599,8 +605,11 @@ TEST(HuffmanTraceText, CodesATextSymbolBySymbol) {
   }
   const nlohmann::json doc = nlohmann::json::parse(Trace({"--json", "--text", "ab b"}).out);
   EXPECT_EQ(doc["symbols"], nlohmann::json::parse(R"(["U+0020", "a", "b"])"));
-  // The combined space+a climbs past the leaf b on insertion, so b is the right child.
-  EXPECT_EQ(doc["codes"][2], nlohmann::json::parse(R"({"weight": 2, "position": 2, "code": "1", "symbol": "b"})"));
+  // The combined space+a climbs past the leaf b on insertion, so b is the right
+  // child; canonically, the one code of length 1 is 0.
+  EXPECT_EQ(doc["codes"][2],
+            nlohmann::json::parse(
+                R"({"weight": 2, "position": 2, "code": "1", "length": 1, "canonical": "0", "symbol": "b"})"));
   EXPECT_EQ(Trace({"--text", "aaaa", "--json"}).out.find("\"code\": \"0\"") != std::string::npos, true);
 }
 
@@ -873,7 +882,8 @@ TEST(HuffmanTraceText, BadTextIsOneLineOnStderrAndNothingOnStdout) {
         "b"},
        "the text is not valid UTF-8 at byte 1 (--bytes counts bytes instead)"},
       {{"--text", "ab\xE4\xB8"}, "the text is not valid UTF-8 at byte 2 (--bytes counts bytes instead)"},
-      {{"--text", distinct101}, "the text has 101 distinct symbols; at most 100 can be coded (the heap's capacity)"},
+      {{"--check-text", "1 ", "--text", distinct101},
+       "the text has more than 100 distinct symbols; a trace of at most 100 can be checked (the heap's capacity)"},
       {{"--text", "abracadabra", "--decode", "0102"}, "cannot decode bit 3 of BITS: '2' is not 0 or 1"},
       {{"--text", "abracadabra", "--decode", "01011"},
        "cannot decode bit 3 of BITS: the bits end inside the code that starts there"},

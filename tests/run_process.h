@@ -20,6 +20,8 @@ enum class StdoutKind {
                ///< has none, a pipe whose reader has gone stands in)
   Closed,      ///< descriptor 1 closed: every write fails with EBADF
   BrokenPipe,  ///< a pipe whose reader has gone: every write raises SIGPIPE
+  Terminal,    ///< a pseudo-terminal, whose output is read back into
+               ///< ProcessResult::out (POSIX only; closed on Windows)
 };
 
 struct ProcessResult {

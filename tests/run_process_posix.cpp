@@ -56,6 +56,16 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind, 
     }
     close(pipeFds[0]);  // the reader is gone before the program starts
   }
+  int terminal = -1;  // the leader of a pseudo-terminal, and its follower (kept open
+  int follower = -1;  // here too, so that what was written stays readable)
+  if (kind == StdoutKind::Terminal) {
+    terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0 || ptsname(terminal) == nullptr) {
+      std::perror("posix_openpt");
+      std::abort();
+    }
+    follower = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+  }
   std::vector<char*> args = CStrings(argv);
   std::vector<char*> envp = CStrings(env);
 
@@ -81,6 +91,9 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind, 
     case StdoutKind::BrokenPipe:
       dup2(pipeFds[1], 1);
       break;
+    case StdoutKind::Terminal:
+      dup2(follower, 1);
+      break;
     }
     dup2(errFd, 2);
     execve(args[0], args.data(), envp.data());
@@ -100,6 +113,16 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind, 
   }
   if (outFd >= 0) {
     result.out = ReadAll(outFd);
+  }
+  if (terminal >= 0) {
+    // Whatever reached the terminal is waiting at the leader.
+    fcntl(terminal, F_SETFL, O_NONBLOCK);
+    char buffer[4096];
+    for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;) {
+      result.out.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(terminal);
+    close(follower);
   }
   result.err = ReadAll(errFd);
   return result;

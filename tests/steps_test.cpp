@@ -10,6 +10,7 @@
 #include "steps/html_writer.h"
 #include "steps/json_writer.h"
 #include "steps/step_record.h"
+#include "steps/web_assets.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -232,8 +233,8 @@ TEST(RecordJson, HoldsEveryKeyOfTheDocument) {
       "compares":[],"node":2,"line":"插入父节点之后的堆：7 "})"));
   EXPECT_EQ(doc["tree"], nlohmann::json::parse(R"({"root":2,"nodes":[{"id":0,"weight":5,"position":0},
       {"id":1,"weight":2,"position":1},{"id":2,"weight":7,"left":1,"right":0}]})"));
-  EXPECT_EQ(doc["codes"], nlohmann::json::parse(R"([{"weight":2,"position":1,"code":"0"},
-                                                     {"weight":5,"position":0,"code":"1"}])"));
+  EXPECT_EQ(doc["codes"], nlohmann::json::parse(R"([{"weight":2,"position":1,"code":"0","length":1,"canonical":"1"},
+                                                     {"weight":5,"position":0,"code":"1","length":1,"canonical":"0"}])"));
   EXPECT_EQ(doc["wpl"], 7);
   EXPECT_FALSE(doc.contains("symbols"));
 }
@@ -291,6 +292,22 @@ TEST(Html, NoTextCanEndTheScriptEarly) {
   EXPECT_EQ(nlohmann::json::parse(json)["symbols"][0], "</script>");
   EXPECT_NE(html.find("<html lang=\"en\" data-steps=\"4\">"), std::string::npos);
   EXPECT_NE(html.find("Content-Security-Policy\" content=\"default-src 'none';"), std::string::npos);
+}
+
+TEST(Html, ThePolicyRunsOneScriptByItsHashAndNothingInline) {
+  std::ostringstream page;
+  WriteHtml(page, RecordBuild({3, 1}), {});
+  const std::string html = page.str();
+  const std::size_t from = html.find("script-src ");
+  ASSERT_NE(from, std::string::npos);
+  const std::string scripts = html.substr(from, html.find(';', from) - from);
+  // One source: the hash of the script (a SHA-256 is 44 base64 characters).
+  EXPECT_EQ(scripts.find("script-src 'sha256-"), 0U) << scripts;
+  EXPECT_EQ(scripts.size(), std::string("script-src 'sha256-'").size() + 44) << scripts;
+  // The script element holds the embedded script and nothing else, as the
+  // hash was taken of it.
+  const std::string script = "<script>" + std::string(WebStepperScript) + "</script>";
+  EXPECT_NE(html.find(script), std::string::npos);
 }
 
 }  // namespace

@@ -271,11 +271,12 @@ TEST(TextReport, OneLinePerSymbolThenTheTotals) {
   // still takes 1 (not the 0 bits of log2 1).
   const std::vector<SymbolCount> symbols = {{'a', 5}, {'b', 1}, {'c', 1}, {'d', 1}, {'e', 1}};
   const std::vector<std::string> names = {"a", "b", "c", "d", "e"};
-  const std::vector<std::string> codes = {"0", "100", "101", "110", "111"};
+  // Then each code's length and the canonical code of those lengths.
+  const std::vector<std::string> codes = {"1", "011", "010", "001", "000"};
   std::ostringstream out;
   WriteTextReport(out, symbols, names, codes, 9);
   EXPECT_EQ(out.str(),
-            "a 5 0 5\nb 1 100 3\nc 1 101 3\nd 1 110 3\ne 1 111 3\nHuffman: 17 bits\n"
+            "a 5 1 5 1 0\nb 1 011 3 3 100\nc 1 010 3 3 101\nd 1 001 3 3 110\ne 1 000 3 3 111\nHuffman: 17 bits\n"
             "fixed-length: 27 bits (3 bits for each of 9 symbols)\ntext: 72 bits (9 bytes)\n"
             "ratio: 0.630 of fixed-length, 0.236 of text\n");
   // A power of two of symbols needs exactly its log2: 4 take 2 bits, 2 take 1.
@@ -289,13 +290,13 @@ TEST(TextReport, OneLinePerSymbolThenTheTotals) {
   std::ostringstream single;
   WriteTextReport(single, {{'x', 3}}, {"x"}, {"0"}, 3);
   EXPECT_EQ(single.str(),
-            "x 3 0 3\nHuffman: 3 bits\nfixed-length: 3 bits (1 bit for each of 3 symbols)\n"
+            "x 3 0 3 1 0\nHuffman: 3 bits\nfixed-length: 3 bits (1 bit for each of 3 symbols)\n"
             "text: 24 bits (3 bytes)\nratio: 1.000 of fixed-length, 0.125 of text\n");
   // One of everything is singular: one bit, one symbol, one byte.
   std::ostringstream one;
   WriteTextReport(one, {{'x', 1}}, {"x"}, {"0"}, 1);
   EXPECT_EQ(one.str(),
-            "x 1 0 1\nHuffman: 1 bit\nfixed-length: 1 bit (1 bit for each of 1 symbol)\n"
+            "x 1 0 1 1 0\nHuffman: 1 bit\nfixed-length: 1 bit (1 bit for each of 1 symbol)\n"
             "text: 8 bits (1 byte)\nratio: 1.000 of fixed-length, 0.125 of text\n");
 }
 

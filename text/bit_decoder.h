@@ -13,6 +13,7 @@
 #include "text/text_coding.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,12 +27,16 @@ struct DecodeError {
 
 /// Turns bits into text block by block with the tree under a root, whose
 /// leaf of input position i stands for symbols[i]. Offsets count from the
-/// first bit of the first block, whatever the blocks' sizes.
+/// first bit of the first block, whatever the blocks' sizes. Codes are read
+/// through a table of every TableBits bits, which gives all the codes that
+/// end within them at once, the bit characters checked and packed eight at
+/// a time; a longer code, a fault and a code cut by a block's end are walked
+/// bit by bit through the tree.
 class BitDecoder {
 public:
   /// A decoder with the tree under \p treeRoot (not owned; it must outlive the
   /// decoder), whose leaf of input position i stands for symbols[i].
-  /// O(symbols).
+  /// O(symbols + 2^TableBits * TableBits).
   BitDecoder(const HuffmanNode* treeRoot, const std::vector<SymbolCount>& symbols, SymbolUnit unit);
   /// Appends the text of the codes that \p bits completes to \p text (a code
   /// may run on into the next block). Refuses a character other than 0 and 1
@@ -43,12 +48,41 @@ public:
   /// The bits taken so far. O(1).
   [[nodiscard]] std::uint64_t Offset() const { return offset; }
 
+  /// The bits a table lookup takes.
+  static constexpr int TableBits = 11;
+
 private:
+  /// What the next TableBits bits from the root decode to: the codes that
+  /// end within them, as many as fit (their symbols' bytes, up to eight, with
+  /// their count, and the codes' bits), or, when the first code is longer,
+  /// nothing (length 0).
+  struct alignas(16) Entry {
+    char bytes[8] = {};
+    std::uint8_t size = 0;
+    std::uint8_t length = 0;
+  };
+
+  /// Decodes whole codes from the root, a table lookup for every few, from
+  /// \p bits (read eight characters at a time, up to eight that are not all
+  /// 0 or 1) into \p out; stops before a code longer than TableBits, one that
+  /// such characters or the end cut, and the last few bits. Returns the
+  /// characters taken and moves \p out past the text.
+  std::size_t DecodeByTable(std::string_view bits, char*& out) const;
+  /// DecodeByTable into \p text; the characters taken, counted in offset.
+  std::size_t TakeByTable(std::string_view bits, std::string& text);
+  /// Walks the code at bits[i] (or the rest of the one begun) bit by bit,
+  /// moving \p i past it, and appends its symbol when it ends; the fault, if
+  /// it meets one. O(code).
+  std::optional<DecodeError> WalkCode(std::string_view bits, std::size_t& i, std::string& text);
+
   const HuffmanNode* root;
-  const HuffmanNode* node;         // where the code being read has got to
-  std::vector<std::string> texts;  // the bytes of each leaf's symbol, by input position
-  std::uint64_t offset = 0;        // bits taken
-  std::uint64_t codeStart = 0;     // the offset of the code being read
+  const HuffmanNode* node;          // where the code being read has got to
+  std::vector<std::string> texts;   // the bytes of each leaf's symbol, by input position
+  std::vector<Entry> table;         // by the next TableBits bits, when the root is not a leaf
+  std::unique_ptr<char[]> scratch;  // the table's text before it is appended
+  std::size_t scratchSize = 0;
+  std::uint64_t offset = 0;     // bits taken
+  std::uint64_t codeStart = 0;  // the offset of the code being read
 };
 
 /// Decodes \p bits with the tree under \p root, whose leaf of input position i
@@ -56,5 +90,10 @@ private:
 /// BitDecoder refuses. O(bits).
 std::optional<DecodeError> DecodeBits(std::string_view bits, const HuffmanNode* root,
                                       const std::vector<SymbolCount>& symbols, SymbolUnit unit, std::string& text);
+
+/// The end of the run of characters from \p from on that are not white space
+/// (space, tab, newline, vertical tab, form feed, return): \p text's size when
+/// it runs to the end. Eight characters at a time. O(run).
+std::size_t BitRunEnd(std::string_view text, std::size_t from);
 
 #endif  // HUFFMAN_TEXT_BIT_DECODER_H

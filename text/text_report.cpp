@@ -8,6 +8,7 @@
 
 #include "heap/text_output.h"
 #include "text/symbol_reader.h"
+#include "tree/tree_views.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -72,6 +73,12 @@ std::vector<int> SymbolIndices(std::string_view head, SymbolUnit unit, const std
 
 void WriteTextReport(std::ostream& out, const std::vector<SymbolCount>& symbols, const std::vector<std::string>& names,
                      const std::vector<std::string>& codes, std::uint64_t bytes) {
+  std::vector<LeafCode> leaves;  // by input position, which is symbol order
+  leaves.reserve(codes.size());
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    leaves.push_back({0, codes[i], static_cast<int>(i)});
+  }
+  const std::vector<std::string> canonical = CanonicalLeafCodes(leaves);
   for (std::size_t i = 0; i < symbols.size(); ++i) {
     const std::uint64_t count = symbols[i].count;
     WriteText(out, names[i]);
@@ -82,6 +89,10 @@ void WriteTextReport(std::ostream& out, const std::vector<SymbolCount>& symbols,
     out.put(' ');
     const std::uint64_t symbolBits = count * codes[i].size();
     WriteDecimal(out, static_cast<long long>(symbolBits));
+    out.put(' ');
+    WriteDecimal(out, static_cast<long long>(codes[i].size()));
+    out.put(' ');
+    WriteText(out, canonical[i]);
     out.put('\n');
   }
   const TextTotals totals = CountTextTotals(symbols, codes, bytes);

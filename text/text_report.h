@@ -53,7 +53,9 @@ std::vector<int> SymbolIndices(std::string_view head, SymbolUnit unit, const std
 
 /// Writes the table and totals of a text of \p bytes bytes whose symbols[i],
 /// named names[i], has the code codes[i] (the three are as long, and not
-/// empty): "NAME COUNT CODE BITS" per symbol, then the Huffman bits, the
+/// empty): "NAME COUNT CODE BITS LENGTH CANONICAL" per symbol (BITS is count
+/// x code length; CANONICAL the canonical code of the code lengths, with the
+/// codes of one length in symbol order), then the Huffman bits, the
 /// fixed-length bits (ceil(log2 k) bits a symbol, at least 1), the text's bits
 /// (8 a byte) and the two ratios. O(symbols).
 void WriteTextReport(std::ostream& out, const std::vector<SymbolCount>& symbols, const std::vector<std::string>& names,

@@ -44,7 +44,8 @@ std::optional<std::int64_t> OverflowingMergeSum(const int arr[], int n) {
   return std::nullopt;
 }
 
-HuffmanBuilder::HuffmanBuilder(std::ostream& stream, LabelEncoding labels) : out(stream), encoding(labels) {}
+HuffmanBuilder::HuffmanBuilder(std::ostream& stream, LabelEncoding labels, HeapSizing heapSizing)
+    : out(stream), encoding(labels), sizing(heapSizing) {}
 
 HuffmanBuilder::~HuffmanBuilder() { Release(); }
 
@@ -80,12 +81,14 @@ std::unique_ptr<HuffmanNode> HuffmanBuilder::TakeMin() {
 }
 
 bool HuffmanBuilder::CreateTree(const int arr[], int n) {
-  if (n < 0 || n > HeapCapacity || OverflowingMergeSum(arr, n).has_value()) {
+  const int most = sizing == HeapSizing::Fixed ? HeapCapacity : MaxSizedHeapWeights;
+  if (n < 0 || n > most || OverflowingMergeSum(arr, n).has_value()) {
     return false;
   }
   Release();
-  minHeap = std::make_unique<MinHeap>(n, out, encoding);
+  minHeap = std::make_unique<MinHeap>(n, out, encoding, sizing);
   minHeap->SetListener(listener);
+  minHeap->SetWritesLines(traced);
   minHeap->CreateHeap(arr, n);
   if (n == 1) {
     root = new HuffmanNode(arr[0]);
@@ -100,8 +103,10 @@ bool HuffmanBuilder::CreateTree(const int arr[], int n) {
     parent->leftChild = first.release();
     parent->rightChild = second.release();
     minHeap->Insert(*parent);
-    WriteText(out, label);
-    minHeap->PrintHeap();
+    if (traced) {
+      WriteText(out, label);
+      minHeap->PrintHeap();
+    }
     if (merge == n - 1) {
       parent->leftChild->parent = parent.get();
       parent->rightChild->parent = parent.get();

@@ -31,8 +31,10 @@ std::optional<std::int64_t> OverflowingMergeSum(const int arr[], int n);
 class HuffmanBuilder {
 public:
   /// An empty builder (no heap, no tree) writing to \p stream with labels in
-  /// \p labels. O(1).
-  explicit HuffmanBuilder(std::ostream& stream = std::cout, LabelEncoding labels = LabelEncoding::Gbk);
+  /// \p labels, its heap sized by \p sizing: huffman's fixed heap of
+  /// HeapCapacity slots, or one sized to each list. O(1).
+  explicit HuffmanBuilder(std::ostream& stream = std::cout, LabelEncoding labels = LabelEncoding::Gbk,
+                          HeapSizing sizing = HeapSizing::Fixed);
   HuffmanBuilder(const HuffmanBuilder&) = delete;
   HuffmanBuilder& operator=(const HuffmanBuilder&) = delete;
   /// Releases the heap, then the tree. O(n).
@@ -40,17 +42,23 @@ public:
 
   /// Builds the tree over the \p n weights of \p arr, releasing any earlier
   /// heap and tree first, and writes one heap line after every removal and
-  /// every insertion: 3(n-1) lines. One weight makes a one-leaf tree, zero
-  /// weights an empty one; neither writes a line. Refuses, returning false
-  /// with nothing written and the builder unchanged, when n is below 0 or
-  /// above HeapCapacity, or when a merged weight would leave the range of int.
-  /// O(n log n) time, O(n) nodes.
+  /// every insertion: 3(n-1) lines (none when SetTraced(false)). One weight
+  /// makes a one-leaf tree, zero weights an empty one; neither writes a line.
+  /// Refuses, returning false with nothing written and the builder unchanged,
+  /// when n is below 0 or above what its heap takes (HeapCapacity, or
+  /// MaxSizedHeapWeights when sized to its input), or when a merged weight
+  /// would leave the range of int. O(n log n) time, O(n) nodes.
   bool CreateTree(const int arr[], int n);
 
   /// Writes the weights of the tree in breadth-first order, left child before
   /// right, each followed by one space; no newline and no flush. Writes
   /// nothing for an empty tree. O(n).
   void LevelOrder() const;
+
+  /// Whether later builds write their heap lines (on from the start). Off,
+  /// a build of n weights costs O(n log n) instead of the trace's O(n^2)
+  /// text; the listing is unaffected. O(1).
+  void SetTraced(bool on) { traced = on; }
 
   /// Has \p onStep called for every step of the heap of every later build:
   /// the load, then each removal and insertion in trace order. O(1).
@@ -68,17 +76,21 @@ private:
 
   std::ostream& out;
   LabelEncoding encoding;
+  HeapSizing sizing;
+  bool traced = true;
   HeapListener listener;
   std::unique_ptr<MinHeap> minHeap;
   HuffmanNode* root = nullptr;  // owns the tree through the child links
 };
 
-/// A builder whose trace goes nowhere, for callers that want only the tree
-/// (or the steps a listener sees). Not copyable or movable: the builder holds
-/// on to the stream beside it.
+/// A builder that writes no trace, its heap sized to each list, for callers
+/// that want only the tree (or the steps a listener sees). Not copyable or
+/// movable: the builder holds on to the stream beside it.
 struct UntracedBuild {
+  /// An untraced builder. O(1).
+  UntracedBuild() { builder.SetTraced(false); }
   std::ostream discard{nullptr};  // a stream without a buffer takes no text
-  HuffmanBuilder builder{discard};
+  HuffmanBuilder builder{discard, LabelEncoding::Gbk, HeapSizing::ToInput};
 };
 
 #endif  // HUFFMAN_TREE_HUFFMAN_BUILDER_H

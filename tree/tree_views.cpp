@@ -8,6 +8,7 @@
 
 #include "heap/text_output.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -42,6 +43,34 @@ std::vector<LeafCode> LeafCodes(const HuffmanNode* root) {
   return codes;
 }
 
+std::vector<std::string> CanonicalLeafCodes(const std::vector<LeafCode>& codes) {
+  std::vector<std::size_t> order(codes.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    order[i] = i;
+  }
+  std::sort(order.begin(), order.end(), [&codes](std::size_t a, std::size_t b) {
+    return codes[a].code.size() != codes[b].code.size() ? codes[a].code.size() < codes[b].code.size()
+                                                        : codes[a].position < codes[b].position;
+  });
+  std::vector<std::string> canonical(codes.size());
+  std::string code;  // the last code given, as bits
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const std::size_t length = codes[order[k]].code.size();
+    if (k > 0) {  // one more: carry through the trailing 1s
+      std::size_t bit = code.size();
+      while (bit > 0 && code[bit - 1] == '1') {
+        code[--bit] = '0';
+      }
+      if (bit > 0) {
+        code[bit - 1] = '1';
+      }
+    }
+    code.resize(length, '0');  // a longer length shifts left
+    canonical[order[k]] = code;
+  }
+  return canonical;
+}
+
 std::int64_t WeightedPathLength(const std::vector<LeafCode>& codes) {
   std::int64_t total = 0;
   for (const LeafCode& leaf : codes) {
@@ -52,10 +81,15 @@ std::int64_t WeightedPathLength(const std::vector<LeafCode>& codes) {
 
 void WriteLeafCodes(std::ostream& out, const HuffmanNode* root) {
   const std::vector<LeafCode> codes = LeafCodes(root);
-  for (const LeafCode& leaf : codes) {
-    WriteDecimal(out, leaf.weight);
+  const std::vector<std::string> canonical = CanonicalLeafCodes(codes);
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    WriteDecimal(out, codes[i].weight);
     out.put(' ');
-    WriteText(out, leaf.code);
+    WriteText(out, codes[i].code);
+    out.put(' ');
+    WriteDecimal(out, static_cast<long long>(codes[i].code.size()));
+    out.put(' ');
+    WriteText(out, canonical[i]);
     out.put('\n');
   }
   WriteText(out, "WPL ");

@@ -29,12 +29,23 @@ struct LeafCode {
 /// length is its weight. O(n * depth); the caller owns the result.
 std::vector<LeafCode> LeafCodes(const HuffmanNode* root);
 
+/// The canonical code of the same lengths as \p codes, for each of them in
+/// their order: codes of one length are consecutive binary numbers in input
+/// position order, and the codes of a length follow those of every shorter
+/// length (the first code of a length is one past the last shorter code,
+/// shifted left). The lengths alone give it, which is why a packed file
+/// stores lengths and no tree. O(n log n + n * depth); the caller owns the
+/// result.
+std::vector<std::string> CanonicalLeafCodes(const std::vector<LeafCode>& codes);
+
 /// The sum of weight times depth over \p codes, in 64-bit arithmetic. O(n).
 std::int64_t WeightedPathLength(const std::vector<LeafCode>& codes);
 
 /// Writes each leaf of the tree under \p root from left to right as
-/// "WEIGHT CODE" on a line of its own, then "WPL " and the weighted path
-/// length ("W 0" and "WPL W" for a one-leaf tree). O(n * depth).
+/// "WEIGHT CODE LENGTH CANONICAL" on a line of its own (its code, the code's
+/// length and the canonical code of that length, see CanonicalLeafCodes),
+/// then "WPL " and the weighted path length ("W 0 1 0" and "WPL W" for a
+/// one-leaf tree). O(n log n + n * depth).
 void WriteLeafCodes(std::ostream& out, const HuffmanNode* root);
 
 /// Writes the tree under \p root as a Graphviz digraph: one node per tree node

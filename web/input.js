@@ -9,7 +9,9 @@
 // which field built what it shows.
 
 import { INPUT_TEXT, programChinese } from './input_words.js';
+import { loneSurrogate } from './lone_surrogate.js';
 import { EXERCISE_SIZE, practiceInput, seededWeights } from './practice_input.js';
+import { MAX_SEED } from './stepper/seeded.js';
 
 const FIXED = '0,1,2,3,4,5,6';
 const $ = (id) => document.getElementById(id);
@@ -31,7 +33,18 @@ function words() {
 
 function makeForm() {
   const slot = $('input-slot');
+  // The forms fold away behind a button in the title's bar (beside what is
+  // shown) once an address's build is drawn, so that the drawings start
+  // near the top; a refusal unfolds them, and a build from a field leaves
+  // them as the learner has them.
+  $('lang').insertAdjacentHTML(
+    'beforebegin',
+    '<div class="inputs-bar"><button type="button" id="input-summary" aria-expanded="true" aria-controls="input-details" data-input-summary></button>' +
+      '<span id="input-shown" class="shown" data-input-shown></span></div>'
+  );
+  $('input-summary').addEventListener('click', () => fold($('input-summary').getAttribute('aria-expanded') === 'true'));
   slot.innerHTML =
+    '<div id="input-details" class="inputs" data-input-details>' +
     '<form id="weights-form" class="input-form">' +
     '<label for="weights" id="weights-label"></label>' +
     '<div class="input-row"><input id="weights" name="weights" autocomplete="off" spellcheck="false">' +
@@ -40,20 +53,19 @@ function makeForm() {
     '<label for="text" id="text-label"></label>' +
     '<div class="input-row"><textarea id="text" name="text" rows="2" spellcheck="false"></textarea>' +
     '<button type="submit" id="build-text"></button></div></form>' +
-    '<p id="input-error" class="error" role="alert" data-input-error></p>' +
-    '<p id="input-shown" class="shown" data-input-shown></p>';
+    '<p id="input-error" class="error" role="alert" data-input-error></p></div>';
   // The exercises and the trace check (practice_input.js), run by the
   // same module, for the input on screen.
-  practiceInput(slot, (args) => module && module.run(args), () => (shown ? argumentsFor(shown).slice(1) : null));
+  practiceInput($('input-details'), (args) => module && module.run(args), () => (shown ? argumentsFor(shown).slice(1) : null));
   // The forms never leave the page (its policy has form-action 'none'):
   // their script builds.
   $('weights-form').addEventListener('submit', (event) => {
     event.preventDefault();
-    if (module) build({ weights: $('weights').value }, 0, true);
+    if (module) build({ weights: $('weights').value }, null, true);
   });
   $('text-form').addEventListener('submit', (event) => {
     event.preventDefault();
-    if (module) build({ text: $('text').value }, 0, true);
+    if (module) build({ text: $('text').value }, null, true);
   });
   label();
   // The stepper's language button changes the page's language: follow it.
@@ -66,6 +78,7 @@ function label() {
   $('text-label').textContent = text.text;
   $('build-weights').textContent = text.buildWeights;
   $('build-text').textContent = text.buildText;
+  $('input-summary').textContent = text.inputs;
   showMessage();
 }
 
@@ -123,14 +136,6 @@ function inputFragment(input) {
     : `w=${weightWords(input).map(encodeURIComponent).join(',')}`;
 }
 
-/// The first lone surrogate of \p value (a UTF-16 code unit with no
-/// partner), as four hex digits, or null: no UTF-8 and no address can
-/// hold one.
-function loneSurrogate(value) {
-  const match = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/.exec(value);
-  return match ? match[0].charCodeAt(0).toString(16).toUpperCase() : null;
-}
-
 /// The build record in \p out, or null when it is none.
 function recordIn(out) {
   let record;
@@ -155,10 +160,12 @@ function recordIn(out) {
 /// on screen, and with none the page draws nothing.
 function refuse(said, field) {
   say(said, field);
+  fold(false);
   if (shown === null) window.HuffmanStepper.clear();
 }
 
-/// Builds \p input and shows it from \p step, or shows why it cannot be.
+/// Builds \p input and shows it from \p step (K or K&sub=J; null: from the
+/// load's first micro-step, as the stepper opens), or shows why it cannot be.
 /// The address names the input either way, so that a link shows the same:
 /// as a new history entry when \p push is set and the input is another.
 function build(input, step, push = false) {
@@ -169,9 +176,15 @@ function build(input, step, push = false) {
     return;
   }
   const fragment = inputFragment(input);
-  // Practice (the stepper's) stays on for the new build.
-  const practising = /(?:^|&)practice(?:&|$)/.test(location.hash.slice(1)) ? 'practice&' : '';
-  const entry = `#${practising}${fragment}&step=${step}`;
+  // Practice (the stepper's, of its kind) and a worksheet stay on for the new
+  // build; beside a text, a seed is the word its decoding practice draws.
+  const kept = location.hash
+    .slice(1)
+    .split('&')
+    .filter((part) => /^(?:practice(?:=[a-z]+)?|worksheet|key)$/.test(part) || (field === 'text' && /^seed=\d+$/.test(part)))
+    .map((part) => `${part}&`)
+    .join('');
+  const entry = `#${kept}${fragment}${step === null ? '' : `&step=${step}`}`;
   if (push && fragment !== addressed) history.pushState(null, '', entry);
   else history.replaceState(null, '', entry);
   addressed = fragment;
@@ -189,6 +202,18 @@ function build(input, step, push = false) {
   shown = input;
   say(null);
   window.HuffmanStepper.show(record);
+  if (!push) fold(true);
+}
+
+/// Folds the forms away (\p folded) or unfolds them; focus inside them
+/// moves to the button that unfolds them, so that it is not lost with the
+/// control that held it.
+function fold(folded) {
+  const details = $('input-details');
+  const focused = folded && details.contains(document.activeElement);
+  details.hidden = folded;
+  $('input-summary').setAttribute('aria-expanded', String(!folded));
+  if (focused) $('input-summary').focus();
 }
 
 /// Undoes the %-escapes of \p part, or gives null when one is malformed.
@@ -209,11 +234,16 @@ function addressInput() {
     const equals = part.indexOf('=');
     if (equals > 0) fields[part.slice(0, equals)] = part.slice(equals + 1);
   }
-  const step = Number(fields.step) || 0;
+  // The step as the stepper keeps it: K, and &sub=J inside a step.
+  const sub = /^\d+$/.test(fields.sub ?? '') ? `&sub=${fields.sub}` : '';
+  const step = fields.step === undefined ? null : `${Number(fields.step) || 0}${sub}`;
   const field = fields.t !== undefined ? 'text' : 'weights';
-  // An exercise: the weights of a seed (practice_input.js), n of them.
-  if (field === 'weights' && fields.w === undefined && /^\d{1,10}$/.test(fields.seed ?? '')) {
-    const seed = Number(fields.seed) >>> 0;
+  // An exercise: the weights of a seed (practice_input.js), n of them. A
+  // seed is a decimal number of 32 bits; anything else is said, not
+  // replaced by the fixed weights.
+  if (field === 'weights' && fields.w === undefined && fields.seed !== undefined) {
+    const seed = /^\d+$/.test(fields.seed) ? Number(fields.seed) : NaN;
+    if (!(seed <= MAX_SEED)) return { field, badSeed: decoded(fields.seed) ?? fields.seed, step };
     const n = Math.max(2, Math.min(31, Math.trunc(Number(fields.n)) || EXERCISE_SIZE));
     return { field, input: { weights: seededWeights(seed, n).join(' '), seed, n }, step };
   }
@@ -228,7 +258,14 @@ function addressInput() {
 /// weights) in its field and builds it; a malformed escape is said, and
 /// the field gets the address's part as written, to be mended.
 function start() {
-  const { field, input, raw, step } = addressInput();
+  const { field, input, raw, badSeed, step } = addressInput();
+  if (badSeed !== undefined) {
+    // Nothing is built; the fields stay as they are, to type an input or
+    // pick a new exercise.
+    addressed = null;
+    refuse({ key: 'badSeed', values: [badSeed, MAX_SEED] });
+    return;
+  }
   if (!input) {
     $(field).value = raw;
     addressed = null;

@@ -9,8 +9,10 @@ export const INPUT_TEXT = {
     text: 'Or a text: its symbols are counted',
     buildWeights: 'Build from weights',
     buildText: 'Build from text',
+    inputs: 'Input, exercises, trace check',
     loading: 'Loading…',
     malformed: (part) => `the address holds a malformed %-escape: ${JSON.stringify(part)}`,
+    badSeed: (seed, most) => `the address's seed ${JSON.stringify(seed)} is not a seed: a seed is a whole number from 0 to ${most}`,
     surrogate: (field, unit) =>
       `the ${field === 'text' ? 'text' : 'weights'} hold${field === 'text' ? 's' : ''} a lone surrogate ` +
       `U+${unit}, half of a character: paste the whole character`,
@@ -25,8 +27,10 @@ export const INPUT_TEXT = {
     text: '或者一段文本：统计其中的符号',
     buildWeights: '用权值构造',
     buildText: '用文本构造',
+    inputs: '输入、练习与轨迹检查',
     loading: '加载中…',
     malformed: (part) => `地址中的 %-转义有误：${JSON.stringify(part)}`,
+    badSeed: (seed, most) => `地址中的种子 ${JSON.stringify(seed)} 不是种子：种子是 0 到 ${most} 之间的整数`,
     surrogate: (field, unit) =>
       `${field === 'text' ? '文本' : '权值'}含有孤立的代理项 U+${unit}，只是半个字符：请粘贴完整的字符`,
     notRecord: (first) => `huffman-trace 没有输出构造记录：${JSON.stringify(first)}`,
@@ -45,10 +49,6 @@ const PROGRAM_ZH = [
   [/^merging these weights makes (-?\d+), outside the 32-bit range$/, (sum) => `合并这些权值会得到 ${sum}，超出 32 位范围`],
   [/^(\d+) weights? given; (\d+) to (\d+) are needed$/, (n, low, high) => `给出了 ${n} 个权值；需要 ${low} 到 ${high} 个`],
   [/^empty text$/, () => '文本为空'],
-  [
-    /^the text has (\d+) distinct symbols; at most (\d+) can be coded \(the heap's capacity\)$/,
-    (n, most) => `文本有 ${n} 个不同的符号；最多只能编码 ${most} 个（堆的容量）`,
-  ],
   [/^the text is not valid UTF-8 at byte (\d+)/, (at) => `文本在第 ${at} 字节处不是有效的 UTF-8`],
   [/^symbol (.+) occurs more than (\d+) times, outside the 32-bit range$/, (sym, n) => `符号 ${sym} 出现超过 ${n} 次，超出 32 位范围`],
   [/^the text holds more than (\d+) symbols, outside the 32-bit range$/, (n) => `文本的符号超过 ${n} 个，超出 32 位范围`],

@@ -6,7 +6,9 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, watchedPage, stepperPage, accessibilityProblems } from './support.mjs';
-import { practiceState, nextQuestion, rightAnswer, wrongAnswers, RULE_WORDS } from './practice_support.mjs';
+import {
+  assertHeld, feedbackAfter, nextQuestion, practiceLog, practiceState, rightAnswer, RULE_WORDS, summaryRules, wrongAnswers,
+} from './practice_support.mjs';
 
 let browser;
 before(async () => {
@@ -36,23 +38,31 @@ test('a whole practice of the fixed weights, every answer right: no mistake, don
   for (let question = await nextQuestion(page, null); question; question = await nextQuestion(page, question)) {
     asked++;
     kinds.add(question.kind);
+    if (asked === 1) await assertHeld(page);
     const right = rightAnswer(question);
     // The array's items and the tree's node drawings take turns.
-    if (right === 'stay') await page.click('[data-practice-stay]');
-    else if (asked % 2) await page.click(`#heap-array [data-slot="${right}"]`);
-    else await page.click(`#heap-svg g[data-node][data-at^="${right}/"]`);
+    let target = `#heap-svg g[data-node][data-at^="${right}/"]`;
+    if (right === 'stay') target = '[data-practice-stay]';
+    else if (asked % 2) target = `#heap-array [data-slot="${right}"]`;
+    const said = await feedbackAfter(page, () => page.click(target));
     assert.equal(await page.getAttribute('html', 'data-mistakes'), '0');
-    assert.match(await page.textContent('[data-practice-feedback]'), /^Right\. /);
+    assert.match(said, /^Right\. /);
   }
   assert.ok(asked > 10, `only ${asked} questions`);
   assert.deepEqual([...kinds].sort(), ['load', 'removal'].concat(kinds.has('insertion') ? ['insertion'] : []).sort());
   assert.equal(await page.getAttribute('html', 'data-practice-done'), '');
   assert.equal(await page.getAttribute('html', 'data-mistakes'), '0');
   const summary = await page.textContent('[data-practice-summary]');
-  assert.match(summary, /Done: 0 mistakes \(load 0, removals 0, insertions 0\)/);
+  assert.ok(summary.includes(`Done: ${asked} questions, 0 mistakes (load 0, removals 0, insertions 0).`), summary);
   assert.match(summary, /Nothing to revisit/);
+  assert.deepEqual(await summaryRules(page), {});
+  const log = await practiceLog(page);
+  assert.equal(log.length, asked, 'one entry per answer');
+  assert.ok(log.every((entry) => entry.result === 'right' && /^Step \d+: Right\. /.test(entry.said)), JSON.stringify(log[0]));
   assert.equal(Number(await page.getAttribute('html', 'data-step')), FIXED.length * 3 - 3, 'at the last step');
-  assert.equal(await page.isDisabled('#next'), false, 'the steps can be looked at again');
+  for (const id of ['#next', '#prev', '#subnext', '#subprev', '#slider']) assert.equal(await page.isDisabled(id), false, `${id}: the steps can be looked at again`);
+  await page.click('#first');
+  assert.equal((await practiceLog(page)).length, asked, 'the log stays after the page moves on');
   assert.deepEqual(await accessibilityProblems(page), [], 'axe-core on the summary');
   assert.deepEqual(seen.errors, []);
   await context.close();
@@ -66,7 +76,9 @@ test('a wrong answer at each rule is counted, not played, and names the rule in 
   for (const weights of ruleLists) {
     const { page, context, seen } = await openPractice(weights);
     let mistakes = 0;
+    let answers = 0;
     const kinds = { load: 0, removal: 0, insertion: 0 };
+    const rules = {};
     const revisit = new Set();
     for (let question = await nextQuestion(page, null); question; question = await nextQuestion(page, question)) {
       for (const [given, rule] of wrongAnswers(question)) {
@@ -75,7 +87,9 @@ test('a wrong answer at each rule is counted, not played, and names the rule in 
         if (given === 'stay') await page.click('[data-practice-stay]');
         else await page.click(`#heap-array [data-slot="${given}"]`);
         mistakes++;
+        answers++;
         kinds[question.kind]++;
+        rules[rule] = (rules[rule] || 0) + 1;
         revisit.add(question.step);
         const said = await page.textContent('[data-practice-feedback]');
         assert.ok(said.startsWith('Not that. ') && said.includes(RULE_WORDS[rule].en), `${rule}: ${said}`);
@@ -88,11 +102,19 @@ test('a wrong answer at each rule is counted, not played, and names the rule in 
         await page.click('#lang');
       }
       const right = rightAnswer(question);
+      answers++;
       if (right === 'stay') await page.click('[data-practice-stay]');
       else await page.click(`#heap-array [data-slot="${right}"]`);
     }
     assert.equal(await page.getAttribute('html', 'data-practice-done'), '');
     assert.equal(await page.getAttribute('html', 'data-mistakes'), String(mistakes));
+    assert.deepEqual(await summaryRules(page), rules, 'mistakes by rule');
+    // The log keeps every answer, right or wrong, with its explanation.
+    const log = await practiceLog(page);
+    assert.equal(log.length, answers);
+    const wrong = log.filter((entry) => entry.result === 'wrong');
+    assert.equal(wrong.length, mistakes);
+    for (const rule of Object.keys(rules)) assert.ok(wrong.some((entry) => entry.said.includes(RULE_WORDS[rule].en)), `${rule} logged`);
     const summary = await page.textContent('[data-practice-summary]');
     assert.ok(summary.includes(`(load ${kinds.load}, removals ${kinds.removal}, insertions ${kinds.insertion})`), summary);
     const links = await page.$$eval('[data-practice-summary] a', (as) => as.map((a) => a.getAttribute('href')));
@@ -127,23 +149,70 @@ test('the hint names the slots to compare; "show me" plays the move and counts a
   await context.close();
 });
 
-test('practice from the keyboard alone: Tab to a slot or to "it stays", Enter or Space', async () => {
+test('practice from the keyboard alone: focus waits on the first answer, the arrows reach the others, Enter or Space', async () => {
   const { page, context, seen } = await openPractice(FIXED);
+  let asked = 0;
   let presses = 0;
   for (let question = await nextQuestion(page, null); question; question = await nextQuestion(page, question)) {
     const right = rightAnswer(question);
-    // Enter and Space take turns; the tree's slots and the array's items too.
-    const where = presses % 2 ? '#heap-svg' : '#heap-array';
-    const target = right === 'stay' ? '[data-practice-stay]' : `${where} [data-slot="${right}"]`;
-    for (let tabs = 0; ; tabs++) {
-      assert.ok(tabs < 80, `Tab never reached ${target}`);
-      await page.keyboard.press('Tab');
-      if (await page.evaluate((selector) => document.activeElement.matches(selector), target)) break;
+    const size = question.weights.length;
+    // Focus is on the first slot the node may go to, in the array.
+    const first = question.direction === 'down' ? 2 * question.hole + 1 : (question.hole - 1) >> 1;
+    await page.waitForFunction((slot) => document.activeElement.matches(`#heap-array [data-slot="${slot}"]`), first, { timeout: 5000 });
+    // The arrows go round the array's slots and then "It stays here": the
+    // shorter way there.
+    const ring = [...Array(size).keys(), 'stay'];
+    const forwards = (ring.indexOf(right) - first + ring.length) % ring.length;
+    const key = forwards <= ring.length - forwards ? 'ArrowRight' : 'ArrowLeft';
+    for (let at = first; at !== right; ) {
+      await page.keyboard.press(key);
+      presses++;
+      at = ring[(ring.indexOf(at) + (key === 'ArrowRight' ? 1 : -1) + ring.length) % ring.length];
+      const target = at === 'stay' ? '[data-practice-stay]' : `#heap-array [data-slot="${at}"]`;
+      assert.ok(await page.evaluate((selector) => document.activeElement.matches(selector), target), `${key} reached ${target}`);
     }
-    await page.keyboard.press(presses++ % 2 ? ' ' : 'Enter');
+    await page.keyboard.press(asked++ % 2 ? ' ' : 'Enter');
+    presses++;
   }
+  assert.ok(asked > 10);
+  assert.ok(presses <= asked * 4, `${presses} key presses for ${asked} questions`);
   assert.equal(await page.getAttribute('html', 'data-practice-done'), '');
   assert.equal(await page.getAttribute('html', 'data-mistakes'), '0');
   assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test("the tree's slots answer from the keyboard too, their arrows in slot order", async () => {
+  const { page, context } = await openPractice([3, 1, 4, 1, 5, 9, 2, 6]);
+  const question = await nextQuestion(page, null);
+  assert.deepEqual([question.direction, question.hole], ['down', 3]);
+  await page.focus('#heap-svg [data-slot="6"]');
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.slot), '7');
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'practice-stay');
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.slot), '0', 'round to the array');
+  await page.focus('#heap-svg [data-slot="7"]');
+  // 1 in slot 3 against its only child 6 in slot 7: it stays; slot 7 is wrong.
+  await page.keyboard.press('Enter');
+  assert.equal(await page.getAttribute('html', 'data-mistakes'), '1');
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.slot), '7', 'a wrong answer keeps the focus');
+  await context.close();
+});
+
+test('the focus follows the questions, but not away from a control the reader went to', async () => {
+  const { page, context } = await openPractice([3, 1, 4, 1, 5, 9, 2, 6]);
+  const first = await nextQuestion(page, null);
+  const right = rightAnswer(first);
+  await page.click(right === 'stay' ? '[data-practice-stay]' : `#heap-array [data-slot="${right}"]`);
+  const second = await nextQuestion(page, first);
+  const slot = second.direction === 'down' ? 2 * second.hole + 1 : (second.hole - 1) >> 1;
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.slot), String(slot), 'after a click too');
+  const answer = rightAnswer(second);
+  await page.click(answer === 'stay' ? '[data-practice-stay]' : `#heap-array [data-slot="${answer}"]`);
+  await page.focus('#speed');
+  await nextQuestion(page, second);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'speed');
   await context.close();
 });

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
 import {
   launch, watchedPage, stepperPage, textPage, trace, traceLines, json, shown, shownMicro, expectedMicroSteps, drawnCodes,
-  policyRefusals, hundred, pageLists, accessibilityProblems, contrast, pdfPages, forestNodes, rootsInRemovalOrder,
+  policyRefusals, keepRefusals, scriptPolicy, injectedScripts, gotoStep, hundred, pageLists, accessibilityProblems, contrast, pdfPages, forestNodes, rootsInRemovalOrder,
 } from './support.mjs';
 
 let browser;
@@ -125,6 +125,8 @@ test('the fragment opens a step and follows it', async () => {
   await page.keyboard.press('ArrowRight');
   assert.equal((await shown(page)).hash, '#step=6');
   await page.goto(`${url}#step=99`);
+  // Only the fragment changed: the page follows it after goto returns.
+  await page.waitForFunction(() => document.getElementById('slider').value === '18');
   assert.equal((await shown(page)).step, 18, 'a step past the end shows the last');
   await page.evaluate(() => {
     location.hash = '#step=2';
@@ -139,8 +141,8 @@ test('the end shows the finished tree, its codes and the WPL', async () => {
   const record = json([0, 1, 2, 3, 4, 5, 6]);
   await page.goto(`${stepperPage([0, 1, 2, 3, 4, 5, 6])}#step=18`);
   assert.equal(await page.isVisible('#result'), true);
-  const codes = await page.$$eval('#codes tbody tr', (rows) => rows.map((row) => row.lastChild.textContent));
-  assert.deepEqual(codes, record.codes.map((leaf) => leaf.code));
+  const codes = await page.$$eval('#codes tbody tr', (rows) => rows.map((row) => ['code', 'length', 'canonical'].map((name) => row.querySelector(`td.${name}`).textContent).join(' ')));
+  assert.deepEqual(codes, record.codes.map((leaf) => `${leaf.code} ${leaf.length} ${leaf.canonical}`));
   assert.match(await page.textContent('#wpl'), /52/);
   assert.equal(await page.locator('#forest-svg .bit').count(), 12, 'a 0 or 1 on each of the 12 edges');
   assert.equal(await page.locator('#forest-svg rect').count(), 7, 'leaves as boxes');
@@ -150,8 +152,8 @@ test('the end shows the finished tree, its codes and the WPL', async () => {
   // A text of one distinct symbol: one step, and its code 0 with the WPL its count.
   await page.goto(textPage('aaaa'));
   assert.equal(await page.isVisible('#result'), true);
-  const single = await page.$$eval('#codes tbody tr', (rows) => rows.map((row) => row.lastChild.textContent));
-  assert.deepEqual(single, ['0']);
+  const single = await page.$$eval('#codes tbody tr', (rows) => rows.map((row) => ['code', 'length', 'canonical'].map((name) => row.querySelector(`td.${name}`).textContent).join(' ')));
+  assert.deepEqual(single, ['0 1 0']);
   assert.match(await page.textContent('#wpl'), /\b4\b/);
   await context.close();
 });
@@ -169,7 +171,7 @@ test('the forest holds the nodes taken out until the insertion joins them', asyn
     { step: 4, held: ['2', '5', '7'] },
   ];
   for (const { step, held } of expected) {
-    await page.goto(`${url}#step=${step}`);
+    await gotoStep(page, `${url}#step=${step}`);
     const drawn = await page.$$eval('#forest-svg [data-node].held > text:first-of-type', (labels) =>
       labels.map((label) => label.textContent).sort()
     );
@@ -209,10 +211,10 @@ const sentenceCases = {
       '载入 3 个权值，调整为最小堆。',
       '取出堆顶的最小节点 2；末尾节点移到堆顶，下沉经过槽位 0 → 1。',
       '取出堆顶的最小节点 5；末尾节点移到堆顶，留在原处。',
-      '在槽位 1 插入父节点 7 = 2 + 5，上浮经过槽位 1 → 0。',
+      '在槽位 1 插入合并节点 7 = 2 + 5，上浮经过槽位 1 → 0。',
       '取出堆顶的最小节点 7；末尾节点移到堆顶，留在原处。',
       '取出最后一个节点 7，堆已空。',
-      '在槽位 0 插入父节点 14 = 7 + 7，它留在原处。树已建成。',
+      '在槽位 0 插入合并节点 14 = 7 + 7，它留在原处。树已建成。',
     ],
   },
   'the text <&<>"': {
@@ -233,13 +235,13 @@ const sentenceCases = {
       '载入 4 个权值，调整为最小堆。',
       '取出堆顶的最小节点 1 (")；末尾节点移到堆顶，留在原处。',
       '取出堆顶的最小节点 1 (>)；末尾节点移到堆顶，下沉经过槽位 0 → 1。',
-      '在槽位 2 插入父节点 2 = 1 (") + 1 (>)，它留在原处。',
+      '在槽位 2 插入合并节点 2 = 1 (") + 1 (>)，它留在原处。',
       '取出堆顶的最小节点 1 (&)；末尾节点移到堆顶，留在原处。',
       '取出堆顶的最小节点 2；末尾节点移到堆顶，留在原处。',
-      '在槽位 1 插入父节点 3 = 1 (&) + 2，它留在原处。',
+      '在槽位 1 插入合并节点 3 = 1 (&) + 2，它留在原处。',
       '取出堆顶的最小节点 2 (<)；末尾节点移到堆顶，留在原处。',
       '取出最后一个节点 3，堆已空。',
-      '在槽位 0 插入父节点 5 = 2 (<) + 3，它留在原处。树已建成。',
+      '在槽位 0 插入合并节点 5 = 2 (<) + 3，它留在原处。树已建成。',
     ],
   },
 };
@@ -250,7 +252,8 @@ for (const [name, { url, en, zh }] of Object.entries(sentenceCases)) {
     await page.goto(url());
     const onScreen = async () => {
       const said = [];
-      await page.keyboard.press('Home');
+      // The load's last micro-step (Home opens its first, before any sift).
+      await page.evaluate(() => window.HuffmanStepper.go(0));
       for (let k = 0; k < en.length; k++) {
         if (k > 0) await page.keyboard.press('ArrowRight');
         said.push((await shown(page)).sentence);
@@ -310,6 +313,28 @@ test('the policy refuses a base address and sending a form', async () => {
   await page.goto(url);
   assert.deepEqual(await policyRefusals(page), { violated: ['base-uri', 'form-action'], baseURI: url });
   await context.close();
+});
+
+test('the policy runs the page\'s own script by its hash and no injected script or handler', async () => {
+  for (const [weights, input] of [[[5, 2], null], [null, 'abracadabra']]) {
+    const { page, context, seen } = await watchedPage(browser);
+    await keepRefusals(page);
+    await page.goto(weights ? stepperPage(weights) : textPage(input));
+    const policy = await scriptPolicy(page);
+    assert.equal(policy.hashes.length, 1, 'one script runs; the record is a data block');
+    assert.deepEqual(policy.sources, policy.hashes, 'script-src is the script\'s hash alone');
+    assert.deepEqual(policy.handlers, []);
+    // The script ran: the page drew the build and steps on.
+    await page.keyboard.press('End');
+    assert.equal((await shown(page)).step, Number(await page.getAttribute('html', 'data-steps')) - 1);
+    assert.deepEqual(await page.evaluate(() => window.refusals), []);
+    assert.deepEqual(await injectedScripts(page), {
+      ran: [],
+      violated: ['script-src-attr', 'script-src-attr', 'script-src-elem', 'script-src-elem'],
+    });
+    assert.deepEqual(seen.requests, []);
+    await context.close();
+  }
 });
 
 test('language, the live region, saving the drawing', async () => {
@@ -486,7 +511,7 @@ test('a screen reader hears each node as slot, weight and symbol, and the drawin
   assert.equal(await page.locator('#forest-svg .bit[aria-hidden="true"]').count(), 4, 'the bits are said in the codes, not one by one');
   await page.click('#lang');
   assert.equal(await page.getAttribute('#forest-svg .leaf >> nth=0', 'aria-label'), '叶子 #1，权值 2，编码 00');
-  assert.equal(await page.getAttribute('#heap-svg [data-slot="0"]', 'aria-label'), '槽位 0：权值 14，父节点，在路径上，刚移动');
+  assert.equal(await page.getAttribute('#heap-svg [data-slot="0"]', 'aria-label'), '槽位 0：权值 14，合并节点，在路径上，刚移动');
   // Past six symbols a combined node's name says how many more it holds.
   const eight = JSON.parse(trace(['--json', '--text=abcdefgh']));
   const order = [];
@@ -501,7 +526,7 @@ test('a screen reader hears each node as slot, weight and symbol, and the drawin
   assert.ok(english.startsWith('slot 0: weight 8, combined node of ' + order.slice(0, 6).join(' ') + ' and 2 more'), english);
   await page.click('#lang');
   const chinese = await page.getAttribute('#heap-svg [data-slot="0"]', 'aria-label');
-  assert.ok(chinese.startsWith('槽位 0：权值 8，父节点，含 ' + order.slice(0, 6).join(' ') + ' 等 8 个符号'), chinese);
+  assert.ok(chinese.startsWith('槽位 0：权值 8，合并节点，含 ' + order.slice(0, 6).join(' ') + ' 等 8 个符号'), chinese);
   await context.close();
 });
 
@@ -652,7 +677,8 @@ test('on paper: title, input, every step, the finished tree, codes and WPL, in a
   const cases = [
     { weights: [0, 1, 2, 3, 4, 5, 6], pages: 4, drawings: 20 },
     { weights: Array.from({ length: 20 }, (_, i) => (i * 37) % 50), pages: 3, drawings: 1 },
-    { weights: hundred, pages: 12, drawings: 0 },
+    // 100 weights: no step drawn, the finished tree in slices that fit the paper.
+    { weights: hundred, pages: 14, drawings: 'slices' },
   ];
   const { page, context } = await watchedPage(browser, { locale: 'en-US' });
   for (const { weights, pages, drawings } of cases) {
@@ -668,6 +694,8 @@ test('on paper: title, input, every step, the finished tree, codes and WPL, in a
         title: root.querySelector('h1').textContent,
         input: root.querySelector('.print-input').textContent,
         drawings: root.querySelectorAll('svg').length,
+        stepDrawings: root.querySelectorAll('.print-step svg').length,
+        slices: root.querySelectorAll('.print-tree svg.slice').length,
         codes: root.querySelectorAll('.print-codes tbody tr').length,
         text: root.textContent,
         visited: { weight: getComputedStyle(visited).fontWeight, line: getComputedStyle(visited).textDecorationLine },
@@ -682,7 +710,10 @@ test('on paper: title, input, every step, the finished tree, codes and WPL, in a
     });
     assert.equal(printed.title, 'Huffman tree, built by a min-heap');
     assert.equal(printed.input, `Input: ${weights.length} weights: ${weights.join(' ')}`);
-    assert.equal(printed.drawings, drawings, `${weights.length} weights: drawings only where they stay readable`);
+    if (drawings === 'slices') {
+      assert.equal(printed.stepDrawings, 0, `${weights.length} weights: no step drawn`);
+      assert.ok(printed.slices >= 2 && printed.drawings === printed.slices, `${weights.length} weights: the tree in ${printed.slices} slices`);
+    } else assert.equal(printed.drawings, drawings, `${weights.length} weights: drawings only where they stay readable`);
     assert.equal(printed.codes, weights.length);
     assert.match(printed.text, new RegExp(`Weighted path length \\(WPL\\): ${json(weights).wpl}`));
     assert.ok(Number(printed.visited.weight) >= 700 && printed.visited.line === 'underline', 'the path is bold and underlined');
@@ -714,7 +745,7 @@ test('#step=K is the last micro-step of K, reached from K-1 and back again', asy
   const record = json(weights);
   const { page, context } = await watchedPage(browser);
   for (let k = 1; k < record.steps.length; k++) {
-    await page.goto(`${url}#step=${k}`);
+    await gotoStep(page, `${url}#step=${k}`);
     const direct = await shownMicro(page);
     assert.equal(direct.substep, direct.substeps - 1, `#step=${k} is its last micro-step`);
     await page.goto(`${url}#step=${k - 1}`);
@@ -728,7 +759,7 @@ test('#step=K is the last micro-step of K, reached from K-1 and back again', asy
     assert.deepEqual({ ...(await shownMicro(page)), animations: 0 }, { ...start, animations: 0 }, `back to step ${k - 1}`);
   }
   // A micro-step before the end is in the address too, and opens again.
-  await page.goto(`${url}#step=2`);
+  await gotoStep(page, `${url}#step=2`);
   await page.keyboard.press('ArrowUp');
   const inside = await shownMicro(page);
   assert.equal((await shown(page)).hash, `#step=2&sub=${inside.substep}`);
@@ -872,7 +903,7 @@ test('the forest lists its roots by weight, the next two to be joined first and 
     const weight = (id) => record.tree.nodes[id].weight;
     const last = record.steps.length - 1;
     for (let k = 0; k < last; k++) {
-      await page.goto(`${url}#step=${k}`);
+      await gotoStep(page, `${url}#step=${k}`);
       const drawn = await drawnRoots(page);
       const where = `${weights} step ${k}: ${drawn}`;
       assert.deepEqual(drawn, rootsInRemovalOrder(record, k), where);
@@ -894,7 +925,7 @@ test('the forest lists its roots by weight, the next two to be joined first and 
         assert.equal(said[id].includes(', moved'), k > 0 && record.steps[k].node === id, `${where}: ${said[id]}`);
       }
     }
-    await page.goto(`${url}#step=${last}`);
+    await gotoStep(page, `${url}#step=${last}`);
     assert.deepEqual(await drawnRoots(page), [record.tree.root], `${weights}: the finished tree alone`);
   }
   await context.close();
@@ -908,7 +939,7 @@ test('the finished tree: no two nodes overlap, each combined node above the midd
     const url = stepperPage(weights);
     // The finished tree, and forests on the way (roots side by side).
     for (const k of [record.steps.length - 1, Math.floor(record.steps.length / 2), 3]) {
-      await page.goto(`${url}#step=${k}`);
+      await gotoStep(page, `${url}#step=${k}`);
       const nodes = await forestNodes(page);
       const at = new Map(nodes.map((node) => [node.id, node]));
       const where = `${weights.length} weights, step ${k}`;
@@ -930,7 +961,7 @@ test('the finished tree: no two nodes overlap, each combined node above the midd
     // (the load's forest has every leaf a root, one and a half nodes' room
     // apart; the nodes' room grows with the record's widest label).
     const span = async (k) => {
-      await page.goto(`${url}#step=${k}`);
+      await gotoStep(page, `${url}#step=${k}`);
       const leaves = (await forestNodes(page)).filter((node) => node.leaf);
       return Math.max(...leaves.map((leaf) => leaf.x)) - Math.min(...leaves.map((leaf) => leaf.x));
     };
@@ -1068,23 +1099,30 @@ test('a join glides a handful of groups, from where every node stood to where th
   await context.close();
 });
 
-test('the heap tree keeps its size through the build: a heap shrinking past a power of two moves no other node', async () => {
-  const weights = [3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4];
+test('the heap tree keeps its place on the page, drawn to the heap of each step and never larger than life', async () => {
+  // 70 weights: the load's tree is wider than the page, the last heaps small.
+  const weights = hundred.slice(0, 70);
   const record = json(weights);
   const { page, context } = await watchedPage(browser);
   const url = stepperPage(weights);
-  const boxes = new Set();
-  for (let k = 0; k < record.steps.length; k++) {
-    await page.goto(`${url}#step=${k}`);
-    boxes.add(await page.getAttribute('#heap-svg', 'viewBox'));
+  const sizes = new Set();
+  const widths = new Set();
+  const count = record.steps.length;
+  for (const k of [0, 1, 2, 30, 60, 100, 130, count - 3, count - 2, count - 1]) {
+    await gotoStep(page, `${url}#step=${k}`);
+    const drawn = await page.evaluate(() => {
+      const svg = document.getElementById('heap-svg');
+      const rect = svg.getBoundingClientRect();
+      const [, , w] = svg.getAttribute('viewBox').split(' ').map(Number);
+      const label = svg.querySelector('.node text').getBoundingClientRect();
+      return { size: `${rect.width}x${rect.height}`, w, scale: rect.width / w, label: label.height };
+    });
+    sizes.add(drawn.size);
+    widths.add(drawn.w);
+    assert.ok(drawn.scale <= 1.001, `step ${k}: drawn ${drawn.scale} times life size`);
+    assert.ok(drawn.label >= (k > count - 10 ? 12.9 : 10), `step ${k}: a label ${drawn.label} px high`);
   }
-  assert.equal(boxes.size, 1, [...boxes].join(' | '));
-  // The removal that leaves 15 of 16 slots: the root leaves, the last node
-  // comes up; only it glides in the tree.
-  const shrink = record.steps.findIndex((step) => step.kind === 'removal' && step.nodes.length === 15);
-  await page.goto(`${url}#step=${shrink - 1}`);
-  await page.keyboard.press('ArrowDown');
-  const treeGlides = await page.evaluate(() => document.getAnimations().filter((a) => a.effect.target.closest('#heap-svg')).length);
-  assert.ok(treeGlides >= 1 && treeGlides <= 2, `${treeGlides} glides in the heap tree`);
+  assert.equal(sizes.size, 1, `the element keeps its size: ${[...sizes]}`);
+  assert.ok(widths.size >= 3, `the drawing follows the heap's size: ${[...widths]}`);
   await context.close();
 });

@@ -1,6 +1,7 @@
 // Shared by the browser tests: the system's chromium through playwright-core,
 // runs of the native huffman-trace, and pages written to a scratch folder.
 import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { mkdtempSync, writeFileSync, rmSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -206,6 +207,72 @@ export async function policyRefusals(page) {
   });
 }
 
+/// Makes \p page keep every refusal of its policy from the start of each
+/// document it loads, as window.refusals (the directives violated); an
+/// init script, which the page's policy does not govern.
+export async function keepRefusals(page) {
+  await page.addInitScript(() => {
+    window.refusals = [];
+    document.addEventListener('securitypolicyviolation', (event) => window.refusals.push(event.effectiveDirective));
+  });
+}
+
+/// The script policy of \p page: the sources of its Content-Security-Policy's
+/// script-src; the 'sha256-...' source of the text of each script element
+/// the page runs (one with no type: a data block is never run); and the
+/// elements that carry an inline handler (an on... attribute), as
+/// "tag attribute".
+export async function scriptPolicy(page) {
+  const { policy, scripts, handlers } = await page.evaluate(() => ({
+    policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]').content,
+    scripts: [...document.scripts].filter((script) => !script.hasAttribute('type')).map((script) => script.textContent),
+    handlers: [...document.querySelectorAll('*')].flatMap((element) =>
+      [...element.attributes].filter((a) => /^on/i.test(a.name)).map((a) => `${element.tagName} ${a.name}`)
+    ),
+  }));
+  const directives = policy.split(';').map((directive) => directive.trim().split(/\s+/));
+  const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+  return { sources: directives.find(([name]) => name === 'script-src').slice(1), hashes: scripts.map(hash), handlers };
+}
+
+/// What becomes of scripts put into \p page as an injected text would put
+/// them: an image whose error runs a handler, a button's click handler, a
+/// javascript: link followed and a script element. Waits until the policy
+/// has refused all four (5 s at most) and returns what ran (window.injected)
+/// and the directives refused.
+export async function injectedScripts(page) {
+  return page.evaluate(async () => {
+    const violated = [];
+    let refusedAll;
+    const refused = new Promise((resolve) => {
+      refusedAll = resolve;
+    });
+    const listen = (event) => {
+      if (!event.effectiveDirective.startsWith('script-src')) return;
+      violated.push(event.effectiveDirective);
+      if (violated.length === 4) refusedAll();
+    };
+    document.addEventListener('securitypolicyviolation', listen);
+    window.injected = [];
+    const holder = document.createElement('div');
+    holder.innerHTML =
+      '<img src="data:," onerror="injected.push(\'image\')" alt="">' +
+      '<button type="button" onclick="injected.push(\'button\')">b</button>' +
+      '<a href="javascript:injected.push(\'link\')">a</a>';
+    document.body.append(holder);
+    holder.querySelector('button').click();
+    holder.querySelector('a').click();
+    const script = document.createElement('script');
+    script.textContent = "injected.push('script')";
+    document.body.append(script);
+    await Promise.race([refused, new Promise((resolve) => setTimeout(resolve, 5000))]);
+    document.removeEventListener('securitypolicyviolation', listen);
+    holder.remove();
+    script.remove();
+    return { ran: window.injected, violated: violated.sort() };
+  });
+}
+
 /// The serious and critical findings of axe-core on \p page, as
 /// "rule: target" strings. The checker's script is put into the page by
 /// evaluating its text, which the page's policy does not govern.
@@ -236,6 +303,23 @@ export function contrast(a, b) {
 /// The number of pages of the PDF \p bytes.
 export function pdfPages(bytes) {
   return (bytes.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
+}
+
+/// Opens \p url, whose fragment names a step (#step=K, the step's last
+/// micro-step, or #step=K&sub=J), and waits until the page shows it: when
+/// only the fragment changes, the page follows it in its hashchange handler,
+/// after goto has returned.
+export async function gotoStep(page, url) {
+  const [, step, sub] = /#step=(\d+)(?:&sub=(\d+))?/.exec(url);
+  await page.goto(url);
+  await page.waitForFunction(
+    ([k, j]) => {
+      const root = document.documentElement.dataset;
+      const last = String(Number(root.substeps) - 1);
+      return root.step === k && root.substep === (j ?? last);
+    },
+    [step, sub ?? null]
+  );
 }
 
 /// What the page shows of the micro-step now: the data-* state of the root,
@@ -336,11 +420,19 @@ export const webPagePath = process.env.HUFFMAN_WEB_PAGE;
 export const webPageUrl = `file://${webPagePath}`;
 export const webPageSkip = webPagePath ? false : 'HUFFMAN_WEB_PAGE names no web page (build the web preset)';
 
+/// Unfolds the WebAssembly page's forms, leaving the focus where it is.
+export async function unfoldInputs(page) {
+  await page.evaluate(() => {
+    const button = document.querySelector('[data-input-summary]');
+    if (button.getAttribute('aria-expanded') === 'false') button.click();
+  });
+}
+
 /// Opens the page at \p hash and waits until its module is ready; with
 /// options.fakeRun, every run of the module gives window.fakeRun instead
-/// when that is set.
+/// when that is set; the forms are unfolded unless options.folded.
 export async function openWebPage(browser, hash = '', options = {}) {
-  const { fakeRun, ...contextOptions } = options;
+  const { fakeRun, folded, ...contextOptions } = options;
   const watched = await watchedPage(browser, contextOptions);
   if (fakeRun) {
     await watched.page.addInitScript(() => {
@@ -357,6 +449,9 @@ export async function openWebPage(browser, hash = '', options = {}) {
   }
   await watched.page.goto(webPageUrl + hash);
   await watched.page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+  // The forms fold away once an address's build is drawn: the tests that
+  // use them unfold them, as a learner would, unless \p folded is asked for.
+  if (!folded) await unfoldInputs(watched.page);
   return watched;
 }
 
@@ -391,8 +486,9 @@ export async function shownText(page) {
       leaf: view.dataset.decodeLeaf,
       lit: all('#forest-svg .decode-path').map((group) => group.dataset.node).join(' '),
       litLeaf: all('#forest-svg .decode-leaf').map((group) => group.dataset.node).join(' '),
-      decoded: view.querySelector('[data-decoded]').textContent,
-      status: view.querySelector('[data-decode-status]').textContent,
+      // (The decoding's panel stands beside the finished tree it lights.)
+      decoded: document.querySelector('[data-decoded]').textContent,
+      status: document.querySelector('[data-decode-status]').textContent,
       disabled: all('[data-decode-first], [data-decode-prev], [data-decode-next], [data-decode-last]').map((b) => b.disabled),
     };
   });

@@ -128,7 +128,7 @@ test('every node of the heap tree, the array and the forest shows its symbols be
   const source = ['--text=abracadabra 哈夫曼'];
   const record = JSON.parse(trace(['--json', ...source]));
   const { page, context } = await watchedPage(browser);
-  await page.goto(pageFile(trace(['--html', ...source])));
+  await page.goto(pageFile(trace(['--html', ...source])) + '#step=0');
   for (let k = 0; k < record.steps.length; k++) {
     if (k > 0) await page.keyboard.press('ArrowRight');
     const drawn = await page.evaluate(() => ({

@@ -8,9 +8,11 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import {
   launch, watchedPage, openWebPage, webPageSkip, webPageUrl, traceBin, trace, json, shown, policyRefusals, pageLists, accessibilityProblems,
-  textReport, numbersOf, shownText, decodePath,
+  keepRefusals, scriptPolicy, injectedScripts,
+  textReport, numbersOf, shownText, decodePath, hundred, unfoldInputs,
 } from './support.mjs';
 import { checkZoomAndPan, viewBox } from './zoom_support.mjs';
+import { checkLeftOutPage, chineseText } from './many_symbols_support.mjs';
 
 const skip = webPageSkip;
 const pageUrl = webPageUrl;
@@ -44,8 +46,8 @@ async function expectSameSteps(page, record) {
     assert.equal(now.line, record.steps[k].line ?? '', `line of step ${k}`);
     assert.deepEqual(now.arrayPath, record.steps[k].path, `path of step ${k}`);
   }
-  const codes = await page.$$eval('#codes tbody tr', (rows) => rows.map((row) => row.lastChild.textContent));
-  assert.deepEqual(codes, record.codes.map((leaf) => leaf.code));
+  const codes = await page.$$eval('#codes tbody tr', (rows) => rows.map((row) => ['code', 'length', 'canonical'].map((name) => row.querySelector(`td.${name}`).textContent).join(' ')));
+  assert.deepEqual(codes, record.codes.map((leaf) => `${leaf.code} ${leaf.length} ${leaf.canonical}`));
 }
 
 const lists = { 'the fixed weights, as the page opens': null, ...pageLists };
@@ -127,6 +129,9 @@ test('a text from the field shows the command line\'s totals, the text with its 
     await page.fill('#text', text);
     await page.click('#build-text');
     await page.evaluate(() => document.activeElement.blur());
+    // A new build opens at the load's first micro-step: its end is the heap.
+    assert.deepEqual(await page.evaluate(() => [document.documentElement.dataset.step, document.documentElement.dataset.substep]), ['0', '0']);
+    await page.evaluate(() => window.HuffmanStepper.go(0));
     const load = await page.$$eval('#heap-array [data-slot] span', (spans) => spans.map((span) => span.dataset.caption));
     assert.deepEqual(load, record.steps[0].nodes.map((id) => record.symbols[record.tree.nodes[id].position].replace('U+0020', '␣').replace('U+000A', '↵')));
     await page.keyboard.press('End');
@@ -155,7 +160,7 @@ test('a text that reads like an option is a text', { skip }, async () => {
     await page.fill('#text', text);
     await page.click('#build-text');
     assert.equal(await page.textContent('#input-error'), '', text);
-    assert.equal((await shown(page)).hash, `#t=${encodeURIComponent(text)}&step=0`);
+    assert.equal((await shown(page)).hash, `#t=${encodeURIComponent(text)}&step=0&sub=0`);
     const record = JSON.parse(trace(['--json', `--text=${text}`]));
     assert.deepEqual(record.symbols, [...new Set(text)].sort(), `the native record codes ${text}`);
     await expectSameSteps(page, record);
@@ -244,7 +249,7 @@ test('a link opens the same list at the same step', { skip }, async () => {
   await page.keyboard.press('ArrowRight');
   assert.equal((await shown(page)).hash, '#w=1,1,1,1,2&step=8');
   await typeWeights(page, '4, 2 9');
-  assert.equal((await shown(page)).hash, '#w=4,2,9&step=0');
+  assert.equal((await shown(page)).hash, '#w=4,2,9&step=0&sub=0');
   const text = await open(`#t=${encodeURIComponent('aab')}&step=3`);
   assert.equal(await text.page.inputValue('#text'), 'aab');
   assert.equal(await text.page.getAttribute('html', 'data-steps'), '4');
@@ -277,7 +282,8 @@ test('a link gives back exactly what was typed, and what it showed', { skip }, a
       message: await page.textContent('#input-error'),
       steps: await page.getAttribute('html', 'data-steps'),
     };
-    assert.match(built.hash, /&step=0$/, typed);
+    // A build opens at the load's first micro-step; a refused input is named alone.
+    assert.match(built.hash, built.message ? /^#[wt]=[^&]*$/ : /&step=0&sub=0$/, typed);
     const link = await open(built.hash);
     assert.equal(await link.page.inputValue(field), back, `the field of the link of ${JSON.stringify(typed)}`);
     // A refused input keeps the build before it on the page; its link, with
@@ -349,10 +355,40 @@ test('the policy refuses a base address and sending a form; the page\'s forms st
   await page.fill('#text', 'aab');
   await page.click('#build-text');
   assert.equal(await page.getAttribute('html', 'data-steps'), '4');
-  assert.equal((await shown(page)).hash, '#t=aab&step=0');
+  assert.equal((await shown(page)).hash, '#t=aab&step=0&sub=0');
   // Last: the refused form leaves the page waiting for a navigation that
   // never comes.
   assert.deepEqual(await policyRefusals(page), { violated: ['base-uri', 'form-action'], baseURI: pageUrl });
+  await context.close();
+});
+
+test('the policy runs the page\'s own scripts by their hashes and no injected script or handler', { skip }, async () => {
+  const { page, context, seen } = await watchedPage(browser);
+  await keepRefusals(page);
+  await page.goto(`${pageUrl}#w=5,2`);
+  await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+  await unfoldInputs(page);
+  const policy = await scriptPolicy(page);
+  // The stepper's, the module's and the input's; the binary is a data block.
+  assert.equal(policy.hashes.length, 3);
+  assert.deepEqual(policy.sources, [...policy.hashes, "'wasm-unsafe-eval'"]);
+  assert.deepEqual(policy.handlers, []);
+  // Every script ran: the module built the address's weights and a typed
+  // list, and the check answers.
+  assert.equal(await page.getAttribute('html', 'data-steps'), '4');
+  await typeWeights(page, '3 1 2');
+  assert.equal(await page.getAttribute('html', 'data-steps'), '7');
+  await page.fill('#check-trace', trace(['--encoding=utf-8', '--', '3', '1', '2']));
+  await page.click('#check-run');
+  assert.equal(await page.getAttribute('#check-result', 'data-check-status'), '0');
+  assert.deepEqual(await scriptPolicy(page).then((now) => now.handlers), []);
+  assert.deepEqual(await page.evaluate(() => window.refusals), []);
+  assert.deepEqual(await injectedScripts(page), {
+    ran: [],
+    violated: ['script-src-attr', 'script-src-attr', 'script-src-elem', 'script-src-elem'],
+  });
+  assert.deepEqual(seen.requests, []);
+  assert.deepEqual(seen.errors.filter((error) => !/Content Security Policy/.test(error)), []);
   await context.close();
 });
 
@@ -412,11 +448,6 @@ const refusals = [
   { weights: '', en: '0 weights given; 2 to 100 are needed', zh: '给出了 0 个权值；需要 2 到 100 个' },
   { weights: Array.from({ length: 101 }, (_, i) => i).join(' '), en: '101 weights given; 2 to 100 are needed', zh: '给出了 101 个权值；需要 2 到 100 个' },
   { text: '', en: 'empty text', zh: '文本为空' },
-  {
-    text: Array.from({ length: 101 }, (_, i) => String.fromCodePoint(0x4e00 + i)).join(''),
-    en: "the text has 101 distinct symbols; at most 100 can be coded (the heap's capacity)",
-    zh: '文本有 101 个不同的符号；最多只能编码 100 个（堆的容量）',
-  },
   { text: 'a\uD800', en: 'the text holds a lone surrogate U+D800, half of a character: paste the whole character', zh: '文本含有孤立的代理项 U+D800，只是半个字符：请粘贴完整的字符' },
   { hash: '#w=%ZZ', en: 'the address holds a malformed %-escape: "%ZZ"', zh: '地址中的 %-转义有误："%ZZ"' },
   { run: { status: 0, out: 'null', err: '' }, en: 'huffman-trace wrote no build record: "null"', zh: 'huffman-trace 没有输出构造记录："null"' },
@@ -459,12 +490,38 @@ test('every kind of refusal is said in the page\'s language', { skip }, async ()
   }
 });
 
+/// A text of more distinct symbols than the page draws the steps of, from
+/// the text field: no refusal but the page without steps, its codes, totals
+/// and decoding those of the native huffman-trace; 101 symbols, just past the
+/// limit, and a few hundred; then a small text draws its steps again.
+test('a pasted text of more than 100 distinct symbols shows its codes, totals and text without the steps', { skip }, async () => {
+  const { page, context, seen } = await open();
+  const justPast = Array.from({ length: 101 }, (_, i) => String.fromCodePoint(0x4e00 + i)).join('');
+  for (const text of [justPast, chineseText]) {
+    await page.fill('#text', text);
+    await page.click('#build-text');
+    await page.waitForFunction((n) => document.documentElement.dataset.stepsLeftOut === '' && document.querySelectorAll('#codes tbody tr').length === n, [...new Set(text)].length);
+    assert.equal(await page.textContent('#input-error'), '');
+    const source = [`--text=${text}`];
+    await checkLeftOutPage(page, JSON.parse(trace(['--json', ...source])), textReport(source));
+    if (text === justPast) await page.click('#lang');  // back to English for the next
+  }
+  await page.fill('#text', 'abracadabra');
+  await page.click('#build-text');
+  await page.waitForFunction(() => document.documentElement.dataset.stepsLeftOut === undefined);
+  assert.equal(await page.isVisible('#heap-svg'), true);
+  assert.equal(await page.isVisible('[data-steps-left-out-note]'), false);
+  assert.deepEqual(seen.errors, []);
+  assert.deepEqual(seen.requests, []);
+  await context.close();
+});
+
 test('full-width separators part the weights like spaces and commas', { skip }, async () => {
   const { page, context, seen } = await open('', { locale: 'zh-CN' });
   for (const typed of ['5，2；7、1\u30003', '5,2;7 1\t3', '\u30005 ，，2、；7 1 3\u3000']) {
     await typeWeights(page, typed);
     assert.equal(await page.textContent('#input-error'), '', typed);
-    assert.equal((await shown(page)).hash, '#w=5,2,7,1,3&step=0', typed);
+    assert.equal((await shown(page)).hash, '#w=5,2,7,1,3&step=0&sub=0', typed);
   }
   await expectSameSteps(page, json([5, 2, 7, 1, 3]));
   assert.deepEqual(seen.errors, []);
@@ -568,5 +625,91 @@ test('the drawings zoom and pan here as on the --html page, and a new build is s
   const size = await page.$eval('#heap-svg', (svg) => [Number(svg.getAttribute('width')), Number(svg.getAttribute('height'))]);
   assert.deepEqual([w, h], size, 'a new build is shown whole');
   assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('a link with no step opens at the load\'s first micro-step, a link with one at its micro-step, and Home goes back there', { skip }, async () => {
+  const { page, context, seen } = await open('#w=5,2,9,1,7,3,8,6');
+  const at = () => page.evaluate(() => [document.documentElement.dataset.step, document.documentElement.dataset.substep, location.hash]);
+  assert.deepEqual(await at(), ['0', '0', '#w=5,2,9,1,7,3,8,6&step=0&sub=0']);
+  const inOrder = await page.$$eval('#heap-array [data-slot] span', (spans) => spans.map((span) => Number(span.textContent)));
+  assert.deepEqual(inOrder, [5, 2, 9, 1, 7, 3, 8, 6], 'the weights in input order, before any sift');
+  await page.keyboard.press('End');
+  await page.keyboard.press('Home');
+  assert.deepEqual((await at()).slice(0, 2), ['0', '0']);
+  const link = await open('#w=5,2,9,1,7,3,8,6&step=4&sub=1');
+  assert.deepEqual(await link.page.evaluate(() => [document.documentElement.dataset.step, document.documentElement.dataset.substep]), ['4', '1']);
+  assert.deepEqual([...seen.errors, ...link.seen.errors], []);
+  await link.context.close();
+  await context.close();
+});
+
+/// Whether the page's forms are folded away: hidden, and the button that
+/// unfolds them says so.
+const isFolded = (page) =>
+  page.evaluate(() => {
+    const [details, button] = ['[data-input-details]', '[data-input-summary]'].map((selector) => document.querySelector(selector));
+    return details.hidden && button.getAttribute('aria-expanded') === 'false' ? true : !details.hidden && button.getAttribute('aria-expanded') === 'true' ? false : 'mixed';
+  });
+
+test('at 1280×900 the forms fold behind a button once a link\'s build is drawn: the heap tree and the forest\'s top above the fold', { skip }, async () => {
+  const weights = hundred.slice(0, 20);
+  const count = json(weights).steps.length;
+  const measure = (page) =>
+    page.evaluate(() => ['heap-svg', 'forest-svg'].map((id) => document.getElementById(id).getBoundingClientRect().toJSON()));
+  for (const locale of ['en-US', 'zh-CN']) {
+    for (const k of [0, 1, 3, Math.floor(count / 3), Math.floor(count / 2), count - 4, count - 2, count - 1]) {
+      const { page, context, seen } = await open(`#w=${weights.join(',')}&step=${k}&sub=0`, {
+        viewport: { width: 1280, height: 900 }, locale, folded: true,
+      });
+      await page.evaluate(() => document.getAnimations().forEach((glide) => glide.finish()));
+      assert.equal(await isFolded(page), true, `${locale}, step ${k}: folded`);
+      const [heapRect, forestRect] = await measure(page);
+      assert.ok(heapRect.bottom <= 900, `${locale}, step ${k}: the heap tree ends at ${heapRect.bottom}`);
+      assert.ok(forestRect.top + Math.min(100, forestRect.height) <= 900, `${locale}, step ${k}: the forest starts at ${forestRect.top}`);
+      // The bar says what is shown, and its button unfolds the forms from the keyboard.
+      assert.match(await page.textContent('[data-input-shown]'), locale === 'en-US' ? /weights 0 919 838/ : /权值 0 919 838/);
+      if (k === 0) {
+        assert.deepEqual(await accessibilityProblems(page), [], `${locale}: axe, folded`);
+        await page.focus('[data-input-summary]');
+        await page.keyboard.press('Enter');
+        assert.equal(await isFolded(page), false, 'Enter unfolds');
+        assert.ok((await measure(page))[1].top > forestRect.top + 150, 'unfolded, the forms take their room');
+        // A build from the field keeps them unfolded and the focus in the field.
+        await page.fill('#weights', '5 2 9');
+        await page.press('#weights', 'Enter');
+        assert.equal(await page.getAttribute('html', 'data-steps'), String(json([5, 2, 9]).steps.length));
+        assert.equal(await isFolded(page), false, 'a field\'s build leaves them');
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'weights');
+        // Folded again by the keyboard, a refused address unfolds them, its message in view.
+        await page.focus('[data-input-summary]');
+        await page.keyboard.press('Enter');
+        assert.equal(await isFolded(page), true, 'Enter folds');
+        await page.evaluate(() => {
+          location.hash = '#w=1,abc';
+        });
+        await page.waitForFunction(() => document.getElementById('input-error').textContent !== '');
+        assert.equal(await isFolded(page), false, 'a refusal unfolds them');
+        assert.ok(await page.isVisible('#input-error'));
+        assert.equal(await page.getAttribute('#weights', 'aria-invalid'), 'true');
+        // Another address's build folds them, the focus moved to the summary.
+        await page.focus('#weights');
+        await page.evaluate(() => {
+          location.hash = '#w=4,1,3';
+        });
+        await page.waitForFunction(() => document.querySelector('[data-input-details]').hidden);
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'input-summary', 'the focus is not lost');
+      }
+      assert.deepEqual(seen.errors, []);
+      await context.close();
+    }
+  }
+  // 390 px: no sideways scroll, folded or not.
+  const { page, context } = await open(`#w=${weights.join(',')}&step=5`, { viewport: { width: 390, height: 800 }, folded: true });
+  for (const open of [false, true]) {
+    if (open) await unfoldInputs(page);
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), `390 px, unfolded: ${open}`);
+    assert.deepEqual(await accessibilityProblems(page), [], `390 px, unfolded: ${open}`);
+  }
   await context.close();
 });

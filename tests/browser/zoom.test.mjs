@@ -54,19 +54,21 @@ test('a step keeps the zoom, a new record is shown whole, the printout and the s
   // (The forest grows deeper: its view keeps its place and scale, and its
   // height follows the drawing's proportions.)
   const kept = async (id, view) => {
-    const [x, y, w, h] = await viewBox(page, id);
+    const [, y, w, h] = await viewBox(page, id);
     const [width, height] = await page.$eval(`#${id}`, (svg) => [Number(svg.getAttribute('width')), Number(svg.getAttribute('height'))]);
-    assert.deepEqual([x, w], [view[0], view[2]], `${id} keeps its view`);
+    assert.equal(w, view[2], `${id} keeps its scale`);
     assert.ok(Math.abs(h - (w * height) / width) < 1e-6 && y >= -12 && y + h <= height, `${id}: ${y} ${h} in ${height}`);
   };
+  // (A zoomed view pans to follow the nodes that move: the scale is kept.)
   for (const move of [() => page.keyboard.press('ArrowRight'), () => page.keyboard.press('ArrowDown'), () => page.evaluate(() => window.HuffmanStepper.go(40))]) {
     await move();
-    assert.deepEqual(await viewBox(page, 'heap-svg'), zoomed.heap, 'the heap keeps its view');
+    assert.equal((await viewBox(page, 'heap-svg'))[2], zoomed.heap[2], 'the heap keeps its scale');
     await kept('forest-svg', zoomed.forest);
   }
   assert.equal(await page.getAttribute('#heap-svg', 'class'), 'drawing zoomed');
+  const beforeLanguage = await viewBox(page, 'heap-svg');
   await page.click('#lang');
-  assert.deepEqual(await viewBox(page, 'heap-svg'), zoomed.heap, 'the other language keeps the view');
+  assert.deepEqual(await viewBox(page, 'heap-svg'), beforeLanguage, 'the other language keeps the view');
   await page.click('#lang');
   // Printing and saving draw the whole of the step whatever the view.
   await page.goto(stepperPage([0, 1, 2, 3, 4, 5, 6]) + '#step=17');
@@ -189,7 +191,9 @@ test('nothing is clipped at a drawing\'s edge: heap with slot numbers and the no
     }
     await page.emulateMedia({ media: 'print' });
     await page.evaluate(() => window.HuffmanStepper.renderPrint());
-    assert.deepEqual(await clipped(page, '#print-steps svg'), [], `${name}, on paper`);
+    // (A finished tree wider than the paper is printed in slices, each a
+    // window on it: readable.test.mjs checks that each node is whole in one.)
+    assert.deepEqual(await clipped(page, '#print-steps svg:not(.slice)'), [], `${name}, on paper`);
     await page.emulateMedia({ media: 'screen' });
   }
   assert.deepEqual(seen.errors, []);

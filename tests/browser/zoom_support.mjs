@@ -67,7 +67,8 @@ export async function checkZoomAndPan(page, id) {
   await page.waitForTimeout(50);
   close(await viewBox(page, id), whole, `${id}: a plain wheel does not zoom`);
   rect = await place();
-  const at = { x: rect.left + rect.width * 0.3, y: rect.top + rect.height * 0.6 };
+  // (A mouse event's clientX and clientY are whole pixels.)
+  const at = { x: Math.round(rect.left + rect.width * 0.3), y: Math.round(rect.top + rect.height * 0.6) };
   const under = ([x, y, w, h]) => [x + ((at.x - rect.left) / rect.width) * w, y + ((at.y - rect.top) / rect.height) * h];
   await page.mouse.move(at.x, at.y);
   await page.keyboard.down('Control');

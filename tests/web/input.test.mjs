@@ -5,7 +5,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { programChinese } from '../../web/input_words.js';
-import { EXERCISE_SIZE, EXERCISE_SIZES, mulberry32, seededWeights } from '../../web/practice_input.js';
+import { EXERCISE_SIZE, EXERCISE_SIZES, linesOf, mulberry32, seededWeights } from '../../web/practice_input.js';
+import { loneSurrogate } from '../../web/lone_surrogate.js';
 
 /// Each kind of message the page can meet: huffman-trace's arguments that
 /// give it (null: beyond what a test can feed it), its words without the
@@ -25,11 +26,6 @@ const MESSAGES = [
     '给出了 101 个权值；需要 2 到 100 个',
   ],
   [['--json', '--text='], 'empty text', '文本为空'],
-  [
-    ['--json', `--text=${Array.from({ length: 101 }, (_, i) => String.fromCodePoint(0x4e00 + i)).join('')}`],
-    "the text has 101 distinct symbols; at most 100 can be coded (the heap's capacity)",
-    '文本有 101 个不同的符号；最多只能编码 100 个（堆的容量）',
-  ],
   [null, 'the text is not valid UTF-8 at byte 1 (--bytes counts bytes instead)', '文本在第 1 字节处不是有效的 UTF-8'],
   [null, "symbol 'a' occurs more than 2147483647 times, outside the 32-bit range", "符号 'a' 出现超过 2147483647 次，超出 32 位范围"],
   [null, 'the text holds more than 2147483647 symbols, outside the 32-bit range', '文本的符号超过 2147483647 个，超出 32 位范围'],
@@ -79,4 +75,31 @@ test('an exercise\'s weights are mulberry32\'s draws of its seed, 1 to 20', () =
 test('the exercise sizes offered include the one a seed without n= gets', () => {
   assert.ok(EXERCISE_SIZES.includes(EXERCISE_SIZE));
   assert.ok(EXERCISE_SIZES.every((n) => n >= 2 && n <= 31));
+});
+
+test('a lone surrogate is named by its code unit, the first one of a field; a whole pair is none', () => {
+  const cases = [
+    ['', null],
+    ['1 2 5', null],
+    ['\uD83D\uDE00 2', null],
+    ['\uD800 2 5', 'D800'],
+    ['1 2\uDC00', 'DC00'],
+    ['\uDBFF\uDBFF\uDC00', 'DBFF'],
+    ['\uDC00\uD800', 'DC00'],
+    ['\uD83D\uDE00\uDE00', 'DE00'],
+  ];
+  for (const [value, unit] of cases) assert.equal(loneSurrogate(value), unit, JSON.stringify(value));
+});
+
+test('a pasted trace splits into lines as the checker counts them: CR LF, LF or CR ends one', () => {
+  const cases = [
+    ['a\nb\n', ['a', 'b']],
+    ['a\r\nb', ['a', 'b']],
+    ['a\rb\r', ['a', 'b']],
+    ['a\r\rb', ['a', '', 'b']],
+    ['a\n\n', ['a', '']],
+    ['\r\n\n', ['', '']],
+    ['', ['']],
+  ];
+  for (const [text, lines] of cases) assert.deepEqual(linesOf(text), lines, JSON.stringify(text));
 });

@@ -1,13 +1,22 @@
-// Practice's grading (practice.js): the question each decision of a sift
+// Practice's grading (practice_sift.js, the hint practice.js): the question each decision of a sift
 // asks, its right answer by the heap's rules, the hint, and why every wrong
 // answer is wrong.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { complete, state } from '../../web/stepper/model.js';
 import { unfold } from '../../web/stepper/micro.js';
-import { hintOf, PRACTICE_TEXT, questionAt, whyWrong } from '../../web/stepper/practice.js';
+import { hintOf, kindWanted, PRACTICE_KINDS } from '../../web/stepper/practice.js';
+import { questionAt, siftReason, whyWrong } from '../../web/stepper/practice_sift.js';
+import { PRACTICE_TEXT } from '../../web/stepper/practice_words.js';
 import { TEXT } from '../../web/stepper/strings.js';
 import * as records from './records.mjs';
+
+/// The rule of the summary each reason counts against.
+const RULE_OF = {
+  notParent: 'onlyParent', parentStops: 'lighterParent', parentPasses: 'pass', parentMoves: 'heavierParent',
+  notChild: 'onlyChild', otherEqualChild: 'left', otherChild: 'lighterChild', childRises: 'rises',
+  childEqualStops: 'stop', childStops: 'heavierChild',
+};
 
 function showing(name, lang = 'en') {
   state.data = complete(structuredClone(records[name]));
@@ -111,11 +120,12 @@ test('every wrong answer is told why, in the heap\'s terms', () => {
         } else {
           const kids = [2 * hole + 1, 2 * hole + 2].filter((slot) => slot < size);
           const c = kids.length === 2 && weight(kids[1]) < weight(kids[0]) ? kids[1] : kids[0];
-          if (given !== 'stay' && !kids.includes(given)) [kind, expected] = ['notChild', text.notChild(x, hole, kids.join(', '))];
+          if (given !== 'stay' && !kids.includes(given)) [kind, expected] = ['notChild', text.notChild(x, hole, kids)];
           else if (given !== 'stay' && given !== c) {
             const tie = weight(kids[0]) === weight(kids[1]);
-            const why = tie ? rules.ruleLeft.toLowerCase() : text.lighterChild;
-            [kind, expected] = [tie ? 'otherEqualChild' : 'otherChild', text.otherChild(weight(kids[0]), kids[0], weight(kids[1]), kids[1], why, c)];
+            [kind, expected] = tie
+              ? ['otherEqualChild', text.otherEqualChild(weight(kids[0]), kids[0], kids[1], rules.ruleLeft.toLowerCase(), c)]
+              : ['otherChild', text.otherChild(weight(kids[0]), kids[0], weight(kids[1]), kids[1], c, x)];
           } else if (given === 'stay') [kind, expected] = ['childRises', text.childRises(weight(c), c, x)];
           else {
             const why = weight(c) === x ? rules.ruleStop.toLowerCase() : text.heavierStops;
@@ -124,6 +134,8 @@ test('every wrong answer is told why, in the heap\'s terms', () => {
         }
         seen.add(kind);
         assert.equal(whyWrong(question, given), expected, `${name} ${question.k}.${question.j} answered ${given}`);
+        // The summary counts the mistake against the rule it breaks.
+        assert.equal(siftReason(question, given).rule, RULE_OF[kind], `${name} ${question.k}.${question.j} answered ${given}`);
       }
     }
   }
@@ -140,9 +152,34 @@ test('every wrong answer is told why, in the heap\'s terms', () => {
 test('a wrong answer is told in the language shown', () => {
   showing('ties', 'en');
   const question = questionAt(0, 2);
-  assert.equal(whyWrong(question, 4), 'The children weigh 1 (slot 3) and 1 (slot 4): of two equal children the left is taken, slot 3.');
-  assert.equal(whyWrong(question, 0), 'Going down, 2 in slot 1 can move only to a child (slot 3, 4) or stay.');
+  assert.equal(whyWrong(question, 4), 'Its children both weigh 1 (slots 3 and 4): of two equal children the left is taken, in slot 3.');
+  assert.equal(whyWrong(question, 0), 'Going down, 2 in slot 1 can only move to one of its children, in slots 3 and 4, or stay where it is.');
   state.lang = 'zh';
-  assert.notEqual(whyWrong(question, 0), 'Going down, 2 in slot 1 can move only to a child (slot 3, 4) or stay.');
-  assert.match(whyWrong(question, 0), /[\u4e00-\u9fff]/);
+  assert.equal(whyWrong(question, 4), '它的两个孩子都是 1（槽位 3 和槽位 4）：两个孩子相等时取左孩子，即槽位 3。');
+  assert.equal(whyWrong(question, 0), '下沉时，槽位 1 的 2 只能移到它的一个孩子（槽位 3 或槽位 4），或者留在原处。');
+});
+
+test('the kind of practice the address asks for', () => {
+  const cases = [
+    ['practice', 'sift'],
+    ['practice=merge', 'merge'],
+    ['w=1,2,3&practice=codes&step=3', 'codes'],
+    ['t=abc&practice=decode&seed=4', 'decode'],
+    ['practice=bogus', 'sift'],
+    ['practices', null],
+    ['step=1&practiced=merge', null],
+    ['', null],
+  ];
+  for (const [fragment, kind] of cases) assert.equal(kindWanted(fragment), kind, fragment);
+  assert.deepEqual(PRACTICE_KINDS, ['sift', 'merge', 'codes', 'decode']);
+});
+
+test('every rule the summary counts has its words in both languages, and every kind its name', () => {
+  const rules = [...new Set(Object.values(RULE_OF))].concat(['taken', 'lightest', 'heapTie', 'edges', 'bitSide', 'shown']);
+  for (const lang of ['en', 'zh']) {
+    assert.deepEqual(Object.keys(PRACTICE_TEXT[lang].rules).sort(), rules.sort(), lang);
+    for (const rule of rules) assert.ok(PRACTICE_TEXT[lang].rules[rule].length > 3, `${lang} ${rule}`);
+    for (const kind of PRACTICE_KINDS) assert.ok(PRACTICE_TEXT[lang].kinds[kind], `${lang} ${kind}`);
+  }
+  assert.deepEqual(Object.keys(PRACTICE_TEXT.en).sort(), Object.keys(PRACTICE_TEXT.zh).sort());
 });

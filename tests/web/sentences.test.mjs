@@ -25,9 +25,9 @@ const STEPS = [
   [
     'ties', 3,
     'Inserted the combined node 2 = 1 + 1 at slot 4; it climbed through slots 4 → 1 → 0.',
-    '在槽位 4 插入父节点 2 = 1 + 1，上浮经过槽位 4 → 1 → 0。',
+    '在槽位 4 插入合并节点 2 = 1 + 1，上浮经过槽位 4 → 1 → 0。',
   ],
-  ['ties', 9, 'Inserted the combined node 8 = 4 + 4 at slot 2, where it stays.', '在槽位 2 插入父节点 8 = 4 + 4，它留在原处。'],
+  ['ties', 9, 'Inserted the combined node 8 = 4 + 4 at slot 2, where it stays.', '在槽位 2 插入合并节点 8 = 4 + 4，它留在原处。'],
   [
     'ties', 10,
     'Took the lightest node, 5, from the root; the last slot\'s node moved to the root and stays there.',
@@ -37,7 +37,7 @@ const STEPS = [
   [
     'ties', 15,
     'Inserted the combined node 22 = 9 + 13 at slot 0, where it stays. The tree is complete.',
-    '在槽位 0 插入父节点 22 = 9 + 13，它留在原处。树已建成。',
+    '在槽位 0 插入合并节点 22 = 9 + 13，它留在原处。树已建成。',
   ],
   [
     'text', 1,
@@ -47,7 +47,7 @@ const STEPS = [
   [
     'text', 12,
     'Inserted the combined node 11 = 5 (a) + 6 at slot 0, where it stays. The tree is complete.',
-    '在槽位 0 插入父节点 11 = 5 (a) + 6，它留在原处。树已建成。',
+    '在槽位 0 插入合并节点 11 = 5 (a) + 6，它留在原处。树已建成。',
   ],
 ];
 
@@ -82,7 +82,14 @@ const MICRO = [
   // The three tie rules.
   [
     'ties', 3, 2,
-    'Compared 2 (slot 1) with its parent 2 (slot 0): equal. A parent of equal weight is passed on the way up: 2 comes down to slot 1 and 2 climbs to slot 0.', null,
+    'Compared 2 (slot 1) with its parent 2 (slot 0): equal. A parent of equal weight is passed on the way up: 2 comes down to slot 1 and 2 climbs to slot 0.',
+    '比较 2（槽位 1）与父节点 2（槽位 0）：相等。上浮时越过相等的父节点：2 下移到槽位 1，2 上浮到槽位 0。',
+  ],
+  // The lighter of two children on the right: the slot named is the one chosen.
+  [
+    'ties', 5, 1,
+    'Compared the two children of slot 0: 5 in slot 1 and 4 in slot 2; the lighter is in slot 2.',
+    '比较槽位 0 的两个孩子：槽位 1 的 5 与槽位 2 的 4；较轻的在槽位 2。',
   ],
   [
     'equal', 0, 1,
@@ -114,7 +121,7 @@ test('a node is heard as its slot, weight, symbol and marks', () => {
   assert.equal(nodeLabel(5, null, ['held']), 'combined node of d c, weight 2, waiting to be joined');
   state.lang = 'zh';
   assert.equal(nodeLabel(0, 3, ['visited', ['code', '01']]), '槽位 3：权值 5，符号 a，在路径上，编码 01');
-  assert.equal(nodeLabel(root, null, []), '父节点，含 a r d c b，权值 11');
+  assert.equal(nodeLabel(root, null, []), '合并节点，含 a r d c b，权值 11');
   showing('ties', 'en');
   assert.equal(nodeLabel(0, null, []), 'leaf #0, weight 5');
   assert.equal(nodeLabel(0, 2, ['moved']), 'slot 2: weight 5, leaf #0, moved');

@@ -11,7 +11,7 @@ import { wireDecode } from './text_view.js';
 import { renderPrint, save } from './export.js';
 import { applyLanguage, go, stepBy, stepFromFragment, substep } from './show.js';
 import { play, stop, toggle } from './play.js';
-import { practice } from './practice.js';
+import { practice } from './practice_state.js';
 
 /// A whole merge is a removal, a removal and an insertion: steps 3m+1..3m+3.
 const nextMerge = () => go((Math.floor(state.step / 3) + 1) * 3);
@@ -19,7 +19,7 @@ const previousMerge = () => go((Math.ceil(state.step / 3) - 1) * 3);
 
 function onKey(event) {
   // While practice plays or asks, keys answer (practice.js), they do not step.
-  if (!state.data || (practice.on && !practice.done) || event.altKey || event.ctrlKey || event.metaKey) return;
+  if (!state.data || !state.data.steps.length || (practice.on && !practice.done) || event.altKey || event.ctrlKey || event.metaKey) return;
   const tag = event.target.tagName;
   const typing = tag === 'INPUT' || tag === 'TEXTAREA' || tag === 'SELECT';
   if (typing && event.target.type !== 'range') return;
@@ -31,7 +31,7 @@ function onKey(event) {
     ArrowRight: () => stepBy(1),
     ArrowUp: () => substep(-1),
     ArrowDown: () => substep(1),
-    Home: () => go(0),
+    Home: () => go(0, 0),
     End: () => go(Infinity),
     PageDown: nextMerge,
     PageUp: previousMerge,
@@ -53,7 +53,7 @@ export function wire() {
     stop();
     action();
   };
-  $('first').addEventListener('click', stepping(() => go(0)));
+  $('first').addEventListener('click', stepping(() => go(0, 0)));
   $('prev').addEventListener('click', stepping(() => stepBy(-1)));
   $('subprev').addEventListener('click', stepping(() => substep(-1)));
   $('subnext').addEventListener('click', stepping(() => substep(1)));
@@ -78,7 +78,7 @@ export function wire() {
   wireDecode();
   document.addEventListener('keydown', onKey);
   window.addEventListener('hashchange', () => {
-    if (!state.data) return;
+    if (!state.data || !state.data.steps.length) return;
     const [step, sub] = stepFromFragment();
     const last = state.micro[Math.max(0, Math.min(state.micro.length - 1, step))].length - 1;
     if (step !== state.step || Math.min(sub, last) !== state.sub) go(step, sub);

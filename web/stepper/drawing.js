@@ -22,21 +22,52 @@ export const SVG_NS = 'http://www.w3.org/2000/svg';
 /// Room around a drawing's slots: for the halo of a slot at the edge and the
 /// slot number right of it.
 export const MARGIN = 12;
-/// The font size of a node's label (stepper.css, .drawing text).
-const LABEL_SIZE = 13;
-/// The advance of a character of a label, in em, plain and bold (a slot on
-/// the path is bold on paper): at least a digit's or a minus's in the fonts
-/// the page names (wide characters take a whole em). Text is measured by
-/// counting, never laid out: a drawing of 100 nodes cannot afford a layout
-/// read per node.
+/// The font size of a node's label (stepper.css, .drawing text), and of the
+/// small texts beside it: captions, input positions, slot numbers.
+export const LABEL_SIZE = 13;
+export const SMALL_SIZE = 10;
+/// The advance of a character, in em, plain and bold, where no canvas can
+/// measure it (node's unit tests): at least a digit's in the fonts the page
+/// names; a wide (CJK) character a whole em.
 const CHAR_EM = 0.64;
 const BOLD_CHAR_EM = 0.72;
 
-/// The width of \p text at \p size px, by character count; no layout read.
-export function textWidth(text, size = LABEL_SIZE, bold = false) {
-  let ems = 0;
-  for (const ch of String(text)) ems += ch.codePointAt(0) >= 0x2e80 ? 1 : bold ? BOLD_CHAR_EM : CHAR_EM;
-  return ems * size;
+/// The widths measured so far, by font and text, and the canvas measuring
+/// them: text is measured, never laid out (a drawing of 100 nodes cannot
+/// afford a layout read per node), in the page's own fonts.
+const measured = new Map();
+let measurer;
+function measureContext() {
+  if (measurer === undefined) {
+    measurer = null;
+    if (typeof document !== 'undefined' && document.createElement) {
+      const context = document.createElement('canvas').getContext('2d');
+      if (context) measurer = { context, family: getComputedStyle(document.documentElement).fontFamily || 'sans-serif', font: '' };
+    }
+  }
+  return measurer;
+}
+
+/// The width of \p text at \p size px, bold or italic as asked, in the
+/// page's font (kept per text and font); counted by characters where there
+/// is no canvas. O(length) the first time, O(1) after.
+export function textWidth(text, size = LABEL_SIZE, bold = false, italic = false) {
+  const string = String(text);
+  const m = measureContext();
+  if (!m) {
+    let ems = 0;
+    for (const ch of string) ems += ch.codePointAt(0) >= 0x2e80 ? 1 : bold ? BOLD_CHAR_EM : CHAR_EM;
+    return ems * size;
+  }
+  const font = `${italic ? 'italic ' : ''}${bold ? 'bold ' : ''}${size}px ${m.family}`;
+  const key = `${font}\u0000${string}`;
+  let width = measured.get(key);
+  if (width === undefined) {
+    if (m.font !== font) m.context.font = m.font = font;
+    width = Math.ceil(m.context.measureText(string).width * 10) / 10;
+    measured.set(key, width);
+  }
+  return width;
 }
 
 /// Half the width of a node whose label is \p label: RADIUS while the label

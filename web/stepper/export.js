@@ -10,7 +10,8 @@ import { sentence } from './sentences.js';
 import { SVG_NS, svgMarkup, textWidth } from './drawing.js';
 import { heapDrawing } from './heap_view.js';
 import { forestDrawing } from './forest_view.js';
-import { levelOrderLine } from './codes_view.js';
+import { codeRowMarkup, codesHeadMarkup, levelOrderLine } from './codes_view.js';
+import { textNote, textSymbolsMarkup, textTotalsMarkup } from './text_view.js';
 
 /// A colour of the page's style (stepper.css), so that the saved drawing
 /// has the colours the page shows.
@@ -40,8 +41,12 @@ export function drawingSvg() {
   const heapScale = Math.min(1, width / heap.width);
   const forestScale = Math.min(1, width / forest.width);
   const heapHeight = heap.height * heapScale;
+  // The page's fonts and sizes, so that the captions measured for the page
+  // (drawing.js) fit here too.
+  const family = getComputedStyle(document.documentElement).fontFamily.replace(/"/g, "'");
   const style =
-    `text{font:13px sans-serif;text-anchor:middle;dominant-baseline:central}.small{font-size:10px;fill:${colour('--muted')}}` +
+    `text{font:13px ${family};text-anchor:middle;dominant-baseline:central}.small{font-size:10px;fill:${colour('--muted')}}` +
+    `.caption{font-size:10px;font-style:italic}.caption.beside{text-anchor:start}` +
     `circle,ellipse{fill:#fff;stroke:${colour('--ink')}}rect{stroke:${colour('--ink')}}.leaf rect{fill:${colour('--leaf')}}` +
     `.combined circle,.combined ellipse{fill:${colour('--combined')}}.visited circle,.visited ellipse{fill:${colour('--visited')}}` +
     `.visited text:not(.small){fill:${colour('--on-visited')}}` +
@@ -92,7 +97,37 @@ export function save() {
 /// at most this many weights at every step, the finished tree of at most
 /// this many leaves (above, its code table and listing say what it is).
 const PRINT_HEAP_WEIGHTS = 10;
-const PRINT_TREE_LEAVES = 24;
+/// The finished tree on paper: a tree wider than PRINT_SLICE units is drawn
+/// in slices of that width, one after the other, each overlapping the next
+/// by PRINT_OVERLAP so that every leaf stands whole in one of them; a slice
+/// fills the paper's width at about two thirds of its size on the screen.
+const PRINT_SLICE = 1100;
+const PRINT_OVERLAP = 120;
+
+/// The finished tree for paper: its drawing, or its slices (PRINT_SLICE).
+function printTree(count) {
+  const tree = forestDrawing(count - 1);
+  if (tree.width <= PRINT_SLICE) return svgMarkup(tree, 'drawing');
+  const slices = [];
+  for (let x = 0; x < tree.width - PRINT_OVERLAP; x += PRINT_SLICE - PRINT_OVERLAP) {
+    const width = Math.min(PRINT_SLICE, tree.width - x);
+    slices.push(
+      `<svg xmlns="${SVG_NS}" class="drawing slice" viewBox="${x} 0 ${width} ${tree.height}" width="${width}" height="${tree.height}">${tree.body}</svg>`
+    );
+  }
+  return slices.join('');
+}
+
+/// A text's part of the printout: its head with each symbol's code, the
+/// note on a cut head and the totals, as the screen shows them.
+function printText(text) {
+  if (!state.data.text) return '';
+  return (
+    `<section class="print-text" data-print-text><h2>${escapeXml(text.textTitle)}</h2>` +
+    `<ol class="text-symbols">${textSymbolsMarkup()}</ol><p class="shown">${escapeXml(textNote())}</p>` +
+    `<ul class="totals">${textTotalsMarkup()}</ul></section>`
+  );
+}
 
 /// The markup of \p step's console line for paper: the label, then each
 /// weight, those on the sift's path marked visited and an insertion's
@@ -110,13 +145,10 @@ function printLine(step, line = step.line || '') {
 }
 
 /// The code table for paper: in blocks of rows side by side.
-function printCodes(text) {
-  const data = state.data;
-  const head = (data.symbols ? `<th>${text.symbol}</th>` : '') + `<th>${text.weight}</th><th>${text.position}</th><th>${text.code}</th>`;
-  const rows = data.codes.map((leaf) => {
-    const symbol = data.symbols ? `<td>${escapeXml(data.symbols[leaf.position])}</td>` : '';
-    return `<tr>${symbol}<td>${leaf.weight}</td><td>${leaf.position}</td><td>${leaf.code}</td></tr>`;
-  });
+function printCodes() {
+  // The columns named as on the screen (codes_view.js).
+  const head = codesHeadMarkup();
+  const rows = state.data.codes.map(codeRowMarkup);
   const blocks = [];
   for (let i = 0; i < rows.length; i += 25) {
     blocks.push(`<table><thead><tr>${head}</tr></thead><tbody>${rows.slice(i, i + 25).join('')}</tbody></table>`);
@@ -132,6 +164,17 @@ export function renderPrint() {
   const data = state.data;
   const text = t();
   const count = data.steps.length;
+  if (data.stepsLeftOut) {
+    // No steps and no drawing of a tree of hundreds of leaves: the note, the
+    // codes, the WPL, the listing and the text, as the screen shows them.
+    $('print-steps').innerHTML =
+      `<h1>${escapeXml(text.title)}</h1><p class="print-input">${escapeXml($('left-out').textContent)}</p>` +
+      `<section class="print-tree" data-print-tree><h2>${escapeXml(text.codes)}</h2>${printCodes()}` +
+      `<p>${escapeXml(text.wpl(data.wpl))}</p><p class="listing">${escapeXml(text.listing)} <code>${levelOrderLine()}</code></p></section>` +
+      printText(text);
+    state.printed = data;
+    return;
+  }
   const input = data.symbols
     ? `${text.printText}: ${data.symbols.map((symbol, i) => `${symbol} ×${data.weights[i]}`).join(', ')}`
     : `${text.printWeights(data.weights.length)}: ${data.weights.join(' ')}`;
@@ -157,10 +200,9 @@ export function renderPrint() {
   });
   const finished = data.tree.root !== null;
   const tree = finished
-    ? `<section class="print-tree"><h2>${escapeXml(text.printTree)}</h2>` +
-      (data.codes.length <= PRINT_TREE_LEAVES ? svgMarkup(forestDrawing(count - 1), 'drawing') : '') +
-      `${printCodes(text)}<p>${escapeXml(text.wpl(data.wpl))}</p>` +
-      `<p class="listing">${escapeXml(text.listing)} <code>${levelOrderLine()}</code></p></section>`
+    ? `<section class="print-tree" data-print-tree><h2>${escapeXml(text.printTree)}</h2>${printTree(count)}` +
+      `${printCodes()}<p>${escapeXml(text.wpl(data.wpl))}</p>` +
+      `<p class="listing">${escapeXml(text.listing)} <code>${levelOrderLine()}</code></p></section>${printText(text)}`
     : '';
   $('print-steps').innerHTML =
     `<h1>${escapeXml(text.title)}</h1><p class="print-input">${escapeXml(text.printInput(input))}</p>` +

@@ -12,13 +12,12 @@ import { $, escapeXml } from './base.js';
 import { nodeOf, state } from './model.js';
 import { leafCode, nodeLabel } from './sentences.js';
 import { nodeCaption } from './caption.js';
-import { nodeHalfWidth, RADIUS, rimDistance, roundMarkup, SMALL_HEAP, svgElement } from './drawing.js';
-import { forestLayout } from './forest_layout.js';
+import { nodeHalfWidth, RADIUS, rimDistance, roundMarkup, svgElement } from './drawing.js';
+import { forestLayout, leafName } from './forest_layout.js';
 
 /// The markup of one forest node, drawn around (0, 0): its edge up to its
 /// parent (stopping at both rims), its shape, weight and name, and its bit.
 function forestNodeMarkup(item, finished) {
-  const data = state.data;
   const node = nodeOf(item.id);
   const round = node.position === undefined;
   const half = nodeHalfWidth(node.weight, round);
@@ -39,22 +38,22 @@ function forestNodeMarkup(item, finished) {
     const beside = caption ? `<text class="caption beside" x="${half + 2}" y="${-RADIUS + 2}">${escapeXml(caption)}</text>` : '';
     return `${edge}${roundMarkup(half)}${label}${beside}${bit}`;
   }
-  const name = data.symbols ? data.symbols[node.position] : `#${node.position}`;
-  const named = data.symbols || data.weights.length <= SMALL_HEAP;
+  // Every leaf is named; above SMALL_HEAP weights the page shows the names
+  // only where the zoom makes them readable (zoom.js, data-names).
   return (
     `${edge}<rect x="${-half}" y="${-RADIUS}" width="${2 * half}" height="${2 * RADIUS}" rx="3"/>${label}` +
-    (named ? `<text class="small" y="${RADIUS + 8}">${escapeXml(name)}</text>` : '') +
-    bit
+    `<text class="small name" y="${RADIUS + 8}">${escapeXml(leafName(item.id))}</text>${bit}`
   );
 }
 
 /// What a screen reader says for a forest node: weight, symbol, its marks,
-/// and a leaf's code once the tree is finished.
+/// and a leaf's code once the tree is finished (unless practice asks for
+/// the codes: forestView.codesHidden).
 function forestLabel(item, finished) {
   const marks = [];
   if (item.marked) marks.push('moved');
   if (item.held) marks.push('held');
-  if (finished && nodeOf(item.id).position !== undefined) marks.push(['code', leafCode(item.id)]);
+  if (finished && !forestView.codesHidden && nodeOf(item.id).position !== undefined) marks.push(['code', leafCode(item.id)]);
   return nodeLabel(item.id, null, marks);
 }
 
@@ -82,8 +81,10 @@ export function forestDrawing(k) {
 /// child's nested in its parent's) and its own group (data-node: its shape,
 /// labels and edge, read as one image), and where each stood in the
 /// drawing; the band (a group holding a run of neighbouring roots, which
-/// glide together as one animation) and its glide.
-export const forestView = { svg: null, subs: new Map(), nodes: new Map(), at: new Map(), band: null, glide: null };
+/// glide together as one animation) and its glide; codesHidden: the
+/// leaves do not say their codes (practice asks for them). Practice makes
+/// the node groups it offers as answers focusable buttons (data-offered).
+export const forestView = { svg: null, subs: new Map(), nodes: new Map(), at: new Map(), band: null, glide: null, codesHidden: false };
 
 /// Whether two offsets are the same, to a hundredth of a unit.
 const near = (a, b) => Math.abs(a[0] - b[0]) <= 0.01 && Math.abs(a[1] - b[1]) <= 0.01;
@@ -139,8 +140,13 @@ export function drawForest(k, glide) {
     }
     const classes = forestClasses(item);
     if (group.getAttribute('class') !== classes) group.setAttribute('class', classes);
-    const label = forestLabel(item, layout.finished);
-    if (group.getAttribute('aria-label') !== label) group.setAttribute('aria-label', label);
+    // Its label, written again only when what it says changed.
+    const said = `${classes}/${layout.finished}/${view.codesHidden}/${state.lang}`;
+    if (group.dataset.said !== said) {
+      group.dataset.said = said;
+      const label = forestLabel(item, layout.finished);
+      if (group.getAttribute('aria-label') !== label) group.setAttribute('aria-label', label);
+    }
     const at = attrTranslate(item.rel);
     if (sub.getAttribute('transform') !== at) sub.setAttribute('transform', at);
     if (item.parent) {
@@ -189,6 +195,13 @@ export function drawForest(k, glide) {
     svg.setAttribute('width', layout.width);
     svg.setAttribute('height', layout.height);
   }
+}
+
+/// The points a zoomed view of the forest follows after step \p k: the node
+/// the step took out or put in, where it stands.
+export function forestFocus(k) {
+  const at = forestView.at.get(state.data.steps[k].node);
+  return at ? [at] : [];
 }
 
 /// Makes the band hold exactly the root groups \p run (neighbours, in

@@ -14,45 +14,141 @@ import { $, escapeXml } from './base.js';
 import { nodeOf, state, t, visits } from './model.js';
 import { nodeLabel } from './sentences.js';
 import { nodeCaption } from './caption.js';
-import { LEVEL_GAP, MARGIN, nodeHalfWidth, nodeSpacing, RADIUS, roundElement, roundMarkup, SMALL_HEAP, svgElement } from './drawing.js';
+import { LEVEL_GAP, MARGIN, nodeHalfWidth, RADIUS, roundElement, roundMarkup, SMALL_HEAP, SMALL_SIZE, svgElement, textWidth } from './drawing.js';
+import { applyZoom } from './zoom.js';
 import { drawArray } from './array_view.js';
 
 function treeLevels(size) {
   return Math.max(1, Math.floor(Math.log2(Math.max(1, size))) + 1);
 }
 
-/// The width of the tree drawing of \p size slots: room for the widest
-/// level, and for the node taken out beside the root, the slots as far apart
-/// as the record's widest node needs.
-function treeWidth(size) {
-  return Math.max(4, 2 ** (treeLevels(size) - 1)) * nodeSpacing().gap;
+/// The room between two neighbouring nodes of the tree, shape to shape.
+const HEAP_PAD = 4;
+/// The room of the tree's slots grows and shrinks by this much at a time.
+const HALF_STEP = 5;
+/// From this many levels on, the deepest level stands in two rows (each
+/// right child a row lower), so that its nodes have twice the room: a
+/// heap of 64 or more draws its widest level at 32 nodes a row.
+const STAGGER_LEVELS = 7;
+/// How far below its left sibling a right child of a staggered level stands.
+const SUB_ROW = 48;
+
+/// What is drawn under node \p id in the tree: a text's caption (its
+/// symbols), else a leaf's input position (#n); '' for a combined node of
+/// weights.
+function nodeBelow(id) {
+  const caption = nodeCaption(id);
+  if (caption) return caption;
+  const node = nodeOf(id);
+  return node.position === undefined ? '' : `#${node.position}`;
 }
 
-/// The centre of slot \p i in a tree drawing \p width wide.
-function slotAt(i, width) {
+/// Half the room node \p id takes in the tree: its shape (bold, on paper,
+/// with \p bold) and what is drawn under it, by measured widths. Kept per
+/// record.
+function treeHalf(id, bold = false) {
+  const data = state.data;
+  if (!data.treeHalves) data.treeHalves = new Map();
+  const key = bold ? -1 - id : id;
+  let half = data.treeHalves.get(key);
+  if (half === undefined) {
+    half = measureTreeHalf(id, bold);
+    data.treeHalves.set(key, half);
+  }
+  return half;
+}
+
+function measureTreeHalf(id, bold) {
+  const below = nodeBelow(id);
+  const caption = nodeCaption(id) !== '';
+  const under = below ? Math.ceil(textWidth(below, SMALL_SIZE, false, caption) / 2) : 0;
+  return Math.max(nodeHalfWidth(nodeOf(id).weight, true, bold), under);
+}
+
+/// The tree's geometry for a heap of \p size slots whose widest node is
+/// \p half: the gap between neighbouring slots, the levels, the width and
+/// height of the slots' drawing, and whether its deepest level is staggered.
+function treeShape(size, half) {
+  const levels = treeLevels(size);
+  const gap = 2 * half + HEAP_PAD;
+  const staggered = levels >= STAGGER_LEVELS;
+  const across = Math.max(4, 2 ** (levels - (staggered ? 2 : 1)));
+  return { gap, levels, staggered, width: across * gap, height: levels * LEVEL_GAP + (staggered ? SUB_ROW : 0) };
+}
+
+/// The shape of the tree as step \p k draws it: the most slots and the
+/// widest node of any of its micro-steps (the node taken out too), so that
+/// the tree is scaled to the heap it draws now and keeps its shape through
+/// the step. Kept per record.
+function stepShape(k) {
+  const data = state.data;
+  if (!data.heapShapes) data.heapShapes = new Map();
+  if (data.heapShapes.has(k)) return data.heapShapes.get(k);
+  // Every micro-step of a step holds the nodes of the step's end, in some
+  // order, and the node it takes out or puts in.
+  const step = data.steps[k];
+  let size = Math.max(1, step.nodes.length);
+  let half = step.node === null || step.node === undefined ? RADIUS : treeHalf(step.node);
+  for (const micro of state.micro[k]) size = Math.max(size, micro.nodes.length);
+  for (const id of step.nodes) half = Math.max(half, treeHalf(id));
+  // The room rounded up to whole steps of HALF_STEP, about a digit's: the
+  // tree is spaced anew (every node gliding) when a node a digit wider
+  // comes in or the last of them goes, not for every node a little wider.
+  const shape = treeShape(size, RADIUS + Math.ceil((half - RADIUS) / HALF_STEP) * HALF_STEP);
+  data.heapShapes.set(k, shape);
+  return shape;
+}
+
+/// The largest drawing of any step: the size the element on the page keeps,
+/// so that the page around it never moves. O(steps × nodes) once a record.
+function biggestShape() {
+  const data = state.data;
+  if (!data.heapBiggest) {
+    let width = 0;
+    let height = 0;
+    for (let k = 0; k < data.steps.length; k++) {
+      const shape = stepShape(k);
+      width = Math.max(width, shape.width);
+      height = Math.max(height, shape.height);
+    }
+    data.heapBiggest = { width, height };
+  }
+  return data.heapBiggest;
+}
+
+/// The centre of slot \p i in a tree of \p shape (treeShape).
+function slotAt(i, shape) {
   const level = Math.floor(Math.log2(i + 1));
+  if (shape.staggered && level === shape.levels - 1) {
+    // Each pair of children under its parent, the right one a row lower.
+    const [px, py] = slotAt((i - 1) >> 1, shape);
+    const right = i % 2 === 0;
+    const spread = (0.375 * shape.width) / 2 ** (level - 1);
+    return [px + (right ? spread : -spread), py + LEVEL_GAP + (right ? SUB_ROW : 0)];
+  }
   const index = i + 1 - 2 ** level;
-  return [((index + 0.5) * width) / 2 ** level, level * LEVEL_GAP + LEVEL_GAP / 2];
+  return [((index + 0.5) * shape.width) / 2 ** level, level * LEVEL_GAP + LEVEL_GAP / 2];
 }
 
 /// Where the node a removal took out stands: left of the root.
-const takenAt = (width) => [width / 2 - 1.5 * nodeSpacing().gap, LEVEL_GAP / 2];
+const takenAt = (shape) => [shape.width / 2 - 1.5 * shape.gap, LEVEL_GAP / 2];
 
 /// The whole heap after \p step as a binary tree: the markup of an <svg>
 /// and its size, MARGIN around the slots (for the printout and the saved SVG).
 export function heapDrawing(step) {
   const size = step.heap.length;
-  const width = treeWidth(size);
+  const ids = step.kind === 'removal' ? step.nodes.concat([step.node]) : step.nodes;
+  const shape = treeShape(size, ids.reduce((most, id) => Math.max(most, treeHalf(id, true)), RADIUS));
   const order = visits(step);
   const rest = step.path.length ? step.path[step.path.length - 1] : -1;
   const parts = [];
   for (let i = 1; i < size; i++) {
-    const [x1, y1] = slotAt(Math.floor((i - 1) / 2), width);
-    const [x2, y2] = slotAt(i, width);
+    const [x1, y1] = slotAt(Math.floor((i - 1) / 2), shape);
+    const [x2, y2] = slotAt(i, shape);
     parts.push(`<line x1="${x1}" y1="${y1}" x2="${x2}" y2="${y2}"/>`);
   }
   for (let i = 0; i < size; i++) {
-    const [x, y] = slotAt(i, width);
+    const [x, y] = slotAt(i, shape);
     const node = nodeOf(step.nodes[i]);
     const classes = ['slot', node.position === undefined ? 'combined' : 'leaf'];
     const visit = order.has(i) ? ` data-visit="${order.get(i)}"` : '';
@@ -64,13 +160,13 @@ export function heapDrawing(step) {
     parts.push(
       `<g class="${classes.join(' ')}" data-slot="${i}"${visit} role="img" aria-label="${said}" transform="translate(${x} ${y})">` +
         `${roundMarkup(half)}<text>${step.heap[i]}</text>` +
-        (nodeCaption(step.nodes[i]) ? `<text class="caption" y="${RADIUS + 9}">${escapeXml(nodeCaption(step.nodes[i]))}</text>` : '') +
-        (size <= SMALL_HEAP ? `<text class="small" x="${half + 6}" y="${-RADIUS}">${i}</text>` : '') +
+        belowMarkup(step.nodes[i]) +
+        (size <= SMALL_HEAP ? `<text class="small" x="${half + 3}" y="${-RADIUS - 4}">${i}</text>` : '') +
         '</g>'
     );
   }
   if (step.kind === 'removal') {
-    const [x, y] = takenAt(width);
+    const [x, y] = takenAt(shape);
     const weight = nodeOf(step.node).weight;
     parts.push(
       `<g class="taken moved held" role="img" aria-label="${escapeXml(t().takenNode(weight))}" transform="translate(${x} ${y})">` +
@@ -80,21 +176,35 @@ export function heapDrawing(step) {
   }
   return {
     body: `<g transform="translate(${MARGIN} ${MARGIN})">${parts.join('')}</g>`,
-    width: width + 2 * MARGIN,
-    height: treeLevels(size) * LEVEL_GAP + 2 * MARGIN,
+    width: shape.width + 2 * MARGIN,
+    height: shape.height + 2 * MARGIN,
   };
+}
+
+/// The markup of what stands under node \p id (nodeBelow): a caption in
+/// italics, an input position as a small name.
+function belowMarkup(id) {
+  const below = nodeBelow(id);
+  if (!below) return '';
+  return `<text class="${nodeCaption(id) ? 'caption' : 'small name'}" y="${RADIUS + 9}">${escapeXml(below)}</text>`;
 }
 
 /// The drawings on the page, kept between micro-steps: the tree's layers,
 /// slots, edges and node groups by id; the array's items; what is marked.
 export const heapView = {
   svg: null,
-  width: 0,
   slots: [],
   edges: [],
   nodes: new Map(),
   items: [],
   marked: [],
+  // The shape the slots are placed in (its key), the viewBox written, and
+  // the element's width on the screen (an observer's).
+  key: null,
+  shape: null,
+  box: null,
+  shownWidth: 0,
+  watchTree: null,
   // The grid the array's items stand on (arrayPlace), null until read, and
   // the observer that reads it again when the list's width changes.
   grid: null,
@@ -111,12 +221,38 @@ export function resetHeapView() {
   heapView.nodes = new Map();
   heapView.items = [];
   heapView.marked = [];
-  heapView.width = 0;
+  heapView.key = null;
+  heapView.shape = null;
+  heapView.box = null;
   heapView.grid = null;
 }
 
-/// Makes the tree drawing hold \p size slots and edges, \p width wide.
-function sizeTree(size) {
+/// The viewBox of the tree drawn in \p shape: its slots and MARGIN round
+/// them, widened to the element's proportions (the element keeps the
+/// build's biggest size, biggestShape) and to no fewer units than the
+/// element has pixels, so that a small heap is drawn no larger than life,
+/// centred. Written into the element, with its size; true when it changed.
+function writeTreeBox(shape) {
+  const view = heapView;
+  const svg = view.svg;
+  const biggest = biggestShape();
+  const [bw, bh] = [biggest.width + 2 * MARGIN, biggest.height + 2 * MARGIN];
+  if (svg.getAttribute('width') !== String(bw) || svg.getAttribute('height') !== String(bh)) {
+    svg.setAttribute('width', bw);
+    svg.setAttribute('height', bh);
+  }
+  const [w, h] = [shape.width + 2 * MARGIN, shape.height + 2 * MARGIN];
+  const shown = view.shownWidth > 0 ? Math.min(view.shownWidth, bw) : bw;
+  const across = Math.max(w, (h * bw) / bh, shown);
+  const box = `${-MARGIN - (across - w) / 2} ${-MARGIN} ${across} ${(across * bh) / bw}`;
+  if (box === view.box) return false;
+  view.box = box;
+  svg.setAttribute('viewBox', box);
+  return true;
+}
+
+/// Makes the tree drawing hold \p size slots and edges placed in \p shape.
+function sizeTree(size, shape) {
   const view = heapView;
   const svg = $('heap-svg');
   if (view.svg !== svg || !svg.firstChild) {
@@ -124,17 +260,25 @@ function sizeTree(size) {
     view.layers = ['edges', 'slots', 'nodes'].map((name) => svg.appendChild(svgElement('g', { class: name })));
     view.label = svg.appendChild(svgElement('text', { class: 'small taken-label' }));
     view.svg = svg;
+    view.box = null;
+    // The element's width on the screen, read by an observer (never by a
+    // layout read of the page's own): a new width writes the box again.
+    if (!view.watchTree && typeof ResizeObserver !== 'undefined') {
+      view.watchTree = new ResizeObserver((entries) => {
+        const width = entries[entries.length - 1].contentRect.width;
+        if (Math.abs(width - (heapView.shownWidth || 0)) < 0.5) return;
+        heapView.shownWidth = width;
+        if (heapView.shape && heapView.svg && writeTreeBox(heapView.shape)) applyZoom();
+      });
+      view.watchTree.observe(svg);
+    }
   }
-  // As wide and as tall as the build's biggest heap (the load's) needs: a
-  // drawing that keeps its size keeps every slot in place, so a heap that
-  // grows or shrinks past a power of two moves no node.
-  const biggest = Math.max(size, state.data.weights.length);
-  const width = treeWidth(biggest);
+  const key = `${shape.width}/${shape.height}/${shape.levels}`;
   const placeSlot = (i) => {
-    const [x, y] = slotAt(i, width);
+    const [x, y] = slotAt(i, shape);
     view.slots[i].setAttribute('transform', `translate(${x} ${y})`);
     if (i > 0) {
-      const [x1, y1] = slotAt(Math.floor((i - 1) / 2), width);
+      const [x1, y1] = slotAt(Math.floor((i - 1) / 2), shape);
       const line = view.edges[i - 1];
       line.setAttribute('x1', x1);
       line.setAttribute('y1', y1);
@@ -144,28 +288,24 @@ function sizeTree(size) {
   };
   while (view.slots.length > size) view.slots.pop().remove();
   while (view.edges.length > Math.max(0, size - 1)) view.edges.pop().remove();
-  const widthChanged = width !== view.width;
-  view.width = width;
+  const shapeChanged = key !== view.key;
+  view.key = key;
+  view.shape = shape;
   while (view.slots.length < size) {
     const i = view.slots.length;
     const slot = svgElement('g', { class: 'slot', 'data-slot': i, role: 'img' });
     // The halo and the number are sized to the node in the slot (fitSlots).
     slot.appendChild(svgElement('ellipse', { class: 'halo', rx: RADIUS + 5, ry: RADIUS + 5 }));
     if (state.data.weights.length <= SMALL_HEAP) {
-      const number = slot.appendChild(svgElement('text', { class: 'small', x: RADIUS + 6, y: -RADIUS }));
+      const number = slot.appendChild(svgElement('text', { class: 'small', x: RADIUS + 3, y: -RADIUS - 4 }));
       number.textContent = String(i);
     }
     view.slots.push(view.layers[1].appendChild(slot));
     if (i > 0) view.edges.push(view.layers[0].appendChild(svgElement('line')));
-    if (!widthChanged) placeSlot(i);
+    if (!shapeChanged) placeSlot(i);
   }
-  if (widthChanged) {
-    for (let i = 0; i < size; i++) placeSlot(i);
-    const height = treeLevels(biggest) * LEVEL_GAP;
-    svg.setAttribute('viewBox', `${-MARGIN} ${-MARGIN} ${width + 2 * MARGIN} ${height + 2 * MARGIN}`);
-    svg.setAttribute('width', width + 2 * MARGIN);
-    svg.setAttribute('height', height + 2 * MARGIN);
-  }
+  if (shapeChanged) for (let i = 0; i < size; i++) placeSlot(i);
+  writeTreeBox(shape);
 }
 
 /// The tree's drawing of node \p id, made the first time it is shown.
@@ -177,8 +317,8 @@ function treeNode(id) {
     group = svgElement('g', { class: `node ${kind}`, 'data-node': id, 'aria-hidden': 'true' });
     group.appendChild(roundElement(nodeHalfWidth(node.weight, true)));
     group.appendChild(svgElement('text')).textContent = String(node.weight);
-    const caption = nodeCaption(id);
-    if (caption) group.appendChild(svgElement('text', { class: 'caption', y: RADIUS + 9 })).textContent = caption;
+    const below = nodeBelow(id);
+    if (below) group.appendChild(svgElement('text', { class: nodeCaption(id) ? 'caption' : 'small name', y: RADIUS + 9 })).textContent = below;
     heapView.layers[2].appendChild(group);
     heapView.nodes.set(id, group);
   }
@@ -192,8 +332,9 @@ export function drawHeap(micro, glide) {
   const size = micro.nodes.length;
   const before = new Map();
   if (glide) for (const [id, group] of view.nodes) before.set(id, group.dataset.at);
-  sizeTree(size);
-  const width = view.width;
+  const shape = stepShape(micro.step);
+  sizeTree(size, shape);
+  const width = view.key;
   const shown = new Set(micro.nodes);
   if (micro.taken !== null) shown.add(micro.taken);
   for (const [id, group] of view.nodes) {
@@ -219,15 +360,15 @@ export function drawHeap(micro, glide) {
       group.animate([{ transform: from }, { transform: `translate(${x}px, ${y}px)` }], { duration: glide, easing: 'ease-in-out' });
     }
   };
-  micro.nodes.forEach((id, i) => put(id, `${i}/${width}`, slotAt(i, width)));
+  micro.nodes.forEach((id, i) => put(id, `${i}/${width}`, slotAt(i, shape)));
   if (micro.taken !== null) {
-    put(micro.taken, `out/${width}`, takenAt(width));
+    put(micro.taken, `out/${width}`, takenAt(shape));
     const taken = view.nodes.get(micro.taken);
     taken.classList.add('taken', 'held');
     taken.removeAttribute('aria-hidden');
     taken.setAttribute('role', 'img');
     taken.setAttribute('aria-label', t().takenNode(nodeOf(micro.taken).weight));
-    const [x, y] = takenAt(width);
+    const [x, y] = takenAt(shape);
     view.label.setAttribute('x', x);
     view.label.setAttribute('y', y + RADIUS + 9);
     view.label.textContent = t().taken;
@@ -271,16 +412,29 @@ export function drawHeap(micro, glide) {
   labelSlots(micro);
 }
 
+/// The points a zoomed view of the tree follows at \p micro: the two slots
+/// compared, the slot of the node being sifted and the node taken out.
+export function heapFocus(micro) {
+  const shape = heapView.shape;
+  if (!shape) return [];
+  const points = micro.lit.map((slot) => slotAt(slot, shape));
+  if (micro.hole >= 0) points.push(slotAt(micro.hole, shape));
+  if (micro.taken !== null) points.push(takenAt(shape));
+  return points;
+}
+
 /// Sizes each slot's halo and places its number for the node standing in
 /// it, so that both clear a node widened for its label.
 function fitSlots(micro) {
   micro.nodes.forEach((id, i) => {
-    const half = nodeHalfWidth(nodeOf(id).weight, true);
     const slot = heapView.slots[i];
+    if (slot.dataset.fit === String(id)) return;
+    slot.dataset.fit = String(id);
+    const half = nodeHalfWidth(nodeOf(id).weight, true);
     if (slot.dataset.half === String(half)) return;
     slot.dataset.half = String(half);
     slot.firstChild.setAttribute('rx', half + 5);
-    if (slot.lastChild !== slot.firstChild) slot.lastChild.setAttribute('x', half + 6);
+    if (slot.lastChild !== slot.firstChild) slot.lastChild.setAttribute('x', half + 3);
   });
 }
 
@@ -289,12 +443,18 @@ function fitSlots(micro) {
 /// the action line says what is being compared and moved).
 function labelSlots(micro) {
   const view = heapView;
+  // A slot's label is written again only when what it says changed: its
+  // node, its marks or the language (kept as the slot's data-said).
   micro.nodes.forEach((id, i) => {
     const slot = view.slots[i];
     const marks = ['visited', 'moved'].filter((name) => slot.classList.contains(name));
+    const said = `${id}/${marks.join(' ')}/${state.lang}`;
+    const item = view.items[i];
+    if (slot.dataset.said === said && item.dataset.said === said) return;
     const label = nodeLabel(id, i, marks);
-    for (const element of [slot, view.items[i]]) {
+    for (const element of [slot, item]) {
       if (element.getAttribute('aria-label') !== label) element.setAttribute('aria-label', label);
+      element.dataset.said = said;
     }
   });
 }

@@ -20,6 +20,7 @@ export const state = {
   lang: 'en',  // the reader's, once the page starts (page.js)
   timer: null,
   printed: null,
+  rootsByInput: false,  // the forest's roots by input order, not the heap's (practice's merge questions)
 };
 
 /// The strings of the language shown (strings.js).
@@ -74,7 +75,7 @@ export function forestRoots(k) {
 }
 
 /// The console's label of each step kind, as huffman-trace prints it.
-const LABELS = { removal: 'GetMinNode()后得到的堆：', insertion: '插入父节点之后的堆：' };
+export const LABELS = { removal: 'GetMinNode()后得到的堆：', insertion: '插入父节点之后的堆：' };
 
 /// Fills in what a compact record leaves out: each step's node ids, from the
 /// step before and the slots that changed (`size`, `set`), its heap weights,

@@ -18,6 +18,7 @@ import { wireZoom } from './zoom.js';
 import { applyLanguage, go, stepFromFragment, substep } from './show.js';
 import { enableControls, stop } from './play.js';
 import { makePracticePanel, practiceOnShow } from './practice.js';
+import { showWorksheet, wireWorksheet } from './worksheet.js';
 import { wire } from './controls.js';
 
 /// Shows \p data (a build record) from the step the fragment names.
@@ -36,9 +37,30 @@ function show(data) {
   document.documentElement.dataset.steps = String(data.steps.length);
   [state.step, state.sub] = stepFromFragment();
   enableControls(data.steps.length > 0);
+  showLeftOut(Boolean(data.stepsLeftOut));
   applyLanguage();
-  if (!data.steps.length) $('sentence').textContent = t().empty;
+  if (!data.steps.length && !data.stepsLeftOut) $('sentence').textContent = t().empty;
   practiceOnShow();
+  showWorksheet();  // a sheet without a seed is of the weights shown
+}
+
+/// Switches the page to a record without steps (\p leftOut, above the
+/// drawing limit) or back: the stepping views, controls and practice are
+/// hidden (the stepper's class), the drawings of a build before emptied, and
+/// the codes, totals and text are shown at once (show.js writes them).
+function showLeftOut(leftOut) {
+  $('stepper').classList.toggle('steps-left-out', leftOut);
+  const root = document.documentElement.dataset;
+  if (leftOut) root.stepsLeftOut = '';
+  else delete root.stepsLeftOut;
+  $('left-out').hidden = !leftOut;
+  if (!leftOut) return;
+  for (const name of ['step', 'substep', 'substeps', 'compares']) delete root[name];
+  for (const id of ['heap-svg', 'forest-svg', 'heap-array', 'print-steps']) $(id).innerHTML = '';
+  markLine(null);
+  // A link's step names nothing here: the address keeps the rest.
+  const rest = location.hash.slice(1).split('&').filter((part) => part && !/^(?:step|sub)=/.test(part));
+  if (rest.length !== location.hash.slice(1).split('&').filter(Boolean).length) history.replaceState(null, '', `#${rest.join('&')}`);
 }
 
 /// Shows nothing: no steps, no drawing (after input that cannot be built).
@@ -52,6 +74,9 @@ function clear() {
   forestView.svg = null;
   const root = document.documentElement.dataset;
   root.steps = '0';
+  delete root.stepsLeftOut;
+  $('stepper').classList.remove('steps-left-out');
+  $('left-out').hidden = true;
   for (const name of ['step', 'substep', 'substeps', 'compares']) delete root[name];
   for (const id of ['heap-svg', 'forest-svg', 'heap-array', 'print-steps']) $(id).innerHTML = '';
   for (const id of ['trace-line', 'sentence', 'action', 'tally', 'counter', 'subcounter']) $(id).textContent = '';
@@ -69,6 +94,7 @@ window.HuffmanStepper = { show, clear, go, substep, renderPrint, drawingSvg, mic
 state.lang = /^zh/i.test(navigator.language || '') ? 'zh' : 'en';
 wireZoom();
 makePracticePanel();
+wireWorksheet();
 wire();
 enableControls(false);
 applyLanguage();

@@ -31,9 +31,10 @@ export function play() {
 /// Plays, or stops playing.
 export const toggle = () => (state.timer === null ? play() : stop());
 
-/// The controls that step, play and save: enabled only while there is a
-/// build to show, so that none can act on nothing.
-const STEP_CONTROLS = ['first', 'prev', 'play', 'next', 'last', 'speed', 'save', 'slider'];
+/// The controls that step (by steps and by micro-steps), play and save:
+/// enabled only while there is a build to show, so that none can act on
+/// nothing (and held by practice while it runs).
+const STEP_CONTROLS = ['first', 'prev', 'subprev', 'play', 'subnext', 'next', 'last', 'speed', 'save', 'slider'];
 export function enableControls(enabled) {
   for (const id of STEP_CONTROLS) $(id).disabled = !enabled;
   for (const button of document.querySelectorAll('[data-zoom]')) button.disabled = !enabled;

@@ -10,11 +10,15 @@ import { $ } from './base.js';
 import { state, t } from './model.js';
 import { microSentence, sentence } from './sentences.js';
 import { markLine, writePseudocode } from './pseudocode.js';
-import { drawHeap } from './heap_view.js';
-import { drawForest, forestView } from './forest_view.js';
+import { drawHeap, heapFocus } from './heap_view.js';
+import { drawForest, forestFocus, forestView } from './forest_view.js';
 import { showCodes } from './codes_view.js';
 import { markDecode, showText } from './text_view.js';
 import { applyZoom } from './zoom.js';
+
+/// The most leaves whose steps a page draws (PageDrawingLimit in
+/// steps/html_writer.h); a record of more comes without them.
+export const PAGE_DRAWING_LIMIT = 100;
 
 /// How long a glide lasts at the speed chosen (320 ms at 1×), or 0 when the
 /// reader asked for reduced motion.
@@ -49,17 +53,23 @@ export function go(k, j = Infinity, glide = false) {
   const told = complete ? state.step : state.step - 1;
   $('trace-line').textContent = told >= 0 ? data.steps[told].line || '' : '';
   $('trace-line').parentNode.classList.toggle('pending', !complete);
-  $('sentence').textContent = told >= 0 ? sentence(told) : '';
+  // A sentence of the step before is marked stale (data-stale) and dimmed
+  // like the console line; the load's first micro-steps have none yet.
+  const said = told >= 0 ? sentence(told) : '';
+  if ($('sentence').textContent !== said) $('sentence').textContent = said;
   $('sentence').classList.toggle('pending', !complete);
+  $('sentence').toggleAttribute('data-stale', !complete && said !== '');
   $('action').textContent = microSentence(micro);
   const n = data.weights.length;
   const scale = (n * Math.log2(Math.max(1, n))).toFixed(1);
   $('tally').textContent = t().tally(micro.compares, micro.moves, micro.totalCompares, micro.totalMoves, n, scale);
-  markLine(micro.line);
+  markLine(micro.line, step.kind);
   drawHeap(micro, time);
   if (stepBefore !== state.step || !forestView.svg) drawForest(state.step, time);
   markDecode();
-  applyZoom();
+  // A zoomed view follows what moves: the heap's lit and moving nodes, the
+  // forest's node of the step.
+  applyZoom({ 'heap-svg': heapFocus(micro), 'forest-svg': forestFocus(state.step) });
   state.shownStep = state.step;
   const slider = $('slider');
   slider.max = String(count - 1);
@@ -105,13 +115,30 @@ export function applyLanguage() {
   $('lang').lang = state.lang === 'zh' ? 'en' : 'zh-CN';
   state.printed = null;
   writePseudocode();
-  if (state.data && state.data.steps.length) {
+  if (state.data && state.data.stepsLeftOut) showLeftOutRecord();
+  else if (state.data && state.data.steps.length) {
     if (state.step === state.data.steps.length - 1) showCodes();
     go(state.step, state.sub);
     if (forestView.svg) drawForest(state.step, 0);  // its labels, in the new language
     showText(state.step === state.data.steps.length - 1 && state.data.tree.root !== null);
     applyZoom();
   }
+}
+
+/// Shows a record without steps (above the page's drawing limit) in the
+/// language chosen: the note that says why, the code table and the text's
+/// section with its totals and decoding. O(leaves + head).
+function showLeftOutRecord() {
+  const data = state.data;
+  $('left-out').textContent = data.text
+    ? t().leftOutText(data.codes.length, PAGE_DRAWING_LIMIT)
+    : t().leftOutWeights(data.codes.length, PAGE_DRAWING_LIMIT);
+  $('result').hidden = data.tree.root === null;
+  if (data.tree.root === null) return;
+  showCodes();
+  showText(true);
+  // The page's first view, as go() marks a page's first step.
+  if (!performance.getEntriesByName('huffman-first-step').length) performance.mark('huffman-first-step');
 }
 
 /// Writes the step shown into the address's fragment.
@@ -127,11 +154,13 @@ function writeFragment() {
 }
 
 /// The step and micro-step the fragment names: [K, J], J the step's last
-/// micro-step (Infinity) unless sub=J says otherwise.
+/// micro-step (Infinity) unless sub=J says otherwise. With no step named,
+/// the very first micro-step: the weights in input order, before any sift.
 export function stepFromFragment() {
   const fragment = location.hash.slice(1);
   const step = /(?:^|&)step=(-?\d+)/.exec(fragment);
   const sub = /(?:^|&)sub=(\d+)/.exec(fragment);
-  return [step ? Number(step[1]) : 0, sub ? Number(sub[1]) : Infinity];
+  if (!step) return [0, sub ? Number(sub[1]) : 0];
+  return [Number(step[1]), sub ? Number(sub[1]) : Infinity];
 }
 

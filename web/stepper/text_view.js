@@ -20,8 +20,42 @@ function codesByPosition() {
 }
 
 /// The decoding's state: the head's bits, where each symbol's bits start,
-/// how many bits have been walked, and the marked forest groups.
-export const decodeView = { bits: '', starts: [], walked: 0, path: null, reached: false, marked: [], spans: [] };
+/// how many bits have been walked, and the marked forest groups; the bits'
+/// spans, how many of them are marked walked and those marked current.
+export const decodeView = { bits: '', starts: [], walked: 0, path: null, reached: false, marked: [], spans: [], shownWalked: 0, current: [] };
+
+/// The symbols of one block of the row of bits.
+const BITS_BLOCK = 48;
+
+/// The text's head as list items, each symbol with its code beneath
+/// (the screen's and the printout's). O(head).
+export function textSymbolsMarkup() {
+  const data = state.data;
+  const codes = codesByPosition();
+  return data.text.head
+    .map((position) => `<li><span class="symbol">${escapeXml(shortName(data.symbols[position]))}</span><code>${codes[position]}</code></li>`)
+    .join('');
+}
+
+/// The note on a head cut short of the whole text, or ''.
+export function textNote() {
+  const text = state.data.text;
+  return text.head.length < text.symbols ? t().textHead(text.head.length, text.symbols) : '';
+}
+
+/// The totals as list items, as huffman-trace --text writes them.
+export function textTotalsMarkup() {
+  const text = state.data.text;
+  const words = t();
+  return [
+    words.totalHuffman(text.huffmanBits),
+    words.totalFixed(text.fixedBits, text.fixedWidth, text.symbols),
+    words.totalText(text.textBits, text.bytes),
+    words.totalRatio(text.ratioFixed, text.ratioText),
+  ]
+    .map((line) => `<li>${escapeXml(line)}</li>`)
+    .join('');
+}
 
 /// Shows the text's section after the last step (\p finished) or hides it:
 /// the head with codes, the note on a cut head, the totals and the decoding.
@@ -30,27 +64,16 @@ export function showText(finished) {
   const section = $('text-view');
   const text = data && data.text;
   section.hidden = !finished || !text;
+  placeDecodePanel(!section.hidden && !data.stepsLeftOut);
+  $('decode-walk').hidden = section.hidden || !data.stepsLeftOut;
   if (section.hidden) {
     unmarkDecode();
     return;
   }
-  const words = t();
   const codes = codesByPosition();
-  const cells = text.head.map(
-    (position) =>
-      `<li><span class="symbol">${escapeXml(shortName(data.symbols[position]))}</span>` +
-      `<code>${codes[position]}</code></li>`
-  );
-  $('text-symbols').innerHTML = cells.join('');
-  $('text-note').textContent = text.head.length < text.symbols ? words.textHead(text.head.length, text.symbols) : '';
-  $('text-totals').innerHTML = [
-    words.totalHuffman(text.huffmanBits),
-    words.totalFixed(text.fixedBits, text.fixedWidth, text.symbols),
-    words.totalText(text.textBits, text.bytes),
-    words.totalRatio(text.ratioFixed, text.ratioText),
-  ]
-    .map((line) => `<li>${escapeXml(line)}</li>`)
-    .join('');
+  $('text-symbols').innerHTML = textSymbolsMarkup();
+  $('text-note').textContent = textNote();
+  $('text-totals').innerHTML = textTotalsMarkup();
   decodeView.starts = [];
   let bits = '';
   for (const position of text.head) {
@@ -61,17 +84,35 @@ export function showText(finished) {
   if (decodeView.bits !== bits || !decodeView.spans.length || !$('decode-bits').firstChild) {
     decodeView.bits = bits;
     decodeView.walked = 0;
-    // A group per symbol, so that a row breaks only between symbols.
-    $('decode-bits').innerHTML = text.head
-      .map((position, s) => {
-        const code = codes[position];
-        const from = decodeView.starts[s];
-        return `<span class="word">${[...code].map((bit, i) => `<span data-bit="${from + i}">${bit}</span>`).join('')}</span>`;
-      })
-      .join('');
+    // A group per symbol, so that a row breaks only between symbols, and
+    // the groups in blocks of BITS_BLOCK symbols that the browser lays out
+    // only while they are scrolled into the row (content-visibility).
+    const words = text.head.map((position, s) => {
+      const code = codes[position];
+      const from = decodeView.starts[s];
+      return `<span class="word">${[...code].map((bit, i) => `<span data-bit="${from + i}">${bit}</span>`).join('')}</span>`;
+    });
+    const blocks = [];
+    for (let i = 0; i < words.length; i += BITS_BLOCK) blocks.push(`<div class="bits-block">${words.slice(i, i + BITS_BLOCK).join('')}</div>`);
+    $('decode-bits').innerHTML = blocks.join('');
     decodeView.spans = [...$('decode-bits').querySelectorAll('[data-bit]')];
+    decodeView.shownWalked = 0;
+    decodeView.current = [];
   }
   decodeTo(decodeView.walked);
+}
+
+/// Puts the decoding (its buttons, bits and what they decode) beside the
+/// finished tree it lights, in the forest's view, while it is \p shown; back
+/// in the text's section otherwise. The same elements move, listeners and all.
+function placeDecodePanel(shown) {
+  const panel = $('decode-panel');
+  const forest = $('forest-svg').closest('.view');
+  const home = shown ? forest : $('text-view');
+  forest.classList.toggle('decoding', shown);
+  if (panel.parentNode === home) return;
+  if (shown) forest.insertBefore(panel, $('forest-svg').nextSibling);
+  else home.appendChild(panel);
 }
 
 /// The symbol whose bits hold bit \p b (0-based) of the head. O(log symbols).
@@ -112,10 +153,14 @@ function decodeTo(walked) {
     if (node.position !== undefined) break;
     path.push(view.bits[view.starts[symbol] + i] === '0' ? node.left : node.right);
   }
-  view.spans.forEach((span, i) => {
-    span.classList.toggle('walked', i < view.walked);
-    span.classList.toggle('current', view.walked > 0 && i >= view.starts[symbol] && i < view.starts[symbol] + into);
-  });
+  // Only the bits whose marks change are touched: those between the walk
+  // shown and this one, and the current symbol's before and now.
+  const [low, high] = [Math.min(view.shownWalked, view.walked), Math.max(view.shownWalked, view.walked)];
+  for (let i = low; i < high; i++) view.spans[i].classList.toggle('walked', i < view.walked);
+  view.shownWalked = view.walked;
+  for (const span of view.current) span.classList.remove('current');
+  view.current = view.walked > 0 ? view.spans.slice(view.starts[symbol], view.starts[symbol] + into) : [];
+  for (const span of view.current) span.classList.add('current');
   // The row scrolls when the bits are many: keep the bit just read in sight.
   const last = view.spans[view.walked - 1];
   if (last && last.offsetParent) {
@@ -127,6 +172,7 @@ function decodeTo(walked) {
   view.path = path;
   view.reached = reached;
   markDecode();
+  if (data.stepsLeftOut) $('decode-walk-list').innerHTML = walkMarkup(path, view.bits.slice(view.starts[symbol], view.starts[symbol] + into));
   const names = data.text.head.slice(0, decoded).map((position) => shortName(data.symbols[position]));
   const out = $('decoded');
   out.textContent = names.join('');
@@ -142,6 +188,28 @@ function decodeTo(walked) {
     : words.decodeBit(view.walked, total);
   $('decode-prev').disabled = $('decode-first').disabled = view.walked === 0;
   $('decode-next').disabled = $('decode-last').disabled = view.walked === total;
+}
+
+/// The decoding's path as a list, for a page without the finished tree's
+/// drawing (a record of more leaves than the page draws): the root, then for
+/// each bit of \p bits the bit and the node it leads to, by weight, a leaf
+/// named by its symbol and code. Items name their node (data-node). O(path).
+export function walkMarkup(path, bits) {
+  const data = state.data;
+  const words = t();
+  return path
+    .map((id, i) => {
+      const node = nodeOf(id);
+      const leaf = node.position !== undefined;
+      const what = leaf
+        ? words.walkLeaf(node.weight, shortName(data.symbols[node.position]), bits || '0')
+        : i === 0
+          ? words.walkRoot(node.weight)
+          : words.walkNode(node.weight);
+      const bit = i === 0 ? '' : `<span class="bit">${bits[i - 1]}</span> → `;
+      return `<li data-node="${id}"${leaf ? ' class="leaf"' : ''}>${bit}${escapeXml(what)}</li>`;
+    })
+    .join('');
 }
 
 /// Lights the decoding's path in the forest's drawing (the finished tree),

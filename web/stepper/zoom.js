@@ -72,14 +72,62 @@ function writeView(id) {
   const text = `${box.x} ${box.y} ${box.w} ${box.h}`;
   if (svg.getAttribute('viewBox') !== text) svg.setAttribute('viewBox', text);
   zoom.written = text;
+  markNames(svg, box);
   // Written only when changed: a step that keeps the view restyles nothing.
   if (svg.classList.contains('zoomed') !== (zoom.view !== null)) svg.classList.toggle('zoomed', zoom.view !== null);
 }
 
+/// Room kept round the nodes a zoomed view follows, in the drawing's units.
+const FOLLOW_ROOM = 36;
+
+/// Pans drawing \p id's zoomed view, its scale kept, the least that brings
+/// every point of \p points (the drawing's units) FOLLOW_ROOM inside it;
+/// points too far apart for the view are centred. Nothing for a fitted view.
+function follow(id, points) {
+  const zoom = zoomViews.get(id);
+  if (!zoom.view || !points || !points.length) return;
+  const xs = points.map((p) => p[0]);
+  const ys = points.map((p) => p[1]);
+  const fit = (low, high, start, size) => {
+    const [a, b] = [low - FOLLOW_ROOM, high + FOLLOW_ROOM];
+    if (b - a > size) return (a + b) / 2 - size / 2;
+    if (a < start) return a;
+    if (b > start + size) return b - size;
+    return start;
+  };
+  const view = zoom.view;
+  const x = fit(Math.min(...xs), Math.max(...xs), view.x, view.w);
+  const y = fit(Math.min(...ys), Math.max(...ys), view.y, view.h);
+  if (x !== view.x || y !== view.y) zoom.view = clampView({ ...view, x, y }, zoom.natural);
+}
+
 /// Puts the learner's view back on every drawing after a step was drawn
-/// (a new record is shown whole).
-export function applyZoom() {
-  for (const id of zoomViews.keys()) writeView(id);
+/// (a new record is shown whole); a zoomed view follows the points
+/// \p focus names for it by drawing id (the nodes lit and moving).
+export function applyZoom(focus = {}) {
+  for (const id of zoomViews.keys()) {
+    if (focus[id] && naturalBox(id)) follow(id, focus[id]);
+    writeView(id);
+  }
+}
+
+/// The drawings' widths on the screen, by id, read by an observer.
+const shownWidths = new Map();
+
+/// Above this many weights the forest shows its leaves' names only where
+/// the zoom draws them at least NAME_PX pixels high (display: none costs
+/// no layout while hidden).
+const NAMED_WEIGHTS = 31;
+const NAME_PX = 8;
+const NAME_SIZE = 10;
+
+/// Marks the forest's drawing with data-names="shown" or "hidden" for the
+/// view written (\p box) at its width on the screen.
+function markNames(svg, box) {
+  if (svg.id !== 'forest-svg' || !state.data) return;
+  const width = shownWidths.get(svg.id) || box.w;
+  const names = state.data.weights.length <= NAMED_WEIGHTS || (NAME_SIZE * width) / box.w >= NAME_PX ? 'shown' : 'hidden';
+  if (svg.dataset.names !== names) svg.dataset.names = names;
 }
 
 /// The point of drawing \p id under the client point (\p cx, \p cy), in the
@@ -226,8 +274,16 @@ function capture(svg, pointerId) {
 /// Wires the drawings and their bars once: the buttons (data-zoom = in, out
 /// or fit, data-zoom-for the drawing), keys, wheel and pointers.
 export function wireZoom() {
+  const watch =
+    typeof ResizeObserver === 'undefined'
+      ? null
+      : new ResizeObserver((entries) => {
+          for (const entry of entries) shownWidths.set(entry.target.id, entry.contentRect.width);
+          if (state.data) writeView('forest-svg');
+        });
   for (const id of zoomViews.keys()) {
     const svg = $(id);
+    if (watch) watch.observe(svg);
     svg.addEventListener('keydown', onZoomKey);
     svg.addEventListener('wheel', onZoomWheel, { passive: false });
     for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel']) svg.addEventListener(type, onZoomPointer);
