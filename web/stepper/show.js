@@ -4,7 +4,7 @@
 // move from the one shown; applyLanguage() rewrites the page's words. The
 // step shown is kept in the address's fragment (#step=K, and &sub=J for a
 // micro-step before the step's end; replaced in the history, not added to
-// it).
+// it, and written once a run of steps pauses: flushFragment).
 
 import { $ } from './base.js';
 import { state, t } from './model.js';
@@ -120,8 +120,38 @@ export function applyLanguage() {
   }
 }
 
-/// Writes the step shown into the address's fragment.
+/// The address follows the stepping at most this often: a step taken after a
+/// pause this long is written at once, the steps of a run of them once the
+/// run pauses this long (or at the latest FRAGMENT_LAG ms after the last
+/// write). Writing the address costs more than a step's own script.
+const FRAGMENT_PAUSE = 200;
+const FRAGMENT_LAG = 1000;
+// The pending write, when the last step was taken and the address written.
+const fragmentWrite = { timer: 0, last: -Infinity, written: -Infinity };
+
+/// Has the step shown written into the address's fragment: at once after a
+/// pause, else once the stepping pauses (flushFragment).
 function writeFragment() {
+  const now = performance.now();
+  if (fragmentWrite.timer) clearTimeout(fragmentWrite.timer);
+  fragmentWrite.timer = 0;
+  if (now - fragmentWrite.last >= FRAGMENT_PAUSE || now - fragmentWrite.written >= FRAGMENT_LAG) {
+    flushFragment();
+    return;
+  }
+  fragmentWrite.last = now;
+  fragmentWrite.timer = setTimeout(flushFragment, FRAGMENT_PAUSE);
+}
+
+/// Writes the step shown into the address's fragment now (a write still
+/// waiting for the stepping to pause, or the step as it is). The page calls
+/// it when it loses focus or is hidden, so that an address copied from the
+/// browser's bar names the step on the screen.
+export function flushFragment() {
+  if (fragmentWrite.timer) clearTimeout(fragmentWrite.timer);
+  fragmentWrite.timer = 0;
+  fragmentWrite.last = fragmentWrite.written = performance.now();
+  if (!state.data || !state.micro[state.step]) return;
   const rest = location.hash
     .slice(1)
     .split('&')
@@ -129,7 +159,8 @@ function writeFragment() {
   rest.push(`step=${state.step}`);
   // A micro-step before the step's end is kept too; the end is the step.
   if (state.sub < state.micro[state.step].length - 1) rest.push(`sub=${state.sub}`);
-  history.replaceState(null, '', `#${rest.join('&')}`);
+  const fragment = `#${rest.join('&')}`;
+  if (fragment !== location.hash) history.replaceState(null, '', fragment);
 }
 
 /// The step and micro-step the fragment names: [K, J], J the step's last
