@@ -247,7 +247,7 @@ test('a link opens the same list at the same step', { skip }, async () => {
   assert.equal((await shown(page)).line, record.steps[7].line);
   await page.evaluate(() => document.activeElement.blur());
   await page.keyboard.press('ArrowRight');
-  assert.equal((await shown(page)).hash, '#w=1,1,1,1,2&step=8');
+  assert.equal(await pausedHash(page, '#w=1,1,1,1,2&step=8'), '#w=1,1,1,1,2&step=8');
   await typeWeights(page, '4, 2 9');
   assert.equal((await shown(page)).hash, '#w=4,2,9&step=0&sub=0');
   const text = await open(`#t=${encodeURIComponent('aab')}&step=3`);

@@ -25,7 +25,7 @@ import { describe, forestRoots, nodeOf, state, t } from './model.js';
 import { microSentence, sentence } from './sentences.js';
 import { heapView } from './heap_view.js';
 import { drawForest, forestView } from './forest_view.js';
-import { go } from './show.js';
+import { flushFragment, go } from './show.js';
 import { enableControls, stop } from './play.js';
 import { childFor, codeReason, decodeWord, mergeQuestion, rootReason, treeCodes } from './grading.js';
 import { seedOf } from './seeded.js';
@@ -233,6 +233,7 @@ export function kindWanted(fragment = location.hash.slice(1)) {
 /// The fragment without its practice part and, with \p kind, with the
 /// practice of that kind first.
 function fragmentFor(kind) {
+  flushFragment();  // a step still waiting to be written
   const rest = location.hash
     .slice(1)
     .split('&')

@@ -136,18 +136,23 @@ function writeFragment() {
   if (fragmentWrite.timer) clearTimeout(fragmentWrite.timer);
   fragmentWrite.timer = 0;
   if (now - fragmentWrite.last >= FRAGMENT_PAUSE || now - fragmentWrite.written >= FRAGMENT_LAG) {
-    flushFragment();
+    writeAddress();
     return;
   }
   fragmentWrite.last = now;
-  fragmentWrite.timer = setTimeout(flushFragment, FRAGMENT_PAUSE);
+  fragmentWrite.timer = setTimeout(writeAddress, FRAGMENT_PAUSE);
 }
 
-/// Writes the step shown into the address's fragment now (a write still
-/// waiting for the stepping to pause, or the step as it is). The page calls
-/// it when it loses focus or is hidden, so that an address copied from the
-/// browser's bar names the step on the screen.
+/// Makes a write still waiting for the stepping to pause now. The page
+/// calls it when it loses focus or is hidden, so that an address copied
+/// from the browser's bar names the step on the screen, and before another
+/// script writes the address.
 export function flushFragment() {
+  if (fragmentWrite.timer) writeAddress();
+}
+
+/// Writes the step shown into the address's fragment.
+function writeAddress() {
   if (fragmentWrite.timer) clearTimeout(fragmentWrite.timer);
   fragmentWrite.timer = 0;
   fragmentWrite.last = fragmentWrite.written = performance.now();
@@ -162,6 +167,17 @@ export function flushFragment() {
   const fragment = `#${rest.join('&')}`;
   if (fragment !== location.hash) history.replaceState(null, '', fragment);
 }
+
+/// Forgets a write still waiting: the address was changed from outside the
+/// page's stepping (edited, Back or Forward), and the step it names is the
+/// one to follow, not the one shown before it.
+export function dropFragment() {
+  if (fragmentWrite.timer) clearTimeout(fragmentWrite.timer);
+  fragmentWrite.timer = 0;
+}
+// Registered before any other script's listener of the page's, so that no
+// write of a step shown before runs into the address followed.
+if (typeof window !== 'undefined') for (const name of ['hashchange', 'popstate']) window.addEventListener(name, dropFragment);
 
 /// The step and micro-step the fragment names: [K, J], J the step's last
 /// micro-step (Infinity) unless sub=J says otherwise. With no step named,
