@@ -175,6 +175,9 @@ function build(input, step, push = false) {
     refuse({ key: 'surrogate', values: [field, surrogate] }, field);
     return;
   }
+  // The step shown stays in the address of the build before (its history
+  // entry, when this one is a new entry).
+  window.HuffmanStepper.flushAddress();
   const fragment = inputFragment(input);
   // Practice (the stepper's, of its kind) and a worksheet stay on for the new
   // build; beside a text, a seed is the word its decoding practice draws.

@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
 import {
-  launch, watchedPage, stepperPage, textPage, trace, traceLines, json, shown, shownMicro, expectedMicroSteps, drawnCodes,
+  launch, watchedPage, stepperPage, textPage, trace, traceLines, json, shown, shownMicro, pausedHash, expectedMicroSteps, drawnCodes,
   policyRefusals, keepRefusals, scriptPolicy, injectedScripts, gotoStep, hundred, pageLists, accessibilityProblems, contrast, pdfPages, forestNodes, rootsInRemovalOrder,
 } from './support.mjs';
 
@@ -80,7 +80,7 @@ test('buttons, keys, the slider and play', async () => {
   assert.equal(await step(), 1);
   await page.locator('#slider').fill('12');
   assert.equal(await step(), 12);
-  assert.equal((await shown(page)).hash, '#step=12');
+  assert.equal(await pausedHash(page, '#step=12'), '#step=12');
 
   await page.selectOption('#speed', '150');
   await page.locator('body').click({ position: { x: 5, y: 5 } });
@@ -123,7 +123,23 @@ test('the fragment opens a step and follows it', async () => {
   await page.goto(`${url}#step=5`);
   assert.equal((await shown(page)).line, lines[5]);
   await page.keyboard.press('ArrowRight');
-  assert.equal((await shown(page)).hash, '#step=6');
+  assert.equal(await pausedHash(page, '#step=6'), '#step=6');
+  // A run of steps is written once it pauses; an address taken from the
+  // browser's bar meanwhile (the page loses focus to it) names the step shown.
+  for (let i = 0; i < 3; i++) await page.keyboard.press('ArrowRight');
+  const [focusLost, stepShown] = await page.evaluate(() => {
+    window.dispatchEvent(new Event('blur'));
+    return [location.hash, document.getElementById('slider').value];
+  });
+  assert.deepEqual([focusLost, stepShown], ['#step=9', '9'], 'the address when the page loses focus');
+  for (let i = 0; i < 3; i++) await page.keyboard.press('ArrowLeft');
+  assert.equal(await pausedHash(page, '#step=6'), '#step=6', 'the address once a run of steps pauses');
+  for (let i = 0; i < 2; i++) await page.keyboard.press('ArrowRight');
+  const hidden = await page.evaluate(() => {
+    document.dispatchEvent(new Event('visibilitychange'));
+    return location.hash;
+  });
+  assert.equal(hidden, '#step=8', 'the address when the page is hidden');
   await page.goto(`${url}#step=99`);
   // Only the fragment changed: the page follows it after goto returns.
   await page.waitForFunction(() => document.getElementById('slider').value === '18');
@@ -754,7 +770,7 @@ test('#step=K is the last micro-step of K, reached from K-1 and back again', asy
     for (let j = 0; j < direct.substeps; j++) await page.keyboard.press('ArrowDown');
     const walked = await shownMicro(page);
     assert.deepEqual({ ...walked, animations: 0 }, { ...direct, animations: 0 }, `stepping through step ${k}`);
-    assert.equal((await shown(page)).hash, `#step=${k}`);
+    assert.equal(await pausedHash(page, `#step=${k}`), `#step=${k}`);
     for (let j = 0; j < direct.substeps; j++) await page.keyboard.press('ArrowUp');
     assert.deepEqual({ ...(await shownMicro(page)), animations: 0 }, { ...start, animations: 0 }, `back to step ${k - 1}`);
   }
@@ -762,7 +778,7 @@ test('#step=K is the last micro-step of K, reached from K-1 and back again', asy
   await gotoStep(page, `${url}#step=2`);
   await page.keyboard.press('ArrowUp');
   const inside = await shownMicro(page);
-  assert.equal((await shown(page)).hash, `#step=2&sub=${inside.substep}`);
+  assert.equal(await pausedHash(page, `#step=2&sub=${inside.substep}`), `#step=2&sub=${inside.substep}`);
   await page.reload();
   assert.deepEqual({ ...(await shownMicro(page)), animations: 0 }, { ...inside, animations: 0 });
   await context.close();

@@ -118,6 +118,15 @@ export async function shown(page) {
   });
 }
 
+/// The address's fragment once the stepping has paused: the page writes it
+/// at once after a pause and a run of steps a moment after the run ends, so
+/// this waits (a few seconds at most) for it to say \p expected and returns
+/// what it says then.
+export async function pausedHash(page, expected) {
+  await page.waitForFunction((hash) => location.hash === hash, expected, { timeout: 3000 }).catch(() => {});
+  return page.evaluate(() => location.hash);
+}
+
 /// The code of every leaf as the finished tree's drawing spells it, by node
 /// id: the bits on the edges from the root down to the leaf. Each edge's
 /// bit must say where the edge goes (0 to a child on the left, 1 to the

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import {
-  launch, watchedPage, openWebPage, webPageSkip, webPageUrl, traceBin, trace, json, shown, policyRefusals, pageLists, accessibilityProblems,
+  launch, watchedPage, openWebPage, webPageSkip, webPageUrl, traceBin, trace, json, shown, pausedHash, policyRefusals, pageLists, accessibilityProblems,
   keepRefusals, scriptPolicy, injectedScripts,
   textReport, numbersOf, shownText, decodePath, hundred, unfoldInputs,
 } from './support.mjs';
@@ -160,7 +160,8 @@ test('a text that reads like an option is a text', { skip }, async () => {
     await page.fill('#text', text);
     await page.click('#build-text');
     assert.equal(await page.textContent('#input-error'), '', text);
-    assert.equal((await shown(page)).hash, `#t=${encodeURIComponent(text)}&step=0&sub=0`);
+    const address = `#t=${encodeURIComponent(text)}&step=0&sub=0`;
+    assert.equal(await pausedHash(page, address), address);
     const record = JSON.parse(trace(['--json', `--text=${text}`]));
     assert.deepEqual(record.symbols, [...new Set(text)].sort(), `the native record codes ${text}`);
     await expectSameSteps(page, record);
@@ -247,7 +248,7 @@ test('a link opens the same list at the same step', { skip }, async () => {
   assert.equal((await shown(page)).line, record.steps[7].line);
   await page.evaluate(() => document.activeElement.blur());
   await page.keyboard.press('ArrowRight');
-  assert.equal((await shown(page)).hash, '#w=1,1,1,1,2&step=8');
+  assert.equal(await pausedHash(page, '#w=1,1,1,1,2&step=8'), '#w=1,1,1,1,2&step=8');
   await typeWeights(page, '4, 2 9');
   assert.equal((await shown(page)).hash, '#w=4,2,9&step=0&sub=0');
   const text = await open(`#t=${encodeURIComponent('aab')}&step=3`);

@@ -9,7 +9,7 @@ import { $ } from './base.js';
 import { state } from './model.js';
 import { wireDecode } from './text_view.js';
 import { renderPrint, save } from './export.js';
-import { applyLanguage, go, stepBy, stepFromFragment, substep } from './show.js';
+import { applyLanguage, flushFragment, go, stepBy, stepFromFragment, substep } from './show.js';
 import { play, stop, toggle } from './play.js';
 import { practice } from './practice_state.js';
 
@@ -83,6 +83,10 @@ export function wire() {
     const last = state.micro[Math.max(0, Math.min(state.micro.length - 1, step))].length - 1;
     if (step !== state.step || Math.min(sub, last) !== state.sub) go(step, sub);
   });
+  // The address names the step shown whenever it can be copied or kept:
+  // when the page loses focus (to the browser's bar, say) or is left.
+  for (const name of ['blur', 'pagehide']) window.addEventListener(name, flushFragment);
+  document.addEventListener('visibilitychange', flushFragment);
   window.addEventListener('beforeprint', renderPrint);
   window.matchMedia('print').addEventListener('change', (query) => {
     if (query.matches) renderPrint();

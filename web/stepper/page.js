@@ -15,7 +15,7 @@ import { forestView } from './forest_view.js';
 import { decodeView, showText } from './text_view.js';
 import { drawingSvg, renderPrint } from './export.js';
 import { wireZoom } from './zoom.js';
-import { applyLanguage, go, stepFromFragment, substep } from './show.js';
+import { applyLanguage, dropFragment, flushFragment, go, stepFromFragment, substep } from './show.js';
 import { enableControls, stop } from './play.js';
 import { makePracticePanel, practiceOnShow } from './practice.js';
 import { showWorksheet, wireWorksheet } from './worksheet.js';
@@ -39,6 +39,7 @@ function show(data) {
   enableControls(data.steps.length > 0);
   showLeftOut(Boolean(data.stepsLeftOut));
   applyLanguage();
+  flushFragment();  // a new record's step is in the address at once
   if (!data.steps.length && !data.stepsLeftOut) $('sentence').textContent = t().empty;
   practiceOnShow();
   showWorksheet();  // a sheet without a seed is of the weights shown
@@ -66,6 +67,7 @@ function showLeftOut(leftOut) {
 /// Shows nothing: no steps, no drawing (after input that cannot be built).
 function clear() {
   stop();
+  dropFragment();
   state.data = null;
   state.micro = [];
   state.printed = null;
@@ -88,7 +90,7 @@ function clear() {
   practiceOnShow();
 }
 
-window.HuffmanStepper = { show, clear, go, substep, renderPrint, drawingSvg, microSteps: () => state.micro };
+window.HuffmanStepper = { show, clear, go, substep, flushAddress: flushFragment, renderPrint, drawingSvg, microSteps: () => state.micro };
 
 // The reader's language, until the language button says otherwise.
 state.lang = /^zh/i.test(navigator.language || '') ? 'zh' : 'en';

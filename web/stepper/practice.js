@@ -25,7 +25,7 @@
 
 import { $ } from './base.js';
 import { state } from './model.js';
-import { go } from './show.js';
+import { flushFragment, go } from './show.js';
 import { enableControls, stop } from './play.js';
 import { arrowAmongOffered, closeQuestion, feedback, hideCodes, miss, practice, pt, summarize, writeLog } from './practice_state.js';
 import { answer, playDecision, playOn } from './practice_sift.js';
@@ -46,6 +46,7 @@ export function kindWanted(fragment = location.hash.slice(1)) {
 /// The fragment without its practice part and, with \p kind, with the
 /// practice of that kind first.
 function fragmentFor(kind) {
+  flushFragment();  // a step still waiting to be written
   const rest = location.hash
     .slice(1)
     .split('&')

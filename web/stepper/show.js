@@ -4,7 +4,7 @@
 // move from the one shown; applyLanguage() rewrites the page's words. The
 // step shown is kept in the address's fragment (#step=K, and &sub=J for a
 // micro-step before the step's end; replaced in the history, not added to
-// it).
+// it, and written once a run of steps pauses: flushFragment).
 
 import { $ } from './base.js';
 import { state, t } from './model.js';
@@ -141,8 +141,43 @@ function showLeftOutRecord() {
   if (!performance.getEntriesByName('huffman-first-step').length) performance.mark('huffman-first-step');
 }
 
-/// Writes the step shown into the address's fragment.
+/// The address follows the stepping at most this often: a step taken after a
+/// pause this long is written at once, the steps of a run of them once the
+/// run pauses this long (or at the latest FRAGMENT_LAG ms after the last
+/// write). Writing the address costs more than a step's own script.
+const FRAGMENT_PAUSE = 200;
+const FRAGMENT_LAG = 1000;
+// The pending write, when the last step was taken and the address written.
+const fragmentWrite = { timer: 0, last: -Infinity, written: -Infinity };
+
+/// Has the step shown written into the address's fragment: at once after a
+/// pause, else once the stepping pauses (flushFragment).
 function writeFragment() {
+  const now = performance.now();
+  if (fragmentWrite.timer) clearTimeout(fragmentWrite.timer);
+  fragmentWrite.timer = 0;
+  if (now - fragmentWrite.last >= FRAGMENT_PAUSE || now - fragmentWrite.written >= FRAGMENT_LAG) {
+    writeAddress();
+    return;
+  }
+  fragmentWrite.last = now;
+  fragmentWrite.timer = setTimeout(writeAddress, FRAGMENT_PAUSE);
+}
+
+/// Makes a write still waiting for the stepping to pause now. The page
+/// calls it when it loses focus or is hidden, so that an address copied
+/// from the browser's bar names the step on the screen, and before another
+/// script writes the address.
+export function flushFragment() {
+  if (fragmentWrite.timer) writeAddress();
+}
+
+/// Writes the step shown into the address's fragment.
+function writeAddress() {
+  if (fragmentWrite.timer) clearTimeout(fragmentWrite.timer);
+  fragmentWrite.timer = 0;
+  fragmentWrite.last = fragmentWrite.written = performance.now();
+  if (!state.data || !state.micro[state.step]) return;
   const rest = location.hash
     .slice(1)
     .split('&')
@@ -150,8 +185,20 @@ function writeFragment() {
   rest.push(`step=${state.step}`);
   // A micro-step before the step's end is kept too; the end is the step.
   if (state.sub < state.micro[state.step].length - 1) rest.push(`sub=${state.sub}`);
-  history.replaceState(null, '', `#${rest.join('&')}`);
+  const fragment = `#${rest.join('&')}`;
+  if (fragment !== location.hash) history.replaceState(null, '', fragment);
 }
+
+/// Forgets a write still waiting: the address was changed from outside the
+/// page's stepping (edited, Back or Forward), and the step it names is the
+/// one to follow, not the one shown before it.
+export function dropFragment() {
+  if (fragmentWrite.timer) clearTimeout(fragmentWrite.timer);
+  fragmentWrite.timer = 0;
+}
+// Registered before any other script's listener of the page's, so that no
+// write of a step shown before runs into the address followed.
+if (typeof window !== 'undefined') for (const name of ['hashchange', 'popstate']) window.addEventListener(name, dropFragment);
 
 /// The step and micro-step the fragment names: [K, J], J the step's last
 /// micro-step (Infinity) unless sub=J says otherwise. With no step named,

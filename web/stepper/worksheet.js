@@ -13,6 +13,7 @@ import { $, escapeXml } from './base.js';
 import { LABELS, state } from './model.js';
 import { EXERCISE_SIZE, seedOf, seededWeights } from './seeded.js';
 import { buildSheet } from './sheet.js';
+import { flushFragment } from './show.js';
 
 export const WORKSHEET_TEXT = {
   en: {
@@ -58,7 +59,11 @@ export const WORKSHEET_TEXT = {
 };
 const wt = () => WORKSHEET_TEXT[state.lang];
 
-const parts = () => location.hash.slice(1).split('&').filter(Boolean);
+// The fragment's parts, a step still waiting to be written in them.
+const parts = () => {
+  flushFragment();
+  return location.hash.slice(1).split('&').filter(Boolean);
+};
 
 /// Adds the Worksheet button and the sheet's place to the page, and shows
 /// the sheet the address asks for.
