@@ -9,6 +9,7 @@
 #include "app/pack_output.h"
 
 #include "app/platform.h"
+#include "app/text_input.h"
 #include "heap/text_output.h"
 #include "pack/packed_file.h"
 
@@ -23,16 +24,9 @@ std::string NameOf(const std::string& path) { return path == "-" ? "standard inp
 /// Opens \p path and runs \p work over it; its error as "NAME: REASON".
 template <typename Work> std::string OverFile(const std::string& path, Work work) {
   OwnedFile opened;
-  std::FILE* in = stdin;
-  if (path == "-") {
-    std::clearerr(stdin);
-  } else {
-    errno = 0;
-    opened.reset(std::fopen(path.c_str(), "rb"));
-    if (!opened) {
-      return "cannot open " + NameOf(path) + ": " + std::strerror(errno);
-    }
-    in = opened.get();
+  std::FILE* in = nullptr;
+  if (std::string error = OpenInput(path, NameOf(path), opened, in); !error.empty()) {
+    return error;
   }
   int readErrno = 0;
   const PackReader read = [in, &readErrno](char* to, std::size_t size) {

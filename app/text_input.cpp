@@ -45,6 +45,21 @@ TextSource TextSource::File(std::string path) {
   return source;
 }
 
+std::string OpenInput(const std::string& path, const std::string& name, OwnedFile& opened, std::FILE*& in) {
+  if (path == "-") {
+    std::clearerr(stdin);
+    in = stdin;
+    return "";
+  }
+  errno = 0;
+  opened.reset(std::fopen(path.c_str(), "rb"));
+  if (!opened) {
+    return "cannot open " + name + ": " + std::strerror(errno);
+  }
+  in = opened.get();
+  return "";
+}
+
 std::string TextSource::Name() const {
   if (path.empty()) {
     return "the text";
@@ -96,16 +111,9 @@ std::string TextSource::Pass(const std::function<bool(std::string_view)>& sink, 
     return ReadFile(kept.get(), sink, nullptr);
   }
   OwnedFile opened;
-  std::FILE* in = stdin;
-  if (path == "-") {
-    std::clearerr(stdin);
-  } else {
-    errno = 0;
-    opened.reset(std::fopen(path.c_str(), "rb"));
-    if (!opened) {
-      return "cannot open " + Name() + ": " + std::strerror(errno);
-    }
-    in = opened.get();
+  std::FILE* in = nullptr;
+  if (std::string error = OpenInput(path, Name(), opened, in); !error.empty()) {
+    return error;
   }
   if (!again) {
     return ReadFile(in, sink, nullptr);

@@ -21,6 +21,12 @@
 #include <string_view>
 #include <vector>
 
+/// Opens the file at \p path for reading, "-" being standard input (its
+/// error state cleared): \p in is the file to read, owned by \p opened
+/// unless it is standard input. Returns "cannot open NAME: REASON", NAME
+/// being \p name, or an empty string. O(1).
+std::string OpenInput(const std::string& path, const std::string& name, OwnedFile& opened, std::FILE*& in);
+
 /// A text to read block by block.
 class TextSource {
 public:
