@@ -4,7 +4,8 @@
 // combined nodes as circles, nodes taken out and not yet joined as held, and
 // after the last step the finished tree with its bits on its edges (0 left,
 // 1 right). drawForest() keeps the page's drawing, a group per subtree nested
-// like the tree (so a subtree glides as one piece), and moves what moved;
+// like the tree (so a subtree glides as one piece), each root's in a part of
+// the drawing painted on its own (drawingPart), and moves what moved;
 // forestDrawing() writes the whole of it as markup, for the saved SVG and
 // the printout.
 
@@ -12,7 +13,7 @@ import { $, escapeXml } from './base.js';
 import { nodeOf, state } from './model.js';
 import { leafCode, nodeLabel } from './sentences.js';
 import { nodeCaption } from './caption.js';
-import { nodeHalfWidth, RADIUS, rimDistance, roundMarkup, svgElement } from './drawing.js';
+import { drawingPart, nodeHalfWidth, RADIUS, rimDistance, roundMarkup, svgElement } from './drawing.js';
 import { forestLayout, leafName } from './forest_layout.js';
 
 /// The markup of one forest node, drawn around (0, 0): its edge up to its
@@ -84,7 +85,23 @@ export function forestDrawing(k) {
 /// glide together as one animation) and its glide; codesHidden: the
 /// leaves do not say their codes (practice asks for them). Practice makes
 /// the node groups it offers as answers focusable buttons (data-offered).
-export const forestView = { svg: null, subs: new Map(), nodes: new Map(), at: new Map(), band: null, glide: null, codesHidden: false };
+export const forestView = {
+  svg: null,
+  subs: new Map(),
+  // Per root id the part of the drawing its subtree is drawn in
+  // (drawingPart's foreignObject): a step that marks or joins a few roots
+  // repaints their parts alone.
+  holders: new Map(),
+  nodes: new Map(),
+  at: new Map(),
+  // Per node id what was last written into its groups (shape, classes,
+  // label's key, offset), kept here so that a step reads nothing back from
+  // the page to find what changed.
+  written: new Map(),
+  band: null,
+  glide: null,
+  codesHidden: false,
+};
 
 /// Whether two offsets are the same, to a hundredth of a unit.
 const near = (a, b) => Math.abs(a[0] - b[0]) <= 0.01 && Math.abs(a[1] - b[1]) <= 0.01;
@@ -93,12 +110,13 @@ const near = (a, b) => Math.abs(a[0] - b[0]) <= 0.01 && Math.abs(a[1] - b[1]) <=
 const attrTranslate = ([x, y]) => `translate(${x} ${y})`;
 const cssTranslate = ([x, y]) => `translate(${x}px, ${y}px)`;
 
-/// The root group drawn right before \p sub (null for the first): the
-/// drawing holds root groups and the band, whose roots count in their place.
-function rootBefore(sub) {
+/// The root's part drawn right before \p holder (null for the first): the
+/// drawing holds the roots' parts and the band, whose parts count in their
+/// place.
+function rootBefore(holder) {
   const band = forestView.band;
-  let before = sub.previousElementSibling;
-  if (!before && sub.parentNode === band) before = band.previousElementSibling;
+  let before = holder.previousElementSibling;
+  if (!before && holder.parentNode === band) before = band.previousElementSibling;
   if (before === band && band) before = band.lastElementChild || rootBefore(band);
   return before;
 }
@@ -111,7 +129,8 @@ export function drawForest(k, glide) {
   const view = forestView;
   if (view.svg !== svg) {
     svg.textContent = '';
-    Object.assign(view, { svg, subs: new Map(), nodes: new Map(), at: new Map(), band: null, glide: null });
+    Object.assign(view, { svg, subs: new Map(), holders: new Map(), nodes: new Map(), at: new Map(), written: new Map() });
+    Object.assign(view, { band: null, glide: null });
   }
   // The band's last glide ends where it was going; the band stays, with no
   // offset of its own, so that its roots need not be moved out of it.
@@ -132,23 +151,34 @@ export function drawForest(k, glide) {
       group = sub.appendChild(svgElement('g', { 'data-node': item.id, role: 'img' }));
       view.subs.set(item.id, sub);
       view.nodes.set(item.id, group);
+      view.written.set(item.id, {});
     }
-    const shape = `${item.up ? item.up.join(',') : ''}/${layout.finished}`;
-    if (group.dataset.shape !== shape) {
-      group.dataset.shape = shape;
+    // Each part is written again only when what it is drawn from changed,
+    // compared as numbers and flags (no strings built for what stays).
+    const written = view.written.get(item.id);
+    const [upX, upY] = item.up || [null, null];
+    if (written.upX !== upX || written.upY !== upY || written.finished !== layout.finished) {
+      Object.assign(written, { upX, upY, finished: layout.finished });
       group.innerHTML = forestNodeMarkup(item, layout.finished);
     }
-    const classes = forestClasses(item);
-    if (group.getAttribute('class') !== classes) group.setAttribute('class', classes);
+    // The decoding's marks (text_view.js) are added to these classes after
+    // each drawing, and taken off before the next.
+    const marks = (item.held ? 1 : 0) | (item.marked ? 2 : 0);
+    if (written.marks !== marks) {
+      written.marks = marks;
+      group.setAttribute('class', forestClasses(item));
+    }
     // Its label, written again only when what it says changed.
-    const said = `${classes}/${layout.finished}/${view.codesHidden}/${state.lang}`;
-    if (group.dataset.said !== said) {
-      group.dataset.said = said;
+    const said = `${marks}/${layout.finished}/${view.codesHidden}/${state.lang}`;
+    if (written.said !== said) {
+      written.said = said;
       const label = forestLabel(item, layout.finished);
       if (group.getAttribute('aria-label') !== label) group.setAttribute('aria-label', label);
     }
-    const at = attrTranslate(item.rel);
-    if (sub.getAttribute('transform') !== at) sub.setAttribute('transform', at);
+    if (written.relX !== item.rel[0] || written.relY !== item.rel[1]) {
+      [written.relX, written.relY] = item.rel;
+      sub.setAttribute('transform', attrTranslate(item.rel));
+    }
     if (item.parent) {
       // A child's group follows its parent's own group, left child first.
       const parent = view.subs.get(item.parent.id);
@@ -170,15 +200,32 @@ export function drawForest(k, glide) {
     }
     if (fresh && glide) group.animate([{ opacity: 0 }, { opacity: 0, offset: 0.6 }, { opacity: 1 }], { duration: glide });
   }
-  // The roots in their order: each one right after the one before it.
+  // The roots in their order, each in its part: each part right after the
+  // one before it. A root joined to another has left its part (above).
   let before = null;
+  const rootIds = new Set();
   for (const item of roots) {
+    rootIds.add(item.id);
     const sub = view.subs.get(item.id);
-    if (!sub.parentNode || sub.parentNode.classList.contains('sub') || rootBefore(sub) !== before) {
-      if (before) before.parentNode.insertBefore(sub, before.nextSibling);
-      else svg.insertBefore(sub, svg.firstChild);
+    let holder = view.holders.get(item.id);
+    if (!holder) {
+      holder = drawingPart(svg, 'root').parentNode.parentNode;
+      holder.remove();
+      view.holders.set(item.id, holder);
     }
-    before = sub;
+    const part = holder.firstChild.firstChild;
+    if (sub.parentNode !== part) part.appendChild(sub);
+    if (!holder.parentNode || rootBefore(holder) !== before) {
+      if (before) before.parentNode.insertBefore(holder, before.nextSibling);
+      else svg.insertBefore(holder, svg.firstChild);
+    }
+    before = holder;
+  }
+  for (const [id, holder] of view.holders) {
+    if (!rootIds.has(id)) {
+      holder.remove();
+      view.holders.delete(id);
+    }
   }
   for (const [id, sub] of view.subs) {
     if (!present.has(id)) {
@@ -186,6 +233,7 @@ export function drawForest(k, glide) {
       view.subs.delete(id);
       view.nodes.delete(id);
       view.at.delete(id);
+      view.written.delete(id);
     }
   }
   if (glide) glideRoots(roots, start, glide);
@@ -204,7 +252,7 @@ export function forestFocus(k) {
   return at ? [at] : [];
 }
 
-/// Makes the band hold exactly the root groups \p run (neighbours, in
+/// Makes the band hold exactly the roots' parts \p run (neighbours, in
 /// order), moving only the roots at its ends that join or leave it: the
 /// run of one join is mostly the run of the join before.
 function bandAround(run) {
@@ -243,7 +291,7 @@ function glideRoots(roots, start, glide) {
   const timing = { duration: glide, easing: 'ease-in-out' };
   for (const run of runs) {
     if (run === longest) {
-      const band = bandAround(run.map((item) => view.subs.get(item.id)));
+      const band = bandAround(run.map((item) => view.holders.get(item.id)));
       const moved = offset(run[0]);
       view.glide = band.animate([{ transform: cssTranslate([-moved[0], -moved[1]]) }, { transform: 'translate(0px, 0px)' }], timing);
       continue;

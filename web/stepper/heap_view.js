@@ -10,17 +10,34 @@
 // drawn by array_view.js); heapDrawing() writes a whole step's tree as
 // markup, for the printout and the SVG.
 
-import { $, escapeXml } from './base.js';
+import { $, escapeXml, setText } from './base.js';
 import { nodeOf, state, t, visits } from './model.js';
 import { nodeLabel } from './sentences.js';
 import { nodeCaption } from './caption.js';
-import { LEVEL_GAP, MARGIN, nodeHalfWidth, RADIUS, roundElement, roundMarkup, SMALL_HEAP, SMALL_SIZE, svgElement, textWidth } from './drawing.js';
+import {
+  drawingPart,
+  LEVEL_GAP,
+  MARGIN,
+  nodeHalfWidth,
+  RADIUS,
+  roundElement,
+  roundMarkup,
+  SMALL_HEAP,
+  SMALL_SIZE,
+  svgElement,
+  textWidth,
+} from './drawing.js';
 import { applyZoom } from './zoom.js';
 import { drawArray } from './array_view.js';
 
 function treeLevels(size) {
   return Math.max(1, Math.floor(Math.log2(Math.max(1, size))) + 1);
 }
+
+/// The tree is drawn in parts the browser paints each on its own
+/// (drawingPart), about this many slots, edges or nodes each: a step
+/// repaints the few parts whose marks it changes.
+const PART_SIZE = 8;
 
 /// The room between two neighbouring nodes of the tree, shape to shape.
 const HEAP_PAD = 4;
@@ -189,13 +206,19 @@ function belowMarkup(id) {
   return `<text class="${nodeCaption(id) ? 'caption' : 'small name'}" y="${RADIUS + 9}">${escapeXml(below)}</text>`;
 }
 
-/// The drawings on the page, kept between micro-steps: the tree's layers,
-/// slots, edges and node groups by id; the array's items; what is marked.
+/// The drawings on the page, kept between micro-steps: the tree's parts,
+/// slots (with each one's centre, the half width its halo is sized to and
+/// the node it was sized for), edges and node groups by id (with the place
+/// each was put at); the array's items; what is marked.
 export const heapView = {
   svg: null,
   slots: [],
+  centres: [],
+  halves: [],
+  fits: [],
   edges: [],
   nodes: new Map(),
+  at: new Map(),
   items: [],
   marked: [],
   // The shape the slots are placed in (its key), the viewBox written, and
@@ -211,14 +234,17 @@ export const heapView = {
   watch: null,
 };
 
+/// Forgets the tree's slots, edges and nodes (their drawing is gone).
+function forgetTree() {
+  Object.assign(heapView, { slots: [], centres: [], halves: [], fits: [], edges: [], nodes: new Map(), at: new Map() });
+}
+
 /// Forgets the drawings (after the page was cleared or a new record shown).
 export function resetHeapView() {
   $('heap-svg').textContent = '';
   $('heap-array').textContent = '';
   heapView.svg = null;
-  heapView.slots = [];
-  heapView.edges = [];
-  heapView.nodes = new Map();
+  forgetTree();
   heapView.items = [];
   heapView.marked = [];
   heapView.key = null;
@@ -257,10 +283,20 @@ function sizeTree(size, shape) {
   const svg = $('heap-svg');
   if (view.svg !== svg || !svg.firstChild) {
     svg.textContent = '';
-    view.layers = ['edges', 'slots', 'nodes'].map((name) => svg.appendChild(svgElement('g', { class: name })));
-    view.label = svg.appendChild(svgElement('text', { class: 'small taken-label' }));
+    // Edges under slots under nodes, each layer in parts of PART_SIZE
+    // (edges and slots by slot, nodes by id): a step repaints the parts of
+    // the slots it marks and of the nodes it marks, and what only moves
+    // repaints nothing. The heap never holds more slots than leaves.
+    const parts = Math.max(1, Math.ceil(state.data.weights.length / PART_SIZE));
+    const layer = (name) => Array.from({ length: parts }, () => drawingPart(svg, name));
+    view.edgeParts = layer('edges');
+    view.slotParts = layer('slots');
+    view.nodeParts = layer('nodes');
+    view.label = drawingPart(svg, 'taken-label').appendChild(svgElement('text', { class: 'small taken-label' }));
+    forgetTree();
     view.svg = svg;
     view.box = null;
+    view.key = null;
     // The element's width on the screen, read by an observer (never by a
     // layout read of the page's own): a new width writes the box again.
     if (!view.watchTree && typeof ResizeObserver !== 'undefined') {
@@ -274,9 +310,18 @@ function sizeTree(size, shape) {
     }
   }
   const key = `${shape.width}/${shape.height}/${shape.levels}`;
+  // A slot's halo and number stand at its centre (no transform: slots
+  // seldom move, and a transform is a layer to composite every frame).
   const placeSlot = (i) => {
     const [x, y] = slotAt(i, shape);
-    view.slots[i].setAttribute('transform', `translate(${x} ${y})`);
+    const slot = view.slots[i];
+    view.centres[i] = [x, y];
+    slot.firstChild.setAttribute('cx', x);
+    slot.firstChild.setAttribute('cy', y);
+    if (slot.lastChild !== slot.firstChild) {
+      slot.lastChild.setAttribute('x', x + (view.halves[i] || RADIUS) + 3);
+      slot.lastChild.setAttribute('y', y - RADIUS - 4);
+    }
     if (i > 0) {
       const [x1, y1] = slotAt(Math.floor((i - 1) / 2), shape);
       const line = view.edges[i - 1];
@@ -286,7 +331,12 @@ function sizeTree(size, shape) {
       line.setAttribute('y2', y);
     }
   };
-  while (view.slots.length > size) view.slots.pop().remove();
+  while (view.slots.length > size) {
+    view.slots.pop().remove();
+    view.centres.pop();
+    view.halves.pop();
+    view.fits.pop();
+  }
   while (view.edges.length > Math.max(0, size - 1)) view.edges.pop().remove();
   const shapeChanged = key !== view.key;
   view.key = key;
@@ -296,12 +346,13 @@ function sizeTree(size, shape) {
     const slot = svgElement('g', { class: 'slot', 'data-slot': i, role: 'img' });
     // The halo and the number are sized to the node in the slot (fitSlots).
     slot.appendChild(svgElement('ellipse', { class: 'halo', rx: RADIUS + 5, ry: RADIUS + 5 }));
-    if (state.data.weights.length <= SMALL_HEAP) {
-      const number = slot.appendChild(svgElement('text', { class: 'small', x: RADIUS + 3, y: -RADIUS - 4 }));
-      number.textContent = String(i);
-    }
-    view.slots.push(view.layers[1].appendChild(slot));
-    if (i > 0) view.edges.push(view.layers[0].appendChild(svgElement('line')));
+    if (state.data.weights.length <= SMALL_HEAP) slot.appendChild(svgElement('text', { class: 'small' })).textContent = String(i);
+    const part = Math.floor(i / PART_SIZE);
+    view.slots.push(view.slotParts[part].appendChild(slot));
+    view.centres.push(null);
+    view.halves.push(RADIUS);
+    view.fits.push(null);
+    if (i > 0) view.edges.push(view.edgeParts[part].appendChild(svgElement('line')));
     if (!shapeChanged) placeSlot(i);
   }
   if (shapeChanged) for (let i = 0; i < size; i++) placeSlot(i);
@@ -319,7 +370,7 @@ function treeNode(id) {
     group.appendChild(svgElement('text')).textContent = String(node.weight);
     const below = nodeBelow(id);
     if (below) group.appendChild(svgElement('text', { class: nodeCaption(id) ? 'caption' : 'small name', y: RADIUS + 9 })).textContent = below;
-    heapView.layers[2].appendChild(group);
+    heapView.nodeParts[id % heapView.nodeParts.length].appendChild(group);
     heapView.nodes.set(id, group);
   }
   return group;
@@ -330,8 +381,6 @@ function treeNode(id) {
 export function drawHeap(micro, glide) {
   const view = heapView;
   const size = micro.nodes.length;
-  const before = new Map();
-  if (glide) for (const [id, group] of view.nodes) before.set(id, group.dataset.at);
   const shape = stepShape(micro.step);
   sizeTree(size, shape);
   const width = view.key;
@@ -341,12 +390,16 @@ export function drawHeap(micro, glide) {
     if (!shown.has(id)) {
       group.remove();
       view.nodes.delete(id);
+      view.at.delete(id);
     }
   }
+  // Each node's place (data-at: its slot or "out", with the shape's key)
+  // and where it stands, kept in view.at as written.
   const put = (id, at, [x, y]) => {
     const group = treeNode(id);
-    if (group.dataset.at === at) return;
-    const was = group.getAttribute('transform');
+    const was = view.at.get(id);
+    if (was && was.at === at) return;
+    view.at.set(id, { at, x, y });
     group.dataset.at = at;
     if (!at.startsWith('out') && group.classList.contains('taken')) {
       group.classList.remove('taken', 'held');
@@ -355,25 +408,31 @@ export function drawHeap(micro, glide) {
       group.setAttribute('aria-hidden', 'true');
     }
     group.setAttribute('transform', `translate(${x} ${y})`);
-    if (glide && before.has(id) && was) {
-      const from = was.replace(/translate\(([^ ]+) ([^)]+)\)/, 'translate($1px, $2px)');
-      group.animate([{ transform: from }, { transform: `translate(${x}px, ${y}px)` }], { duration: glide, easing: 'ease-in-out' });
+    if (glide && was) {
+      group.animate([{ transform: `translate(${was.x}px, ${was.y}px)` }, { transform: `translate(${x}px, ${y}px)` }], {
+        duration: glide,
+        easing: 'ease-in-out',
+      });
     }
   };
   micro.nodes.forEach((id, i) => put(id, `${i}/${width}`, slotAt(i, shape)));
   if (micro.taken !== null) {
     put(micro.taken, `out/${width}`, takenAt(shape));
     const taken = view.nodes.get(micro.taken);
-    taken.classList.add('taken', 'held');
-    taken.removeAttribute('aria-hidden');
-    taken.setAttribute('role', 'img');
-    taken.setAttribute('aria-label', t().takenNode(nodeOf(micro.taken).weight));
+    const label = t().takenNode(nodeOf(micro.taken).weight);
+    if (taken.getAttribute('aria-label') !== label) {
+      taken.classList.add('taken', 'held');
+      taken.removeAttribute('aria-hidden');
+      taken.setAttribute('role', 'img');
+      taken.setAttribute('aria-label', label);
+    }
     const [x, y] = takenAt(shape);
-    view.label.setAttribute('x', x);
-    view.label.setAttribute('y', y + RADIUS + 9);
-    view.label.textContent = t().taken;
+    if (view.label.getAttribute('x') !== String(x)) view.label.setAttribute('x', x);
+    if (view.label.getAttribute('y') !== String(y + RADIUS + 9)) view.label.setAttribute('y', y + RADIUS + 9);
+    setText(view.label, t().taken);
   }
-  view.label.style.display = micro.taken === null ? 'none' : '';
+  const display = micro.taken === null ? 'none' : '';
+  if (view.label.style.display !== display) view.label.style.display = display;
   fitSlots(micro);
   for (const element of view.marked) {
     element.classList.remove('visited', 'lit', 'moved');
@@ -426,15 +485,16 @@ export function heapFocus(micro) {
 /// Sizes each slot's halo and places its number for the node standing in
 /// it, so that both clear a node widened for its label.
 function fitSlots(micro) {
+  const view = heapView;
   micro.nodes.forEach((id, i) => {
-    const slot = heapView.slots[i];
-    if (slot.dataset.fit === String(id)) return;
-    slot.dataset.fit = String(id);
+    if (view.fits[i] === id) return;
+    view.fits[i] = id;
     const half = nodeHalfWidth(nodeOf(id).weight, true);
-    if (slot.dataset.half === String(half)) return;
-    slot.dataset.half = String(half);
+    if (view.halves[i] === half) return;
+    view.halves[i] = half;
+    const slot = view.slots[i];
     slot.firstChild.setAttribute('rx', half + 5);
-    if (slot.lastChild !== slot.firstChild) slot.lastChild.setAttribute('x', half + 3);
+    if (slot.lastChild !== slot.firstChild) slot.lastChild.setAttribute('x', view.centres[i][0] + half + 3);
   });
 }
 
@@ -444,17 +504,20 @@ function fitSlots(micro) {
 function labelSlots(micro) {
   const view = heapView;
   // A slot's label is written again only when what it says changed: its
-  // node, its marks or the language (kept as the slot's data-said).
+  // node, its marks or the language (kept per element in saidBy).
   micro.nodes.forEach((id, i) => {
     const slot = view.slots[i];
     const marks = ['visited', 'moved'].filter((name) => slot.classList.contains(name));
     const said = `${id}/${marks.join(' ')}/${state.lang}`;
     const item = view.items[i];
-    if (slot.dataset.said === said && item.dataset.said === said) return;
+    if (saidBy.get(slot) === said && saidBy.get(item) === said) return;
     const label = nodeLabel(id, i, marks);
     for (const element of [slot, item]) {
       if (element.getAttribute('aria-label') !== label) element.setAttribute('aria-label', label);
-      element.dataset.said = said;
+      saidBy.set(element, said);
     }
   });
 }
+
+/// What each slot's and item's label was written for (labelSlots).
+const saidBy = new WeakMap();

@@ -12,7 +12,7 @@ import { go, substep } from './show.js';
 export function stop() {
   if (state.timer !== null) clearInterval(state.timer);
   state.timer = null;
-  $('play').setAttribute('aria-pressed', 'false');
+  if ($('play').getAttribute('aria-pressed') !== 'false') $('play').setAttribute('aria-pressed', 'false');
 }
 
 /// Plays micro-step by micro-step, one each tick of the speed chosen, from

@@ -9,16 +9,22 @@
 
 import { state, t } from './model.js';
 
+/// The list written and its lines by name, and the lines marked now (the
+/// current one and those enclosing it): kept so that marking a line reads
+/// nothing back from the page.
+const shown = { list: null, lines: new Map(), current: null, active: new Set() };
+
 /// Writes the lines of the language shown into the [data-pseudocode] list.
 export function writePseudocode() {
   const list = document.querySelector('[data-pseudocode]');
   list.textContent = '';
+  Object.assign(shown, { list, lines: new Map(), current: null, active: new Set() });
   for (const [line, indent, words] of t().lines) {
     const item = document.createElement('li');
     item.dataset.line = line;
     item.className = `indent-${indent}`;
     item.textContent = words;
-    list.appendChild(item);
+    shown.lines.set(line, list.appendChild(item));
   }
   state.codeLine = null;
 }
@@ -43,17 +49,23 @@ export function enclosingLines(line, kind) {
 /// Lights \p line (a data-line name), or none when null, and marks the
 /// lines enclosing it in a step of \p kind as active.
 export function markLine(line, kind = null) {
-  const list = document.querySelector('[data-pseudocode]');
-  const key = `${line}/${kind}`;
-  if (state.codeLine === key && list.querySelector('[aria-current]')) return;
-  for (const item of list.querySelectorAll('[aria-current]')) item.removeAttribute('aria-current');
-  for (const item of list.querySelectorAll('[data-active]')) item.removeAttribute('data-active');
-  state.codeLine = key;
-  if (line === null) return;
-  const item = list.querySelector(`[data-line="${line}"]`);
-  if (item) item.setAttribute('aria-current', 'step');
-  for (const name of enclosingLines(line, kind)) {
-    const outer = list.querySelector(`[data-line="${name}"]`);
-    if (outer) outer.setAttribute('data-active', '');
+  if (!shown.list || !shown.list.isConnected) {
+    // A list this page did not write (or not yet): read it once.
+    const list = document.querySelector('[data-pseudocode]');
+    const lines = new Map([...list.children].map((item) => [item.dataset.line, item]));
+    const active = new Set(list.querySelectorAll('[data-active]'));
+    Object.assign(shown, { list, lines, current: list.querySelector('[aria-current]'), active });
   }
+  const key = `${line}/${kind}`;
+  if (state.codeLine === key && shown.current) return;
+  state.codeLine = key;
+  // Only the lines whose marks change are touched.
+  const current = line === null ? null : shown.lines.get(line) || null;
+  const active = new Set(enclosingLines(line, kind).map((name) => shown.lines.get(name)).filter(Boolean));
+  if (shown.current && shown.current !== current) shown.current.removeAttribute('aria-current');
+  for (const item of shown.active) if (!active.has(item)) item.removeAttribute('data-active');
+  if (current && current !== shown.current) current.setAttribute('aria-current', 'step');
+  for (const item of active) if (!shown.active.has(item)) item.setAttribute('data-active', '');
+  shown.current = current;
+  shown.active = active;
 }

@@ -6,7 +6,7 @@
 // micro-step before the step's end; replaced in the history, not added to
 // it, and written once a run of steps pauses: flushFragment).
 
-import { $ } from './base.js';
+import { $, setHidden, setText } from './base.js';
 import { state, t } from './model.js';
 import { microSentence, sentence } from './sentences.js';
 import { markLine, writePseudocode } from './pseudocode.js';
@@ -22,8 +22,10 @@ export const PAGE_DRAWING_LIMIT = 100;
 
 /// How long a glide lasts at the speed chosen (320 ms at 1×), or 0 when the
 /// reader asked for reduced motion.
+let reducedMotion = null;
 function glideTime() {
-  if (window.matchMedia('(prefers-reduced-motion: reduce)').matches) return 0;
+  if (!reducedMotion) reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+  if (reducedMotion.matches) return 0;
   return Math.round(Number($('speed').value) * 0.4);
 }
 
@@ -51,18 +53,18 @@ export function go(k, j = Infinity, glide = false) {
   // until its last micro-step, of the step before. The action line tells of
   // the micro-step.
   const told = complete ? state.step : state.step - 1;
-  $('trace-line').textContent = told >= 0 ? data.steps[told].line || '' : '';
+  setText($('trace-line'), told >= 0 ? data.steps[told].line || '' : '');
   $('trace-line').parentNode.classList.toggle('pending', !complete);
   // A sentence of the step before is marked stale (data-stale) and dimmed
   // like the console line; the load's first micro-steps have none yet.
   const said = told >= 0 ? sentence(told) : '';
-  if ($('sentence').textContent !== said) $('sentence').textContent = said;
+  setText($('sentence'), said);
   $('sentence').classList.toggle('pending', !complete);
   $('sentence').toggleAttribute('data-stale', !complete && said !== '');
-  $('action').textContent = microSentence(micro);
+  setText($('action'), microSentence(micro));
   const n = data.weights.length;
   const scale = (n * Math.log2(Math.max(1, n))).toFixed(1);
-  $('tally').textContent = t().tally(micro.compares, micro.moves, micro.totalCompares, micro.totalMoves, n, scale);
+  setText($('tally'), t().tally(micro.compares, micro.moves, micro.totalCompares, micro.totalMoves, n, scale));
   markLine(micro.line, step.kind);
   drawHeap(micro, time);
   if (stepBefore !== state.step || !forestView.svg) drawForest(state.step, time);
@@ -72,13 +74,14 @@ export function go(k, j = Infinity, glide = false) {
   applyZoom({ 'heap-svg': heapFocus(micro), 'forest-svg': forestFocus(state.step) });
   state.shownStep = state.step;
   const slider = $('slider');
-  slider.max = String(count - 1);
-  slider.value = String(state.step);
-  $('counter').textContent = t().counter(state.step, count);
-  $('subcounter').textContent = t().action(state.sub, list.length);
-  slider.setAttribute('aria-valuetext', $('counter').textContent);
+  if (slider.max !== String(count - 1)) slider.max = String(count - 1);
+  if (slider.value !== String(state.step)) slider.value = String(state.step);
+  const counter = t().counter(state.step, count);
+  setText($('counter'), counter);
+  setText($('subcounter'), t().action(state.sub, list.length));
+  if (slider.getAttribute('aria-valuetext') !== counter) slider.setAttribute('aria-valuetext', counter);
   const finished = state.step === count - 1 && data.tree.root !== null;
-  $('result').hidden = !finished;
+  setHidden($('result'), !finished);
   if (finished && stepBefore !== state.step) showCodes();
   if (stepBefore !== state.step) showText(finished);
   writeFragment();

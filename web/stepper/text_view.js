@@ -7,7 +7,7 @@
 // drawing (classes on forestView.nodes) and writing each symbol when a leaf is
 // reached.
 
-import { $, escapeXml } from './base.js';
+import { $, escapeXml, setHidden } from './base.js';
 import { nodeOf, state, t } from './model.js';
 import { shortName } from './caption.js';
 import { forestView } from './forest_view.js';
@@ -63,9 +63,9 @@ export function showText(finished) {
   const data = state.data;
   const section = $('text-view');
   const text = data && data.text;
-  section.hidden = !finished || !text;
+  setHidden(section, !finished || !text);
   placeDecodePanel(!section.hidden && !data.stepsLeftOut);
-  $('decode-walk').hidden = section.hidden || !data.stepsLeftOut;
+  setHidden($('decode-walk'), section.hidden || !data.stepsLeftOut);
   if (section.hidden) {
     unmarkDecode();
     return;
