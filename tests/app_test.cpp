@@ -10,8 +10,8 @@
 #include "app/decode_output.h"
 #include "app/encode_output.h"
 #include "app/text_input.h"
-#include "run_process.h"
 #include "text_util.h"
+#include "trace_process.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -39,16 +39,6 @@
 
 namespace {
 
-/// What huffman-trace says of a folder given as a file: POSIX opens it and
-/// fails to read, the Windows C library refuses to open it.
-std::string FolderMessage(const std::string& path) {
-#ifdef _WIN32
-  return "cannot open '" + path + "': " + std::strerror(EACCES);
-#else
-  return "cannot read '" + path + "': " + std::strerror(EISDIR);
-#endif
-}
-
 /// The error of opening a missing file whose name holds control characters:
 /// POSIX finds no such file, Windows refuses the name itself.
 #ifdef _WIN32
@@ -66,17 +56,11 @@ std::string GoldenInUtf8() {
   return ReplaceAll(ReplaceAll(Golden(), GbkRemoval, "GetMinNode()后得到的堆："), GbkInsertion, "插入父节点之后的堆：");
 }
 
-ProcessResult Trace(std::vector<std::string> args, const std::vector<std::string>& env = {},
-                    StdoutKind kind = StdoutKind::Captured) {
-  args.insert(args.begin(), HUFFMAN_TRACE_BIN);
-  return RunProcess(args, kind, env);
-}
-
 /// Expects huffman-trace to refuse \p args: exit status 2, nothing on
 /// stdout, and "huffman-trace: MESSAGE" as the one line on stderr.
 void ExpectRefused(const std::vector<std::string>& args, const std::string& message) {
   SCOPED_TRACE(message);
-  const ProcessResult run = Trace(args);
+  const ProcessResult run = RunHuffmanTrace(args);
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "huffman-trace: " + message + "\n");
@@ -216,7 +200,7 @@ TEST(HuffmanTrace, GoodRuns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const ProcessResult run = Trace(c.args, c.env);
+    const ProcessResult run = RunHuffmanTrace(c.args, StdoutKind::Captured, c.env);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
     switch (c.match) {
@@ -288,10 +272,10 @@ TEST(HuffmanTrace, JsonStepsAreTheConsoleTraceStepByStep) {
     SCOPED_TRACE(weights.size());
     std::vector<std::string> args = {"--json"};
     args.insert(args.end(), weights.begin(), weights.end());
-    const ProcessResult json = Trace(args);
+    const ProcessResult json = RunHuffmanTrace(args);
     ASSERT_EQ(json.exitCode, 0);
     args[0] = "--encoding=utf-8";
-    const ProcessResult trace = Trace(args);
+    const ProcessResult trace = RunHuffmanTrace(args);
     const nlohmann::json doc = nlohmann::json::parse(json.out);
     ASSERT_EQ(doc["steps"].size(), 3 * (weights.size() - 1) + 1);
     EXPECT_EQ(doc["steps"][0]["kind"], "load");
@@ -317,7 +301,7 @@ TEST(HuffmanTrace, JsonStepsAreTheConsoleTraceStepByStep) {
 }
 
 TEST(HuffmanTrace, HtmlIsOnePageThatAsksForNothing) {
-  const ProcessResult run = Trace({"--html", "5", "2"});
+  const ProcessResult run = RunHuffmanTrace({"--html", "5", "2"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out.rfind("<!DOCTYPE html>\n<html lang=\"en\" data-steps=\"4\">", 0), 0U);
   EXPECT_NE(run.out.find("<meta charset=\"utf-8\">"), std::string::npos);
@@ -337,7 +321,7 @@ TEST(HuffmanTrace, HtmlIsOnePageThatAsksForNothing) {
 TEST(HuffmanTrace, AFailedWriteIsReportedWithStatusOne) {
   for (const std::vector<std::string>& args :
        {Numbers(0, 7), {"--dot", "1", "2"}, {"--json", "1", "2"}, {"--html", "1", "2"}, {"--help"}}) {
-    const ProcessResult run = Trace(args, {}, StdoutKind::DevFull);
+    const ProcessResult run = RunHuffmanTrace(args, StdoutKind::DevFull);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "huffman-trace: cannot write to standard output\n");
   }
@@ -347,7 +331,7 @@ TEST(HuffmanTrace, AClosedPipeEndsItQuietly) {
   // A filter's reader that has gone ends it by SIGPIPE at once, with no
   // message; Windows has no such signal, and the failed write gives status 1.
   for (const std::vector<std::string>& args : {Numbers(0, 7), {"--text", "abracadabra", "--encode"}}) {
-    const ProcessResult run = Trace(args, {}, StdoutKind::BrokenPipe);
+    const ProcessResult run = RunHuffmanTrace(args, StdoutKind::BrokenPipe);
 #ifdef _WIN32
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "huffman-trace: cannot write to standard output\n");
@@ -603,14 +587,14 @@ TEST(HuffmanTraceText, CodesATextSymbolBySymbol) {
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find(c.part), std::string::npos) << run.out << run.err;
   }
-  const nlohmann::json doc = nlohmann::json::parse(Trace({"--json", "--text", "ab b"}).out);
+  const nlohmann::json doc = nlohmann::json::parse(RunHuffmanTrace({"--json", "--text", "ab b"}).out);
   EXPECT_EQ(doc["symbols"], nlohmann::json::parse(R"(["U+0020", "a", "b"])"));
   // The combined space+a climbs past the leaf b on insertion, so b is the right
   // child; canonically, the one code of length 1 is 0.
   EXPECT_EQ(doc["codes"][2],
             nlohmann::json::parse(
                 R"({"weight": 2, "position": 2, "code": "1", "length": 1, "canonical": "0", "symbol": "b"})"));
-  EXPECT_EQ(Trace({"--text", "aaaa", "--json"}).out.find("\"code\": \"0\"") != std::string::npos, true);
+  EXPECT_EQ(RunHuffmanTrace({"--text", "aaaa", "--json"}).out.find("\"code\": \"0\"") != std::string::npos, true);
 }
 
 /// The totals lines of huffman-trace --text, written from the numbers of a
@@ -677,7 +661,7 @@ TEST(HuffmanTraceText, TheRecordHoldsTheTextsHeadAndTheTotalsOfTheCommandLine) {
     EXPECT_NE(page.out.find("\"text\":" + text.dump()), std::string::npos);
   }
   // A record of weights has no text.
-  EXPECT_FALSE(nlohmann::json::parse(Trace({"--json", "1", "2"}).out).contains("text"));
+  EXPECT_FALSE(nlohmann::json::parse(RunHuffmanTrace({"--json", "1", "2"}).out).contains("text"));
 }
 
 TEST(HuffmanTraceText, EncodingNotesASourceThatChangedSinceItWasCounted) {
@@ -918,7 +902,7 @@ struct Drawing {
 Drawing Render(const std::vector<std::string>& weights) {
   std::vector<std::string> args = {"--dot"};
   args.insert(args.end(), weights.begin(), weights.end());
-  const ProcessResult graph = Trace(args);
+  const ProcessResult graph = RunHuffmanTrace(args);
   EXPECT_EQ(graph.exitCode, 0);
   const ScratchFile file(graph.out);
   const ProcessResult plain = RunProcess({DOT_BIN, "-Tplain", file.path});
