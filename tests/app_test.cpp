@@ -10,6 +10,8 @@
 #include "app/decode_output.h"
 #include "app/encode_output.h"
 #include "app/text_input.h"
+#include "check/gbk_text.h"
+#include "heap/text_output.h"
 #include "text_util.h"
 #include "trace_process.h"
 
@@ -262,6 +264,58 @@ TEST(HuffmanTrace, CheckReadsTheWrittenTraceFromStandardInput) {
     EXPECT_EQ(run.exitCode, c.status);
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, c.err);
+  }
+}
+
+TEST(HuffmanTrace, ACheckedFileThatCannotBeOpenedOrReadIsNamedInTheCheckLanguage) {
+  // The written trace (--check) and the text of the weights (--file, with
+  // --check or --check-text): a missing file cannot be opened, a folder or a
+  // closed standard input cannot be read. The system's reason stays as it is.
+  const ScratchFolder folder;
+  const std::string missing = folder.path + "/none.txt";
+  const std::string noSuchFile = std::strerror(ENOENT);
+  const std::string badDescriptor = std::strerror(EBADF);
+  struct Case {
+    std::vector<std::string> args;  // after --language LANGUAGE
+    bool stdinClosed;
+    std::string english;
+    std::string chinese;
+  };
+  const Case cases[] = {
+      {{"--check", missing, "1", "2"},
+       false,
+       "cannot open " + Quoted(missing) + ": " + noSuchFile,
+       "无法打开 " + Quoted(missing) + "：" + noSuchFile},
+      {{"--check", folder.path, "1", "2"}, false, FolderMessage(folder.path), FolderMessage(folder.path, true)},
+      {{"--check", "-", "1", "2"},
+       true,
+       "cannot read standard input: " + badDescriptor,
+       "无法读取标准输入：" + badDescriptor},
+      {{"--check-text", "1", "--file", missing},
+       false,
+       "cannot open " + Quoted(missing) + ": " + noSuchFile,
+       "无法打开 " + Quoted(missing) + "：" + noSuchFile},
+      {{"--check", missing, "--file", folder.path},
+       false,
+       FolderMessage(folder.path),
+       FolderMessage(folder.path, true)},
+      {{"--check-text", "1", "--file", "-"},
+       true,
+       "cannot read standard input: " + badDescriptor,
+       "无法读取标准输入：" + badDescriptor},
+  };
+  for (const Case& c : cases) {
+    for (const bool chinese : {false, true}) {
+      std::vector<std::string> args = {"--language", chinese ? "zh" : "en"};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      SCOPED_TRACE(Join(args) + (c.stdinClosed ? " <&-" : ""));
+      const ProcessResult run = RunHuffmanTrace(args, StdoutKind::Captured, {}, c.stdinClosed ? "" : "/dev/null");
+      const std::string& message = chinese ? c.chinese : c.english;
+      EXPECT_EQ(run.exitCode, 2);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "huffman-trace: " + message + "\n");
+      EXPECT_TRUE(GbkWritable(message)) << "every character the check writes has a GBK form";
+    }
   }
 }
 

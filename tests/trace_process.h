@@ -26,13 +26,14 @@ inline ProcessResult RunHuffmanTrace(std::vector<std::string> args, StdoutKind k
   return RunProcess(args, kind, env, stdinPath);
 }
 
-/// What huffman-trace says of a folder given as a file: POSIX opens it and
+/// What huffman-trace says of a folder given as a file, in Chinese with
+/// \p chinese (as a check says it under --language zh): POSIX opens it and
 /// fails to read, the Windows C library refuses to open it. O(1).
-inline std::string FolderMessage(const std::string& path) {
+inline std::string FolderMessage(const std::string& path, bool chinese = false) {
 #ifdef _WIN32
-  return "cannot open '" + path + "': " + std::strerror(EACCES);
+  return (chinese ? "无法打开 '" + path + "'：" : "cannot open '" + path + "': ") + std::strerror(EACCES);
 #else
-  return "cannot read '" + path + "': " + std::strerror(EISDIR);
+  return (chinese ? "无法读取 '" + path + "'：" : "cannot read '" + path + "': ") + std::strerror(EISDIR);
 #endif
 }
 
