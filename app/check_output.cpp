@@ -14,6 +14,7 @@
 #include "heap/text_output.h"
 #include "steps/step_record.h"
 
+#include <cstring>
 #include <variant>
 
 namespace {
@@ -40,6 +41,9 @@ std::string ReadTrace(const TraceOptions& options, std::string& text, std::strin
       false);
   if (error.empty() && tooLong) {
     error = zh ? name + "中的轨迹超过 1 MiB" : "the trace in " + name + " is longer than 1 MiB";
+  }
+  if (std::string chinese = zh ? ChineseInputError(source.Failure(), path) : ""; !chinese.empty()) {
+    error = std::move(chinese);
   }
   return error;
 }
@@ -89,6 +93,19 @@ std::string CheckJson(const TraceCheck& check, const std::string& message) {
 }
 
 }  // namespace
+
+std::string ChineseInputError(const InputFailure& failure, const std::string& path) {
+  const char* verb = nullptr;
+  if (failure.step == InputFailure::Step::Open) {
+    verb = "无法打开";
+  } else if (failure.step == InputFailure::Step::Read) {
+    verb = "无法读取";
+  } else {
+    return "";
+  }
+  // A quoted path stands a space apart from the words before it.
+  return verb + (path == "-" ? std::string("标准输入") : " " + Quoted(path)) + "：" + std::strerror(failure.error);
+}
 
 CheckOutcome WriteTraceCheck(std::ostream& out, const TraceOptions& options, const std::vector<int>& weights,
                              LabelEncoding encoding) {

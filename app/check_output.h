@@ -8,6 +8,7 @@
 #ifndef HUFFMAN_APP_CHECK_OUTPUT_H
 #define HUFFMAN_APP_CHECK_OUTPUT_H
 
+#include "app/text_input.h"
 #include "app/trace_options.h"
 
 #include <cstddef>
@@ -35,5 +36,11 @@ struct CheckOutcome {
 /// error (in the same language), and nothing is written. O(trace + n^2).
 CheckOutcome WriteTraceCheck(std::ostream& out, const TraceOptions& options, const std::vector<int>& weights,
                              LabelEncoding encoding);
+
+/// The error of a file at \p path ("-" standard input) that a check could not
+/// open or read, for --language zh: "无法打开 'PATH'：REASON", "无法读取
+/// 'PATH'：REASON" or "无法读取标准输入：REASON", REASON the system's words for
+/// \p failure's error; an empty string when \p failure is neither. O(1).
+std::string ChineseInputError(const InputFailure& failure, const std::string& path);
 
 #endif  // HUFFMAN_APP_CHECK_OUTPUT_H

@@ -25,6 +25,29 @@ bool SameCounts(const std::vector<SymbolCount>& a, const std::vector<SymbolCount
   });
 }
 
+/// "cannot VERB NAME: REASON", REASON the C library's words for \p error.
+std::string Cannot(const char* verb, const std::string& name, int error) {
+  return std::string("cannot ") + verb + " " + name + ": " + std::strerror(error);
+}
+
+/// Opens \p path as OpenInput does; false with the C library's error in
+/// \p error when it cannot.
+bool OpenFile(const std::string& path, OwnedFile& opened, std::FILE*& in, int& error) {
+  if (path == "-") {
+    std::clearerr(stdin);
+    in = stdin;
+    return true;
+  }
+  errno = 0;
+  opened.reset(std::fopen(path.c_str(), "rb"));
+  if (!opened) {
+    error = errno;
+    return false;
+  }
+  in = opened.get();
+  return true;
+}
+
 }  // namespace
 
 TextSource TextSource::Literal(std::string_view text) {
@@ -46,18 +69,8 @@ TextSource TextSource::File(std::string path) {
 }
 
 std::string OpenInput(const std::string& path, const std::string& name, OwnedFile& opened, std::FILE*& in) {
-  if (path == "-") {
-    std::clearerr(stdin);
-    in = stdin;
-    return "";
-  }
-  errno = 0;
-  opened.reset(std::fopen(path.c_str(), "rb"));
-  if (!opened) {
-    return "cannot open " + name + ": " + std::strerror(errno);
-  }
-  in = opened.get();
-  return "";
+  int error = 0;
+  return OpenFile(path, opened, in, error) ? "" : Cannot("open", name, error);
 }
 
 std::string TextSource::Name() const {
@@ -67,14 +80,18 @@ std::string TextSource::Name() const {
   return path == "-" ? "standard input" : Quoted(path);
 }
 
-std::string TextSource::ReadFile(std::FILE* file, const std::function<bool(std::string_view)>& sink,
-                                 std::FILE* copy) const {
+std::string TextSource::Fail(InputFailure::Step step, int error) {
+  failure = {step, error};
+  return Cannot(step == InputFailure::Step::Open ? "open" : "read", Name(), error);
+}
+
+std::string TextSource::ReadFile(std::FILE* file, const std::function<bool(std::string_view)>& sink, std::FILE* copy) {
   std::unique_ptr<char[]> block(new char[BlockSize]);
   for (;;) {
     const std::size_t got = std::fread(block.get(), 1, BlockSize, file);
     if (got > 0) {
       if (copy != nullptr && std::fwrite(block.get(), 1, got, copy) != got) {
-        return "cannot copy " + Name() + ": " + std::strerror(errno);
+        return Cannot("copy", Name(), errno);
       }
       if (!sink(std::string_view(block.get(), got))) {
         return "";
@@ -82,11 +99,11 @@ std::string TextSource::ReadFile(std::FILE* file, const std::function<bool(std::
     }
     if (got < BlockSize) {
       if (std::ferror(file) != 0) {
-        return "cannot read " + Name() + ": " + std::strerror(errno);
+        return Fail(InputFailure::Step::Read, errno);
       }
       // The copy's last block reaches the file now, or its failure shows.
       if (copy != nullptr && std::fflush(copy) != 0) {
-        return "cannot copy " + Name() + ": " + std::strerror(errno);
+        return Cannot("copy", Name(), errno);
       }
       return "";
     }
@@ -94,6 +111,7 @@ std::string TextSource::ReadFile(std::FILE* file, const std::function<bool(std::
 }
 
 std::string TextSource::Pass(const std::function<bool(std::string_view)>& sink, bool again) {
+  failure = {};
   if (path.empty() && !blocks.empty()) {
     for (const std::string_view block : blocks) {
       if (!sink(block)) {
@@ -112,8 +130,8 @@ std::string TextSource::Pass(const std::function<bool(std::string_view)>& sink, 
   }
   OwnedFile opened;
   std::FILE* in = nullptr;
-  if (std::string error = OpenInput(path, Name(), opened, in); !error.empty()) {
-    return error;
+  if (int error = 0; !OpenFile(path, opened, in, error)) {
+    return Fail(InputFailure::Step::Open, error);
   }
   if (!again) {
     return ReadFile(in, sink, nullptr);

@@ -27,6 +27,14 @@
 /// being \p name, or an empty string. O(1).
 std::string OpenInput(const std::string& path, const std::string& name, OwnedFile& opened, std::FILE*& in);
 
+/// Why a file could not be opened or read, with the C library's error number
+/// (errno) then: what a caller needs to word the error its own way.
+struct InputFailure {
+  enum class Step { None, Open, Read };
+  Step step = Step::None;  ///< None: no such failure
+  int error = 0;
+};
+
 /// A text to read block by block.
 class TextSource {
 public:
@@ -52,13 +60,22 @@ public:
   /// text". O(1).
   [[nodiscard]] std::string Name() const;
 
+  /// The failure behind the error of the last Pass: the step that failed to
+  /// open or read the text, or Step::None when there was none (no error, or
+  /// one of another kind, such as a failed copy). O(1).
+  [[nodiscard]] InputFailure Failure() const { return failure; }
+
 private:
-  std::string ReadFile(std::FILE* file, const std::function<bool(std::string_view)>& sink, std::FILE* copy) const;
+  std::string ReadFile(std::FILE* file, const std::function<bool(std::string_view)>& sink, std::FILE* copy);
+  /// Records \p step (Open or Read) and \p error as the failure and returns
+  /// its message, "cannot open NAME: REASON" or "cannot read NAME: REASON".
+  std::string Fail(InputFailure::Step step, int error);
 
   std::string_view literal;
   std::vector<std::string_view> blocks;  // a literal's blocks, when it is given in several
   std::string path;                      // empty for a literal
   OwnedFile kept;                        // what the next pass reads: the regular file, or the copy
+  InputFailure failure;                  // the last Pass's
 };
 
 /// A counted text: its symbols in ascending order with their counts, and

@@ -24,6 +24,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 #ifndef HUFFMAN_VERSION
@@ -151,6 +152,18 @@ JobResult RunRecord(const TraceOptions& options, std::ostream& out, std::ostream
   return {};
 }
 
+/// \p error, the error of reading the text of \p source; under --language zh
+/// a file that cannot be opened or read is said in Chinese, as the trace's
+/// is. O(1).
+std::string TextError(const TraceOptions& options, const TextSource& source, std::string error) {
+  if (options.chinese && options.file) {
+    if (std::string chinese = ChineseInputError(source.Failure(), std::string(*options.file)); !chinese.empty()) {
+      return chinese;
+    }
+  }
+  return error;
+}
+
 /// Reads the text if there is one, checks its counts and writes the output;
 /// notes on \p err what a big build leaves out.
 JobResult RunJob(const TraceOptions& given, std::ostream& out, std::ostream& err, LabelEncoding encoding,
@@ -179,7 +192,7 @@ JobResult RunJob(const TraceOptions& given, std::ostream& out, std::ostream& err
     // Only a checked trace needs a heap of at most MaxTraceWeights.
     const std::size_t maxSymbols = options.output == TraceOutput::Check ? MaxTraceWeights : MaxDistinctSymbols;
     if (std::string error = LoadText(*source, unit, options.encode, maxSymbols, text); !error.empty()) {
-      return {error};
+      return {TextError(options, *source, std::move(error))};
     }
     if (const auto error = CheckMergeSums(text.weights)) {
       return {error->message};

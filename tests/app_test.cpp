@@ -10,8 +10,10 @@
 #include "app/decode_output.h"
 #include "app/encode_output.h"
 #include "app/text_input.h"
-#include "run_process.h"
+#include "check/gbk_text.h"
+#include "heap/text_output.h"
 #include "text_util.h"
+#include "trace_process.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -39,16 +41,6 @@
 
 namespace {
 
-/// What huffman-trace says of a folder given as a file: POSIX opens it and
-/// fails to read, the Windows C library refuses to open it.
-std::string FolderMessage(const std::string& path) {
-#ifdef _WIN32
-  return "cannot open '" + path + "': " + std::strerror(EACCES);
-#else
-  return "cannot read '" + path + "': " + std::strerror(EISDIR);
-#endif
-}
-
 /// The error of opening a missing file whose name holds control characters:
 /// POSIX finds no such file, Windows refuses the name itself.
 #ifdef _WIN32
@@ -66,17 +58,11 @@ std::string GoldenInUtf8() {
   return ReplaceAll(ReplaceAll(Golden(), GbkRemoval, "GetMinNode()后得到的堆："), GbkInsertion, "插入父节点之后的堆：");
 }
 
-ProcessResult Trace(std::vector<std::string> args, const std::vector<std::string>& env = {},
-                    StdoutKind kind = StdoutKind::Captured) {
-  args.insert(args.begin(), HUFFMAN_TRACE_BIN);
-  return RunProcess(args, kind, env);
-}
-
 /// Expects huffman-trace to refuse \p args: exit status 2, nothing on
 /// stdout, and "huffman-trace: MESSAGE" as the one line on stderr.
 void ExpectRefused(const std::vector<std::string>& args, const std::string& message) {
   SCOPED_TRACE(message);
-  const ProcessResult run = Trace(args);
+  const ProcessResult run = RunHuffmanTrace(args);
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "huffman-trace: " + message + "\n");
@@ -216,7 +202,7 @@ TEST(HuffmanTrace, GoodRuns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const ProcessResult run = Trace(c.args, c.env);
+    const ProcessResult run = RunHuffmanTrace(c.args, StdoutKind::Captured, c.env);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
     switch (c.match) {
@@ -281,6 +267,58 @@ TEST(HuffmanTrace, CheckReadsTheWrittenTraceFromStandardInput) {
   }
 }
 
+TEST(HuffmanTrace, ACheckedFileThatCannotBeOpenedOrReadIsNamedInTheCheckLanguage) {
+  // The written trace (--check) and the text of the weights (--file, with
+  // --check or --check-text): a missing file cannot be opened, a folder or a
+  // closed standard input cannot be read. The system's reason stays as it is.
+  const ScratchFolder folder;
+  const std::string missing = folder.path + "/none.txt";
+  const std::string noSuchFile = std::strerror(ENOENT);
+  const std::string badDescriptor = std::strerror(EBADF);
+  struct Case {
+    std::vector<std::string> args;  // after --language LANGUAGE
+    bool stdinClosed;
+    std::string english;
+    std::string chinese;
+  };
+  const Case cases[] = {
+      {{"--check", missing, "1", "2"},
+       false,
+       "cannot open " + Quoted(missing) + ": " + noSuchFile,
+       "无法打开 " + Quoted(missing) + "：" + noSuchFile},
+      {{"--check", folder.path, "1", "2"}, false, FolderMessage(folder.path), FolderMessage(folder.path, true)},
+      {{"--check", "-", "1", "2"},
+       true,
+       "cannot read standard input: " + badDescriptor,
+       "无法读取标准输入：" + badDescriptor},
+      {{"--check-text", "1", "--file", missing},
+       false,
+       "cannot open " + Quoted(missing) + ": " + noSuchFile,
+       "无法打开 " + Quoted(missing) + "：" + noSuchFile},
+      {{"--check", missing, "--file", folder.path},
+       false,
+       FolderMessage(folder.path),
+       FolderMessage(folder.path, true)},
+      {{"--check-text", "1", "--file", "-"},
+       true,
+       "cannot read standard input: " + badDescriptor,
+       "无法读取标准输入：" + badDescriptor},
+  };
+  for (const Case& c : cases) {
+    for (const bool chinese : {false, true}) {
+      std::vector<std::string> args = {"--language", chinese ? "zh" : "en"};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      SCOPED_TRACE(Join(args) + (c.stdinClosed ? " <&-" : ""));
+      const ProcessResult run = RunHuffmanTrace(args, StdoutKind::Captured, {}, c.stdinClosed ? "" : "/dev/null");
+      const std::string& message = chinese ? c.chinese : c.english;
+      EXPECT_EQ(run.exitCode, 2);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "huffman-trace: " + message + "\n");
+      EXPECT_TRUE(GbkWritable(message)) << "every character the check writes has a GBK form";
+    }
+  }
+}
+
 TEST(HuffmanTrace, JsonStepsAreTheConsoleTraceStepByStep) {
   const std::vector<std::vector<std::string>> lists = {
       {"5", "2"}, {"0", "0", "0", "1"}, {"1", "1", "1", "1", "2"}, {"-3", "4", "-1"}, Numbers(-20, 100)};
@@ -288,10 +326,10 @@ TEST(HuffmanTrace, JsonStepsAreTheConsoleTraceStepByStep) {
     SCOPED_TRACE(weights.size());
     std::vector<std::string> args = {"--json"};
     args.insert(args.end(), weights.begin(), weights.end());
-    const ProcessResult json = Trace(args);
+    const ProcessResult json = RunHuffmanTrace(args);
     ASSERT_EQ(json.exitCode, 0);
     args[0] = "--encoding=utf-8";
-    const ProcessResult trace = Trace(args);
+    const ProcessResult trace = RunHuffmanTrace(args);
     const nlohmann::json doc = nlohmann::json::parse(json.out);
     ASSERT_EQ(doc["steps"].size(), 3 * (weights.size() - 1) + 1);
     EXPECT_EQ(doc["steps"][0]["kind"], "load");
@@ -317,7 +355,7 @@ TEST(HuffmanTrace, JsonStepsAreTheConsoleTraceStepByStep) {
 }
 
 TEST(HuffmanTrace, HtmlIsOnePageThatAsksForNothing) {
-  const ProcessResult run = Trace({"--html", "5", "2"});
+  const ProcessResult run = RunHuffmanTrace({"--html", "5", "2"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out.rfind("<!DOCTYPE html>\n<html lang=\"en\" data-steps=\"4\">", 0), 0U);
   EXPECT_NE(run.out.find("<meta charset=\"utf-8\">"), std::string::npos);
@@ -337,7 +375,7 @@ TEST(HuffmanTrace, HtmlIsOnePageThatAsksForNothing) {
 TEST(HuffmanTrace, AFailedWriteIsReportedWithStatusOne) {
   for (const std::vector<std::string>& args :
        {Numbers(0, 7), {"--dot", "1", "2"}, {"--json", "1", "2"}, {"--html", "1", "2"}, {"--help"}}) {
-    const ProcessResult run = Trace(args, {}, StdoutKind::DevFull);
+    const ProcessResult run = RunHuffmanTrace(args, StdoutKind::DevFull);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "huffman-trace: cannot write to standard output\n");
   }
@@ -347,7 +385,7 @@ TEST(HuffmanTrace, AClosedPipeEndsItQuietly) {
   // A filter's reader that has gone ends it by SIGPIPE at once, with no
   // message; Windows has no such signal, and the failed write gives status 1.
   for (const std::vector<std::string>& args : {Numbers(0, 7), {"--text", "abracadabra", "--encode"}}) {
-    const ProcessResult run = Trace(args, {}, StdoutKind::BrokenPipe);
+    const ProcessResult run = RunHuffmanTrace(args, StdoutKind::BrokenPipe);
 #ifdef _WIN32
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "huffman-trace: cannot write to standard output\n");
@@ -603,14 +641,14 @@ TEST(HuffmanTraceText, CodesATextSymbolBySymbol) {
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find(c.part), std::string::npos) << run.out << run.err;
   }
-  const nlohmann::json doc = nlohmann::json::parse(Trace({"--json", "--text", "ab b"}).out);
+  const nlohmann::json doc = nlohmann::json::parse(RunHuffmanTrace({"--json", "--text", "ab b"}).out);
   EXPECT_EQ(doc["symbols"], nlohmann::json::parse(R"(["U+0020", "a", "b"])"));
   // The combined space+a climbs past the leaf b on insertion, so b is the right
   // child; canonically, the one code of length 1 is 0.
   EXPECT_EQ(doc["codes"][2],
             nlohmann::json::parse(
                 R"({"weight": 2, "position": 2, "code": "1", "length": 1, "canonical": "0", "symbol": "b"})"));
-  EXPECT_EQ(Trace({"--text", "aaaa", "--json"}).out.find("\"code\": \"0\"") != std::string::npos, true);
+  EXPECT_EQ(RunHuffmanTrace({"--text", "aaaa", "--json"}).out.find("\"code\": \"0\"") != std::string::npos, true);
 }
 
 /// The totals lines of huffman-trace --text, written from the numbers of a
@@ -677,7 +715,7 @@ TEST(HuffmanTraceText, TheRecordHoldsTheTextsHeadAndTheTotalsOfTheCommandLine) {
     EXPECT_NE(page.out.find("\"text\":" + text.dump()), std::string::npos);
   }
   // A record of weights has no text.
-  EXPECT_FALSE(nlohmann::json::parse(Trace({"--json", "1", "2"}).out).contains("text"));
+  EXPECT_FALSE(nlohmann::json::parse(RunHuffmanTrace({"--json", "1", "2"}).out).contains("text"));
 }
 
 TEST(HuffmanTraceText, EncodingNotesASourceThatChangedSinceItWasCounted) {
@@ -918,7 +956,7 @@ struct Drawing {
 Drawing Render(const std::vector<std::string>& weights) {
   std::vector<std::string> args = {"--dot"};
   args.insert(args.end(), weights.begin(), weights.end());
-  const ProcessResult graph = Trace(args);
+  const ProcessResult graph = RunHuffmanTrace(args);
   EXPECT_EQ(graph.exitCode, 0);
   const ScratchFile file(graph.out);
   const ProcessResult plain = RunProcess({DOT_BIN, "-Tplain", file.path});

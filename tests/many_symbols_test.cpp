@@ -8,8 +8,8 @@
 ///
 //===----------------------------------------------------------------------===//
 #include "heap/minheap.h"
-#include "run_process.h"
 #include "text_util.h"
+#include "trace_process.h"
 #include "tree/huffman_builder.h"
 #include "tree/tree_views.h"
 
@@ -145,11 +145,6 @@ TEST(CanonicalLeafCodes, FollowFromTheLengthsAlone) {
 
 #ifndef __EMSCRIPTEN__
 
-ProcessResult Trace(std::vector<std::string> args, const std::string& stdinPath = "/dev/null") {
-  args.insert(args.begin(), HUFFMAN_TRACE_BIN);
-  return RunProcess(args, StdoutKind::Captured, {}, stdinPath);
-}
-
 /// The UTF-8 form of \p c.
 std::string Utf8(std::uint32_t c) {
   std::string text;
@@ -216,13 +211,13 @@ TEST(HuffmanTraceManySymbols, AboveOneHundredTheTraceIsLeftOutWithANoteUnlessAsk
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const ProcessResult run = Trace(c.args);
+    const ProcessResult run = RunHuffmanTrace(c.args);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(CountOf(run.out, Removal), c.heapLines);
     EXPECT_NE(run.out.find("\nratio: "), std::string::npos);
   }
-  const ProcessResult bytes = Trace({"--bytes", "--file", all256.path, "--encode"});
+  const ProcessResult bytes = RunHuffmanTrace({"--bytes", "--file", all256.path, "--encode"});
   EXPECT_EQ(bytes.out.substr(0, 6), "32896 ");  // the listing opens the output: 1 + ... + 256
   EXPECT_NE(bytes.out.find("\n0x00 1 "), std::string::npos);
   EXPECT_NE(bytes.out.find("\n0xFF 256 "), std::string::npos);
@@ -247,7 +242,7 @@ TEST(HuffmanTraceManySymbols, TheRecordOfABigBuildHoldsTheTreeAndCodesWithoutSte
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const ProcessResult run = Trace(c.args);
+    const ProcessResult run = RunHuffmanTrace(c.args);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, c.err);
     const nlohmann::json doc = nlohmann::json::parse(run.out);
@@ -258,16 +253,16 @@ TEST(HuffmanTraceManySymbols, TheRecordOfABigBuildHoldsTheTreeAndCodesWithoutSte
     EXPECT_EQ(doc["tree"]["nodes"].size(), 2 * n - 1);
     EXPECT_EQ(doc["text"]["symbols"], CountOf(c.args.back(), "\xE4") + CountOf(c.args.back(), "\xE5"));
   }
-  const ProcessResult page = Trace({"--html", "--text", text});
+  const ProcessResult page = RunHuffmanTrace({"--html", "--text", text});
   ASSERT_EQ(page.exitCode, 0);
   EXPECT_EQ(page.err,
             "huffman-trace: note: 150 distinct symbols; the page draws the steps of at most 100 and shows "
             "the codes, totals and text without them\n");
   EXPECT_NE(page.out.find("data-steps=\"0\""), std::string::npos);
   EXPECT_NE(page.out.find("\"stepsLeftOut\":true"), std::string::npos);
-  EXPECT_EQ(Trace({"--html", "--text", Distinct(100)}).err, "");
+  EXPECT_EQ(RunHuffmanTrace({"--html", "--text", Distinct(100)}).err, "");
   for (const char* output : {"--html", "--dot"}) {
-    const ProcessResult refused = Trace({output, "--trace", "--text", "ab"});
+    const ProcessResult refused = RunHuffmanTrace({output, "--trace", "--text", "ab"});
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_EQ(refused.err, std::string("huffman-trace: '--trace' and '") + output + "' cannot be combined\n");
   }
@@ -294,13 +289,13 @@ TEST(HuffmanTraceManySymbols, TwentyThousandCodePointsToTheLastOneEncodeAndDecod
     text += Utf8(points[i < points.size() ? i : random() % 50]);
   }
   const ScratchFile file(text);
-  const ProcessResult encoded = Trace({"--file", file.path, "--encode"});
+  const ProcessResult encoded = RunHuffmanTrace({"--file", file.path, "--encode"});
   ASSERT_EQ(encoded.exitCode, 0) << encoded.err;
   EXPECT_EQ(CountOf(encoded.out, Removal), 0U);
   EXPECT_NE(encoded.out.find("\nU+10FFFF 1 "), std::string::npos);
   const std::string bits = encoded.out.substr(encoded.out.rfind('\n', encoded.out.size() - 2) + 1);
   const ScratchFile bitsFile(bits);
-  const ProcessResult decoded = Trace({"--file", file.path, "--decode", "@" + bitsFile.path});
+  const ProcessResult decoded = RunHuffmanTrace({"--file", file.path, "--decode", "@" + bitsFile.path});
   ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
   EXPECT_EQ(decoded.out, text);
   EXPECT_EQ(decoded.err, "");
@@ -310,14 +305,14 @@ TEST(HuffmanTraceManySymbols, ACheckOfTooManySymbolsStopsReadingAtTheBlockThatSh
   // Past the first blocks the file is not UTF-8: read to its end, that would
   // be the complaint.
   const ScratchFile file(Distinct(101) + std::string(300000, 'a') + "\xFF");
-  const ProcessResult run = Trace({"--check-text", "1 ", "--file", file.path});
+  const ProcessResult run = RunHuffmanTrace({"--check-text", "1 ", "--file", file.path});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "huffman-trace: '" + file.path +
                          "' has more than 100 distinct symbols; a trace of at most 100 can be checked (the heap's "
                          "capacity)\n");
   const ScratchFile hundred(Distinct(99) + std::string(300000, 'a') + "\xFF");
-  const ProcessResult bad = Trace({"--check-text", "1 ", "--file", hundred.path});
+  const ProcessResult bad = RunHuffmanTrace({"--check-text", "1 ", "--file", hundred.path});
   EXPECT_NE(bad.err.find("is not valid UTF-8 at byte"), std::string::npos) << bad.err;
 }
 

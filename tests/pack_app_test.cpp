@@ -5,34 +5,16 @@
 /// standard input, refusing a terminal, damaged files and wrong arguments.
 ///
 //===----------------------------------------------------------------------===//
-#include "run_process.h"
 #include "text_util.h"
+#include "trace_process.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
-
-ProcessResult Trace(std::vector<std::string> args, const std::string& stdinPath = "/dev/null",
-                    StdoutKind kind = StdoutKind::Captured) {
-  args.insert(args.begin(), HUFFMAN_TRACE_BIN);
-  return RunProcess(args, kind, {}, stdinPath);
-}
-
-/// What huffman-trace says of a folder given as a file: POSIX opens it and
-/// fails to read, the Windows C library refuses to open it.
-std::string FolderMessage(const std::string& path) {
-#ifdef _WIN32
-  return "cannot open '" + path + "': " + std::strerror(EACCES);
-#else
-  return "cannot read '" + path + "': " + std::strerror(EISDIR);
-#endif
-}
 
 std::string RandomBytes(std::size_t size) {
   std::mt19937 random(17);
@@ -66,18 +48,20 @@ TEST(HuffmanTracePack, FilesComeBackFromAPathAndFromStandardInput) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const ScratchFile original(c.bytes);
-    const ProcessResult fromPath = Trace({"--compress", "--file", original.path});
+    const ProcessResult fromPath = RunHuffmanTrace({"--compress", "--file", original.path});
     ASSERT_EQ(fromPath.exitCode, 0) << fromPath.err;
     EXPECT_EQ(fromPath.err, "");
-    const ProcessResult fromPipe = Trace({"--compress", "--file", "-"}, original.path);
+    const ProcessResult fromPipe =
+        RunHuffmanTrace({"--compress", "--file", "-"}, StdoutKind::Captured, {}, original.path);
     ASSERT_EQ(fromPipe.exitCode, 0);
     EXPECT_EQ(fromPipe.out, fromPath.out);
     const ScratchFile packed(fromPath.out);
-    const ProcessResult back = Trace({"--decompress", "--file", packed.path});
+    const ProcessResult back = RunHuffmanTrace({"--decompress", "--file", packed.path});
     ASSERT_EQ(back.exitCode, 0) << back.err;
     EXPECT_EQ(back.err, "");
     EXPECT_TRUE(back.out == c.bytes);
-    const ProcessResult backFromPipe = Trace({"--decompress", "--file=-"}, packed.path);
+    const ProcessResult backFromPipe =
+        RunHuffmanTrace({"--decompress", "--file=-"}, StdoutKind::Captured, {}, packed.path);
     EXPECT_EQ(backFromPipe.exitCode, 0);
     EXPECT_TRUE(backFromPipe.out == c.bytes);
   }
@@ -86,11 +70,11 @@ TEST(HuffmanTracePack, FilesComeBackFromAPathAndFromStandardInput) {
 TEST(HuffmanTracePack, TheGoldenOutputPacksToItsGoldenPackedFile) {
   // The format and the coder's choices, pinned: huffman's 571 bytes make one
   // coded block, whose code lengths, streams and checksums are these bytes.
-  const ProcessResult packed = Trace({"--compress", "--file", GOLDEN_DIR "/huffman.out"});
+  const ProcessResult packed = RunHuffmanTrace({"--compress", "--file", GOLDEN_DIR "/huffman.out"});
   EXPECT_EQ(packed.exitCode, 0);
   EXPECT_TRUE(packed.out == ReadFile(GOLDEN_DIR "/huffman.out.hp"));
   EXPECT_EQ(packed.out[12], '\x02');  // coded
-  const ProcessResult back = Trace({"--decompress", "--file", GOLDEN_DIR "/huffman.out.hp"});
+  const ProcessResult back = RunHuffmanTrace({"--decompress", "--file", GOLDEN_DIR "/huffman.out.hp"});
   EXPECT_EQ(back.exitCode, 0);
   EXPECT_TRUE(back.out == ReadFile(GOLDEN_DIR "/huffman.out"));
 }
@@ -100,26 +84,27 @@ TEST(HuffmanTracePack, PackedDataIsNotWrittenToATerminal) {
   GTEST_SKIP() << "the runner gives no console as standard output";
 #else
   const ScratchFile original(Text(1000));
-  const ProcessResult refused = Trace({"--compress", "--file", original.path}, "/dev/null", StdoutKind::Terminal);
+  const ProcessResult refused = RunHuffmanTrace({"--compress", "--file", original.path}, StdoutKind::Terminal);
   EXPECT_EQ(refused.exitCode, 2);
   EXPECT_EQ(refused.out, "");
   EXPECT_EQ(refused.err,
             "huffman-trace: packed data is not written to a terminal; redirect standard output to a "
             "file or a pipe\n");
   // The terminal is read back: what is written there shows.
-  const ProcessResult help = Trace({"--help"}, "/dev/null", StdoutKind::Terminal);
+  const ProcessResult help = RunHuffmanTrace({"--help"}, StdoutKind::Terminal);
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--compress"), std::string::npos);
   // Unpacked bytes are the user's own, and may go to a terminal.
-  const ScratchFile packed(Trace({"--compress", "--file", original.path}).out);
-  const ProcessResult shown = Trace({"--decompress", "--file", packed.path}, "/dev/null", StdoutKind::Terminal);
+  const ScratchFile packed(RunHuffmanTrace({"--compress", "--file", original.path}).out);
+  const ProcessResult shown = RunHuffmanTrace({"--decompress", "--file", packed.path}, StdoutKind::Terminal);
   EXPECT_EQ(shown.exitCode, 0);
   EXPECT_NE(shown.out.find("Huffman tree"), std::string::npos);
 #endif
 }
 
 TEST(HuffmanTracePack, DamagedFilesAreRefusedByName) {
-  const std::string packed = Trace({"--compress", "--file", "-"}, ScratchFile(Text(5000)).path).out;
+  const std::string packed =
+      RunHuffmanTrace({"--compress", "--file", "-"}, StdoutKind::Captured, {}, ScratchFile(Text(5000)).path).out;
   ASSERT_GT(packed.size(), 100U);
   std::string flipped = packed;
   flipped[200] = static_cast<char>(flipped[200] ^ 4);
@@ -164,7 +149,7 @@ TEST(HuffmanTracePack, DamagedFilesAreRefusedByName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const ProcessResult run = Trace(c.args, c.stdinPath);
+    const ProcessResult run = RunHuffmanTrace(c.args, StdoutKind::Captured, {}, c.stdinPath);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err.rfind("huffman-trace: " + c.message, 0), 0U) << run.err;  // begins with it
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1);                          // one line
@@ -187,7 +172,7 @@ TEST(HuffmanTracePack, ArgumentsThatDoNotPackAreRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    const ProcessResult run = Trace(c.args);
+    const ProcessResult run = RunHuffmanTrace(c.args);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "huffman-trace: " + c.message + "\n");

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -32,6 +34,54 @@ std::string Again(TextSource& source, const LoadedText& text, std::string& read)
     read += block;
     return true;
   });
+}
+
+TEST(TextSource, APassThatCannotOpenOrReadTheFileSaysWhichAndWhyUntilTheNextPass) {
+  // A missing file cannot be opened; a folder cannot be read (the Windows C
+  // library refuses to open it); other errors and no error are no failure.
+  const ScratchFolder folder;
+  const std::string missing = folder.path + "/later.txt";
+  const ScratchFile empty("");
+  struct Case {
+    const char* what;
+    TextSource source;
+    std::string error;
+    InputFailure::Step step;
+    int errorNumber;
+  };
+#ifdef _WIN32
+  const InputFailure folderFailure = {InputFailure::Step::Open, EACCES};
+  const std::string folderError = "cannot open " + Quoted(folder.path) + ": " + std::strerror(EACCES);
+#else
+  const InputFailure folderFailure = {InputFailure::Step::Read, EISDIR};
+  const std::string folderError = "cannot read " + Quoted(folder.path) + ": " + std::strerror(EISDIR);
+#endif
+  Case cases[] = {
+      {"a missing file", TextSource::File(missing), "cannot open " + Quoted(missing) + ": " + std::strerror(ENOENT),
+       InputFailure::Step::Open, ENOENT},
+      {"a folder", TextSource::File(folder.path), folderError, folderFailure.step, folderFailure.error},
+      {"an empty file", TextSource::File(empty.path), "", InputFailure::Step::None, 0},
+      {"a literal", TextSource::Literal("ab"), "", InputFailure::Step::None, 0},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.source.Pass([](std::string_view) { return true; }, false), c.error);
+    EXPECT_EQ(c.source.Failure().step, c.step);
+    EXPECT_EQ(c.source.Failure().error, c.errorNumber);
+  }
+  // The missing file, made, is read by the same source's next pass, which
+  // forgets the failure before it.
+  std::ofstream(missing) << "ab";
+  std::string read;
+  EXPECT_EQ(cases[0].source.Pass(
+                [&read](std::string_view block) {
+                  read += block;
+                  return true;
+                },
+                false),
+            "");
+  EXPECT_EQ(read, "ab");
+  EXPECT_EQ(cases[0].source.Failure().step, InputFailure::Step::None);
 }
 
 TEST(LoadText, StopsOnceASymbolOrTheTextPassesTheLimit) {

@@ -3,29 +3,20 @@
 // languages), the hint and "show me", and practice from the keyboard alone.
 // The right answer is worked out here from the weights drawn in the array,
 // by the heap's rules, not read from the page's record.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, watchedPage, stepperPage, accessibilityProblems } from './support.mjs';
+import { launchForTests, openAtTopSpeed, stepperPage, accessibilityProblems } from './support.mjs';
 import {
   assertHeld, feedbackAfter, nextQuestion, practiceLog, practiceState, rightAnswer, RULE_WORDS, summaryRules, wrongAnswers,
 } from './practice_support.mjs';
 
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-});
+launchForTests();
 
 const FIXED = [0, 1, 2, 3, 4, 5, 6];
 
 async function openPractice(weights, how = 'fragment') {
-  const watched = await watchedPage(browser);
-  const { page } = watched;
-  await page.goto(stepperPage(weights) + (how === 'fragment' ? '#practice' : ''));
-  await page.selectOption('#speed', '150');
-  if (how === 'button') await page.click('[data-practice-toggle]');
+  const watched = await openAtTopSpeed(stepperPage(weights) + (how === 'fragment' ? '#practice' : ''));
+  if (how === 'button') await watched.page.click('[data-practice-toggle]');
   return watched;
 }
 

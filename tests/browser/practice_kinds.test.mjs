@@ -3,27 +3,14 @@
 // decoding a text's bits; the kind chosen in the panel; and worksheets. The
 // right answers are worked out here from the weights and the JSON record
 // (huffman-trace --json), never read from the page's state.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { accessibilityProblems, json, launch, stepperPage, textPage, trace, watchedPage } from './support.mjs';
+import { accessibilityProblems, json, launchForTests, openAtTopSpeed, stepperPage, textPage, trace } from './support.mjs';
 import {
   answerMerges, assertHeld, decodeBits, exercise, nodeShape, practiceLog, recordCodes, ROOT_WORDS, summaryRules, waitQuestion, walkBits, wrongRoots,
 } from './practice_support.mjs';
 
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-});
-
-async function open(url) {
-  const watched = await watchedPage(browser);
-  await watched.page.goto(url);
-  await watched.page.selectOption('#speed', '150');
-  return watched;
-}
+launchForTests();
 
 const textRecord = (text) => JSON.parse(trace(['--json', `--text=${text}`]));
 
@@ -31,7 +18,7 @@ test('merges: a wrong root for each rule is counted and explained in both langua
   const met = new Set();
   for (const weights of [[5, 2, 9, 1, 1, 4], [3, 3, 3, 3, 3], [4, 1, 3, 1]]) {
     const record = json(weights);
-    const { page, context, seen } = await open(`${stepperPage(weights)}#practice=merge`);
+    const { page, context, seen } = await openAtTopSpeed(`${stepperPage(weights)}#practice=merge`);
     let mistakes = 0;
     const rules = {};
     const revisit = new Set();
@@ -89,7 +76,7 @@ test('merges: a wrong root for each rule is counted and explained in both langua
 
 test('merges from the keyboard alone: the focus waits on a root, the arrows go round them, Enter or Space', async () => {
   const weights = [3, 3, 3, 3, 3];
-  const { page, context, seen } = await open(`${stepperPage(weights)}#practice=merge`);
+  const { page, context, seen } = await openAtTopSpeed(`${stepperPage(weights)}#practice=merge`);
   const asked = await answerMerges(page, json(weights), { keys: true });
   assert.equal(asked, 8);
   assert.equal(await page.getAttribute('html', 'data-mistakes'), '0');
@@ -102,7 +89,7 @@ test('codes: each wrong field is marked and counted with its reason, the right o
   const weights = [5, 2, 9, 1, 1, 4];
   const record = json(weights);
   const codes = recordCodes(record);
-  const { page, context, seen } = await open(`${stepperPage(weights)}#practice=codes`);
+  const { page, context, seen } = await openAtTopSpeed(`${stepperPage(weights)}#practice=codes`);
   const question = await waitQuestion(page, 0);
   assert.equal(question.ask, 'codes');
   assert.equal(await page.evaluate(() => document.activeElement.dataset.codeFor), '0', 'the first field has the focus');
@@ -144,7 +131,7 @@ test('codes: each wrong field is marked and counted with its reason, the right o
 });
 
 test('codes chosen in the panel: each field is named by its leaf and says why beside it, in the language shown', async () => {
-  const { page, context, seen } = await open(stepperPage([5, 2, 9, 1, 1, 4]));
+  const { page, context, seen } = await openAtTopSpeed(stepperPage([5, 2, 9, 1, 1, 4]));
   await page.click('[data-practice-toggle]');
   await waitQuestion(page, 0);
   await page.selectOption('[data-practice-kind]', 'codes');
@@ -167,7 +154,7 @@ test('codes chosen in the panel: each field is named by its leaf and says why be
 test("decoding: the text's first symbols walked bit by bit, a wrong child counted, a leaf writes its symbol", async () => {
   const text = 'abracadabra';
   const record = textRecord(text);
-  const { page, context, seen } = await open(`${textPage(text)}#practice=decode`);
+  const { page, context, seen } = await openAtTopSpeed(`${textPage(text)}#practice=decode`);
   const { word, bits } = decodeBits(record);
   assert.equal(await page.textContent('[data-practice-bits]'), bits);
   await waitQuestion(page, 0);
@@ -189,14 +176,14 @@ test("decoding: the text's first symbols walked bit by bit, a wrong child counte
 test('decoding a seeded word of the symbols; decoding without a text says it needs one', async () => {
   const text = 'mississippi river';
   const record = textRecord(text);
-  const { page, context } = await open(`${textPage(text)}#practice=decode&seed=42`);
+  const { page, context } = await openAtTopSpeed(`${textPage(text)}#practice=decode&seed=42`);
   const { word, bits } = decodeBits(record, 42);
   assert.notDeepEqual(word, record.text.head.slice(0, 5));
   assert.equal(await page.textContent('[data-practice-bits]'), bits);
   assert.deepEqual(await walkBits(page, record, bits), word.map((position) => record.symbols[position]));
   assert.equal(await page.getAttribute('html', 'data-mistakes'), '0');
   await context.close();
-  const weights = await open(`${stepperPage([1, 2, 3])}#practice=decode`);
+  const weights = await openAtTopSpeed(`${stepperPage([1, 2, 3])}#practice=decode`);
   assert.match(await weights.page.textContent('[data-practice-feedback]'), /Decoding is practised on the page of a text/);
   assert.equal(await weights.page.getAttribute('html', 'data-practice-ask'), null);
   assert.equal(await weights.page.isDisabled('#next'), false, 'the page steps as usual');
@@ -206,7 +193,7 @@ test('decoding a seeded word of the symbols; decoding without a text says it nee
 test('"Hint" and "Show me" in each kind: the hint says the rule, Show me gives the answer and counts a miss', async () => {
   const weights = [5, 2, 9, 1, 1, 4];
   const record = json(weights);
-  const merge = await open(`${stepperPage(weights)}#practice=merge`);
+  const merge = await openAtTopSpeed(`${stepperPage(weights)}#practice=merge`);
   let question = await waitQuestion(merge.page, 0);
   await merge.page.click('[data-practice-hint]');
   assert.equal(await merge.page.textContent('[data-practice-feedback]'), 'The heap takes out its root, slot 0: the lightest node still in the heap.');
@@ -218,7 +205,7 @@ test('"Hint" and "Show me" in each kind: the hint says the rule, Show me gives t
   await merge.context.close();
 
   const codes = recordCodes(record);
-  const quiz = await open(`${stepperPage(weights)}#practice=codes`);
+  const quiz = await openAtTopSpeed(`${stepperPage(weights)}#practice=codes`);
   await waitQuestion(quiz.page, 0);
   await quiz.page.click('[data-practice-hint]');
   assert.match(await quiz.page.textContent('[data-practice-feedback]'), /write 0 for every left edge and 1 for every right one/);
@@ -235,7 +222,7 @@ test('"Hint" and "Show me" in each kind: the hint says the rule, Show me gives t
   const text = 'abracadabra';
   const textual = textRecord(text);
   const { bits } = decodeBits(textual);
-  const walk = await open(`${textPage(text)}#practice=decode`);
+  const walk = await openAtTopSpeed(`${textPage(text)}#practice=decode`);
   question = await waitQuestion(walk.page, 0);
   await walk.page.click('[data-practice-hint]');
   assert.equal(await walk.page.textContent('[data-practice-feedback]'), bits[0] === '0' ? 'A 0 goes to the left child.' : 'A 1 goes to the right child.');
@@ -247,7 +234,7 @@ test('"Hint" and "Show me" in each kind: the hint says the rule, Show me gives t
 });
 
 test('the kind is chosen in the panel, and the address follows it', async () => {
-  const { page, context } = await open(stepperPage([5, 2, 9, 1, 1, 4]));
+  const { page, context } = await openAtTopSpeed(stepperPage([5, 2, 9, 1, 1, 4]));
   await page.click('[data-practice-toggle]');
   assert.equal((await waitQuestion(page, 0)).ask, 'down');
   for (const [kind, ask] of [['merge', 'merge'], ['codes', 'codes'], ['sift', 'down']]) {
@@ -302,7 +289,7 @@ test('a worksheet of a seed: its weights, a box for every slot of every heap lin
   for (const [seed, n] of [[12345, 9], [7, 5]]) {
     const weights = exercise(seed, n);
     const expected = expectedSheet(weights);
-    const { page, context, seen } = await open(`${stepperPage([0, 1, 2, 3, 4, 5, 6])}#worksheet&seed=${seed}&n=${n}`);
+    const { page, context, seen } = await openAtTopSpeed(`${stepperPage([0, 1, 2, 3, 4, 5, 6])}#worksheet&seed=${seed}&n=${n}`);
     const sheet = await sheetShown(page);
     assert.deepEqual(sheet.weights, weights);
     assert.deepEqual(sheet.labels, expected.labels);
@@ -332,7 +319,7 @@ test('a worksheet of a seed: its weights, a box for every slot of every heap lin
 });
 
 test('the Worksheet button picks a seed and shows its sheet', async () => {
-  const { page, context } = await open(stepperPage([1, 2, 3]));
+  const { page, context } = await openAtTopSpeed(stepperPage([1, 2, 3]));
   await page.click('[data-worksheet-new]');
   await page.waitForFunction(() => /#worksheet&seed=\d+&n=7/.test(location.hash) && document.querySelector('[data-worksheet]'));
   const [, seed] = /seed=(\d+)/.exec(page.url());

@@ -6,6 +6,7 @@ import { readdirSync, readFileSync } from 'node:fs';
 import {
   launch, watchedPage, stepperPage, textPage, trace, traceLines, json, shown, shownMicro, pausedHash, expectedMicroSteps, drawnCodes,
   policyRefusals, keepRefusals, scriptPolicy, injectedScripts, gotoStep, hundred, pageLists, accessibilityProblems, contrast, pdfPages, forestNodes, rootsInRemovalOrder,
+  declaredNames, assertNoneGlobal,
 } from './support.mjs';
 
 let browser;
@@ -426,21 +427,11 @@ test('the page script runs strict and leaves no name behind but window.HuffmanSt
   assert.match(script, /^\s*(\/\/.*\n)*'use strict';\n\(\(\)=>\{.*\}\)\(\);\n?$/s, 'one strict IIFE');
   // The modules' top-level declarations (const, let, function, class, in
   // web/stepper/) stay in the bundle's own scope: none is a global binding of
-  // the page. A name may still be the window's own (stop) or an element's id
-  // (sentence): then it is no lexical binding of the script, which would hide
-  // the window's, nor a function of the script put on the window.
+  // the page.
   const modules = new URL('../../web/stepper/', import.meta.url);
-  const declared = readdirSync(modules)
-    .filter((file) => file.endsWith('.js'))
-    .flatMap((file) => [...readFileSync(new URL(file, modules), 'utf8').matchAll(/^(?:export )?(?:const|let|function|class) ([\w$]+)/gm)])
-    .map((match) => match[1]);
+  const declared = declaredNames(readdirSync(modules).filter((file) => file.endsWith('.js')).map((file) => new URL(file, modules)));
   assert.ok(declared.length > 100, `found the declarations: ${declared}`);
-  for (const name of declared) {
-    const global =
-      `typeof ${name} === 'undefined' || (${name} === window['${name}'] && ` +
-      `(typeof ${name} !== 'function' || String(${name}).includes('[native code]')))`;
-    assert.equal(await page.evaluate(global), true, name);
-  }
+  await assertNoneGlobal(page, declared);
   assert.deepEqual(seen.errors, []);
   await context.close();
 });

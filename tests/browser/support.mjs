@@ -1,5 +1,7 @@
 // Shared by the browser tests: the system's chromium through playwright-core,
 // runs of the native huffman-trace, and pages written to a scratch folder.
+import { before, after } from 'node:test';
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { mkdtempSync, writeFileSync, rmSync, readFileSync } from 'node:fs';
@@ -69,6 +71,21 @@ export async function launch() {
   });
 }
 
+/// The chromium of the test file's tests, from launchForTests's hook on.
+export let browser;
+
+/// Launches chromium as browser before the test file's first test and closes
+/// it after its last; launches none when \p skip is a reason to skip (as
+/// webPageSkip is without a web page).
+export function launchForTests(skip = false) {
+  before(async () => {
+    if (!skip) browser = await launch();
+  });
+  after(async () => {
+    await browser?.close();
+  });
+}
+
 /// A new page that records every request beyond its own document and every
 /// error it logs.
 export async function watchedPage(browser, options = {}) {
@@ -86,6 +103,15 @@ export async function watchedPage(browser, options = {}) {
   });
   page.on('pageerror', (error) => seen.errors.push(error.message));
   return { page, context, seen };
+}
+
+/// Opens \p url in a new watched page (as watchedPage) and sets the stepping
+/// to its fastest speed (5x).
+export async function openAtTopSpeed(url) {
+  const watched = await watchedPage(browser);
+  await watched.page.goto(url);
+  await watched.page.selectOption('#speed', '150');
+  return watched;
 }
 
 /// What the page shows now: the step, the console line, the highlighted
@@ -220,6 +246,27 @@ export async function drawnCodes(page) {
     }
     return { codes, wrong };
   });
+}
+
+/// The top-level names (const, let, function, class, exported or not) that
+/// the script files at the file: URLs \p files declare.
+export function declaredNames(files) {
+  return files
+    .flatMap((file) => [...readFileSync(file, 'utf8').matchAll(/^(?:export )?(?:const|let|function|class) ([\w$]+)/gm)])
+    .map((match) => match[1]);
+}
+
+/// Asserts that none of \p names is a global binding of the scripts of
+/// \p page. A name may still be the window's own (stop) or an element's id
+/// (sentence): then it is no lexical binding of a script, which would hide
+/// the window's, nor a function of a script put on the window.
+export async function assertNoneGlobal(page, names) {
+  for (const name of names) {
+    const global =
+      `typeof ${name} === 'undefined' || (${name} === window['${name}'] && ` +
+      `(typeof ${name} !== 'function' || String(${name}).includes('[native code]')))`;
+    assert.equal(await page.evaluate(global), true, name);
+  }
 }
 
 /// The policy's refusals on \p page, as the directives violated: of a <base>

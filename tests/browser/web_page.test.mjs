@@ -5,11 +5,10 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
 import {
   launch, watchedPage, openWebPage, webPageSkip, webPageUrl, traceBin, trace, json, shown, pausedHash, policyRefusals, pageLists, accessibilityProblems,
   keepRefusals, scriptPolicy, injectedScripts,
-  textReport, numbersOf, shownText, decodePath, hundred, unfoldInputs,
+  textReport, numbersOf, shownText, decodePath, hundred, unfoldInputs, declaredNames, assertNoneGlobal,
 } from './support.mjs';
 import { checkZoomAndPan, viewBox } from './zoom_support.mjs';
 import { checkLeftOutPage, chineseText } from './many_symbols_support.mjs';
@@ -423,16 +422,9 @@ test('the page runs its scripts strict and leaves no name behind but the stepper
   assert.equal(scripts.length, 3);
   for (const script of [scripts[0], scripts[2]]) assert.match(script, /^\s*'use strict';\n\(\(\)=>\{.*\}\)\(\);\n?$/s);
   // The input's modules keep their top-level names to themselves.
-  const declared = ['input.js', 'input_words.js', 'practice_input.js']
-    .flatMap((file) => [...readFileSync(new URL(`../../web/${file}`, import.meta.url), 'utf8').matchAll(/^(?:export )?(?:const|let|function|class) ([\w$]+)/gm)])
-    .map((match) => match[1]);
+  const declared = declaredNames(['input.js', 'input_words.js', 'practice_input.js'].map((file) => new URL(`../../web/${file}`, import.meta.url)));
   assert.ok(declared.length > 20, `found the declarations: ${declared}`);
-  for (const name of declared) {
-    const global =
-      `typeof ${name} === 'undefined' || (${name} === window['${name}'] && ` +
-      `(typeof ${name} !== 'function' || String(${name}).includes('[native code]')))`;
-    assert.equal(await page.evaluate(global), true, name);
-  }
+  await assertNoneGlobal(page, declared);
   assert.deepEqual(seen.errors, []);
   await context.close();
 });

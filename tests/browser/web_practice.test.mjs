@@ -2,23 +2,19 @@
 // address (the same link, the same weights), practice of an addressed list
 // answered right, and the check of a pasted trace against the native
 // huffman-trace --check of the same trace.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { accessibilityProblems, json, launch, openWebPage, stepperPage, watchedPage, webPageSkip, traceBin, trace } from './support.mjs';
+import {
+  accessibilityProblems, browser, json, launchForTests, openWebPage, stepperPage, watchedPage, webPageSkip, traceBin, trace,
+} from './support.mjs';
 import {
   answerMerges, assertHeld, decodeBits, exercise, nextQuestion, practiceLog, recordCodes, rightAnswer, summaryRules, waitQuestion, walkBits,
 } from './practice_support.mjs';
 
 const skip = webPageSkip;
 
-let browser;
-before(async () => {
-  if (!skip) browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-});
+launchForTests(skip);
 
 const open = (hash) => openWebPage(browser, hash);
 
