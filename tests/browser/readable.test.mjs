@@ -61,7 +61,7 @@ const labelSizes = (page, selector) =>
     texts
       .filter((text) => text.getClientRects().length)
       .map((text) => {
-        const svg = text.closest('svg.drawing'); // the drawing, not the <svg> of its part
+        const svg = text.ownerSVGElement;
         const scale = svg.getScreenCTM().a;
         return parseFloat(getComputedStyle(text).fontSize) * scale;
       })

@@ -153,47 +153,19 @@ export async function pausedHash(page, expected) {
   return page.evaluate(() => location.hash);
 }
 
-/// The matrix from \p element's own coordinates to those of the drawing
-/// \p svg it stands in, through every group's transform (a glide's as it is
-/// now) and the drawing's parts (a foreignObject and the <svg> in it). Run
-/// in the page (evaluateInDrawing): chromium's getScreenCTM() is wrong for
-/// an element inside a foreignObject (the drawing's scale counted twice).
-export function drawingMatrix(svg, element) {
-  let matrix = new DOMMatrix();
-  for (let e = element; e && e !== svg; e = e.parentNode) {
-    const transform = getComputedStyle(e).transform;
-    if (transform && transform !== 'none') matrix = new DOMMatrix(transform).multiply(matrix);
-    if (e instanceof SVGSVGElement) {
-      // A part's <svg>: its place, and its viewBox onto its size.
-      const place = new DOMMatrix().translate(e.x.baseVal.value, e.y.baseVal.value);
-      const box = e.viewBox.baseVal;
-      if (box && box.width) place.scaleSelf(e.width.baseVal.value / box.width, e.height.baseVal.value / box.height).translateSelf(-box.x, -box.y);
-      matrix = place.multiply(matrix);
-    } else if (e instanceof SVGForeignObjectElement) {
-      matrix = new DOMMatrix().translate(e.x.baseVal.value, e.y.baseVal.value).multiply(matrix);
-    }
-  }
-  return matrix;
-}
-
-/// Runs \p fn(arg, drawingMatrix) in \p page, as page.evaluate(fn, arg)
-/// would, with drawingMatrix at hand; \p arg must be JSON.
-export function evaluateInDrawing(page, fn, arg) {
-  return page.evaluate(`(${fn})(${JSON.stringify(arg) ?? 'undefined'}, ${drawingMatrix})`);
-}
-
 /// The code of every leaf as the finished tree's drawing spells it, by node
 /// id: the bits on the edges from the root down to the leaf. Each edge's
 /// bit must say where the edge goes (0 to a child on the left, 1 to the
 /// right) and sit on that side of it.
 export async function drawnCodes(page) {
-  return evaluateInDrawing(page, (_, drawingMatrix) => {
+  return page.evaluate(() => {
     for (const glide of document.getAnimations()) glide.finish(); // where the nodes come to rest
     const svg = document.getElementById('forest-svg');
     // A point of an element's own coordinates in the drawing's coordinates,
     // whatever groups and transforms it stands in.
     const inDrawing = (element, x, y) => {
-      const point = new DOMPoint(x, y).matrixTransform(drawingMatrix(svg, element));
+      const matrix = svg.getScreenCTM().inverse().multiply(element.getScreenCTM());
+      const point = new DOMPoint(x, y).matrixTransform(matrix);
       return { x: point.x, y: point.y };
     };
     const number = (element, name) => Number(element.getAttribute(name) || 0);
@@ -606,13 +578,15 @@ export function decodePath(record, bits, walked) {
 /// where it comes to rest once every glide ends): { id, leaf, x, y } in the
 /// drawing's own coordinates, whatever groups and transforms it stands in.
 export async function forestNodes(page, settle = true) {
-  return evaluateInDrawing(page, (finish, drawingMatrix) => {
+  return page.evaluate((finish) => {
     if (finish) for (const glide of document.getAnimations()) glide.finish();
     const svg = document.getElementById('forest-svg');
+    const toDrawing = svg.getScreenCTM().inverse();
     return [...svg.querySelectorAll('[data-node]')].map((group) => {
       const shape = group.querySelector('circle, ellipse, rect');
       const box = shape.getBBox();
-      const point = new DOMPoint(box.x + box.width / 2, box.y + box.height / 2).matrixTransform(drawingMatrix(svg, shape));
+      const point = new DOMPoint(box.x + box.width / 2, box.y + box.height / 2)
+        .matrixTransform(toDrawing.multiply(shape.getScreenCTM()));
       return { id: Number(group.dataset.node), leaf: shape.tagName === 'rect', x: point.x, y: point.y };
     });
   }, settle);

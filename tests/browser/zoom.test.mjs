@@ -117,7 +117,7 @@ test('practice: a click on a zoomed drawing still answers, a drag answers nothin
     const right = rightAnswer(question);
     const node = `#heap-svg g[data-node][data-at^="${right}/"]`;
     const shown = right !== 'stay' && (await page.$eval(node, (group) => {
-      const [r, view] = [group.getBoundingClientRect(), group.closest('svg.drawing').getBoundingClientRect()];
+      const [r, view] = [group.getBoundingClientRect(), group.ownerSVGElement.getBoundingClientRect()];
       return r.left >= view.left && r.right <= view.right && r.top >= view.top && r.bottom <= view.bottom;
     }));
     if (shown) {

@@ -2,7 +2,6 @@
 // read back from its viewBox, and what a drawing holds outside its shapes
 // or its box, measured in the browser (getBBox), not worked out by the page.
 import assert from 'node:assert/strict';
-import { evaluateInDrawing } from './support.mjs';
 
 /// The viewBox of drawing \p id as [x, y, width, height].
 export const viewBox = (page, id) =>
@@ -134,17 +133,18 @@ export async function labelsOutside(page, selector) {
 /// What of each drawing of \p selector stands outside its viewBox: every
 /// shape, line and text's box (with half its stroke) in the drawing's units.
 export async function clipped(page, selector) {
-  return evaluateInDrawing(page, (selector, drawingMatrix) => {
+  return page.evaluate((selector) => {
     const found = [];
     for (const svg of document.querySelectorAll(selector)) {
       const [vx, vy, vw, vh] = svg.getAttribute('viewBox').split(/[\s,]+/).map(Number);
+      const toDrawing = svg.getScreenCTM().inverse();
       for (const element of svg.querySelectorAll('circle, ellipse, rect, line, text')) {
         if (element.getClientRects().length === 0 || getComputedStyle(element).display === 'none') continue;
         const box = element.getBBox();
         if (!box.width && !box.height) continue;
         const style = getComputedStyle(element);
         const stroke = style.stroke !== 'none' ? parseFloat(style.strokeWidth) / 2 || 0 : 0;
-        const matrix = drawingMatrix(svg, element);
+        const matrix = toDrawing.multiply(element.getScreenCTM());
         const points = [
           [box.x - stroke, box.y - stroke],
           [box.x + box.width + stroke, box.y - stroke],
@@ -200,10 +200,11 @@ export async function splitNumbers(page, selector) {
 /// widened node, or stop short of it), and a heap slot's halo (the path's
 /// mark) that does not stand out around the node in the slot.
 export async function rimProblems(page) {
-  return evaluateInDrawing(page, (_, drawingMatrix) => {
+  return page.evaluate(() => {
     const found = [];
     const svg = document.getElementById('forest-svg');
-    const inDrawing = (element, x, y) => new DOMPoint(x, y).matrixTransform(drawingMatrix(svg, element));
+    const toDrawing = svg.getScreenCTM().inverse();
+    const inDrawing = (element, x, y) => new DOMPoint(x, y).matrixTransform(toDrawing.multiply(element.getScreenCTM()));
     const shapes = [...svg.querySelectorAll('[data-node]')].map((group) => {
       const shape = group.querySelector('circle, ellipse, rect');
       const box = shape.getBBox();

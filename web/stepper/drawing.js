@@ -115,20 +115,6 @@ export function svgElement(name, attributes = {}) {
   return element;
 }
 
-/// Adds to drawing \p svg a part that the browser paints on its own and
-/// returns the part's group (class \p className) to draw into, in the
-/// drawing's own coordinates: a foreignObject holding an <svg>, both of one
-/// unit and showing what overflows them (stepper.css), so that nothing
-/// needs placing when the drawing changes size. A drawing is painted anew
-/// whole when anything in it changes its look; a part is a layer of its
-/// own, so a change repaints its part alone, and what only moves repaints
-/// nothing. O(1).
-export function drawingPart(svg, className) {
-  const holder = svg.appendChild(svgElement('foreignObject', { class: 'part', width: 1, height: 1 }));
-  const inner = holder.appendChild(svgElement('svg', { width: 1, height: 1, viewBox: '0 0 1 1' }));
-  return inner.appendChild(svgElement('g', { class: className }));
-}
-
 export function svgMarkup(drawing, className) {
   return (
     `<svg xmlns="${SVG_NS}" class="${className}" viewBox="0 0 ${drawing.width} ${drawing.height}" ` +

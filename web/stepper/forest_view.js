@@ -4,8 +4,7 @@
 // combined nodes as circles, nodes taken out and not yet joined as held, and
 // after the last step the finished tree with its bits on its edges (0 left,
 // 1 right). drawForest() keeps the page's drawing, a group per subtree nested
-// like the tree (so a subtree glides as one piece), each root's in a part of
-// the drawing painted on its own (drawingPart), and moves what moved;
+// like the tree (so a subtree glides as one piece), and moves what moved;
 // forestDrawing() writes the whole of it as markup, for the saved SVG and
 // the printout.
 
@@ -13,7 +12,7 @@ import { $, escapeXml } from './base.js';
 import { nodeOf, state } from './model.js';
 import { leafCode, nodeLabel } from './sentences.js';
 import { nodeCaption } from './caption.js';
-import { drawingPart, nodeHalfWidth, RADIUS, rimDistance, roundMarkup, svgElement } from './drawing.js';
+import { nodeHalfWidth, RADIUS, rimDistance, roundMarkup, svgElement } from './drawing.js';
 import { forestLayout, leafName } from './forest_layout.js';
 
 /// The markup of one forest node, drawn around (0, 0): its edge up to its
@@ -88,13 +87,9 @@ export function forestDrawing(k) {
 export const forestView = {
   svg: null,
   subs: new Map(),
-  // Per root id the part of the drawing its subtree is drawn in
-  // (drawingPart's foreignObject): a step that marks or joins a few roots
-  // repaints their parts alone.
-  holders: new Map(),
   nodes: new Map(),
   at: new Map(),
-  // Per node id what was last written into its groups (shape, classes,
+  // Per node id what was last written into its groups (shape, marks,
   // label's key, offset), kept here so that a step reads nothing back from
   // the page to find what changed.
   written: new Map(),
@@ -110,13 +105,12 @@ const near = (a, b) => Math.abs(a[0] - b[0]) <= 0.01 && Math.abs(a[1] - b[1]) <=
 const attrTranslate = ([x, y]) => `translate(${x} ${y})`;
 const cssTranslate = ([x, y]) => `translate(${x}px, ${y}px)`;
 
-/// The root's part drawn right before \p holder (null for the first): the
-/// drawing holds the roots' parts and the band, whose parts count in their
-/// place.
-function rootBefore(holder) {
+/// The root group drawn right before \p sub (null for the first): the
+/// drawing holds root groups and the band, whose roots count in their place.
+function rootBefore(sub) {
   const band = forestView.band;
-  let before = holder.previousElementSibling;
-  if (!before && holder.parentNode === band) before = band.previousElementSibling;
+  let before = sub.previousElementSibling;
+  if (!before && sub.parentNode === band) before = band.previousElementSibling;
   if (before === band && band) before = band.lastElementChild || rootBefore(band);
   return before;
 }
@@ -129,8 +123,7 @@ export function drawForest(k, glide) {
   const view = forestView;
   if (view.svg !== svg) {
     svg.textContent = '';
-    Object.assign(view, { svg, subs: new Map(), holders: new Map(), nodes: new Map(), at: new Map(), written: new Map() });
-    Object.assign(view, { band: null, glide: null });
+    Object.assign(view, { svg, subs: new Map(), nodes: new Map(), at: new Map(), written: new Map(), band: null, glide: null });
   }
   // The band's last glide ends where it was going; the band stays, with no
   // offset of its own, so that its roots need not be moved out of it.
@@ -153,7 +146,7 @@ export function drawForest(k, glide) {
       view.nodes.set(item.id, group);
       view.written.set(item.id, {});
     }
-    // Each part is written again only when what it is drawn from changed,
+    // Each piece is written again only when what it is drawn from changed,
     // compared as numbers and flags (no strings built for what stays).
     const written = view.written.get(item.id);
     const [upX, upY] = item.up || [null, null];
@@ -200,32 +193,15 @@ export function drawForest(k, glide) {
     }
     if (fresh && glide) group.animate([{ opacity: 0 }, { opacity: 0, offset: 0.6 }, { opacity: 1 }], { duration: glide });
   }
-  // The roots in their order, each in its part: each part right after the
-  // one before it. A root joined to another has left its part (above).
+  // The roots in their order: each one right after the one before it.
   let before = null;
-  const rootIds = new Set();
   for (const item of roots) {
-    rootIds.add(item.id);
     const sub = view.subs.get(item.id);
-    let holder = view.holders.get(item.id);
-    if (!holder) {
-      holder = drawingPart(svg, 'root').parentNode.parentNode;
-      holder.remove();
-      view.holders.set(item.id, holder);
+    if (!sub.parentNode || sub.parentNode.classList.contains('sub') || rootBefore(sub) !== before) {
+      if (before) before.parentNode.insertBefore(sub, before.nextSibling);
+      else svg.insertBefore(sub, svg.firstChild);
     }
-    const part = holder.firstChild.firstChild;
-    if (sub.parentNode !== part) part.appendChild(sub);
-    if (!holder.parentNode || rootBefore(holder) !== before) {
-      if (before) before.parentNode.insertBefore(holder, before.nextSibling);
-      else svg.insertBefore(holder, svg.firstChild);
-    }
-    before = holder;
-  }
-  for (const [id, holder] of view.holders) {
-    if (!rootIds.has(id)) {
-      holder.remove();
-      view.holders.delete(id);
-    }
+    before = sub;
   }
   for (const [id, sub] of view.subs) {
     if (!present.has(id)) {
@@ -252,7 +228,7 @@ export function forestFocus(k) {
   return at ? [at] : [];
 }
 
-/// Makes the band hold exactly the roots' parts \p run (neighbours, in
+/// Makes the band hold exactly the root groups \p run (neighbours, in
 /// order), moving only the roots at its ends that join or leave it: the
 /// run of one join is mostly the run of the join before.
 function bandAround(run) {
@@ -291,7 +267,7 @@ function glideRoots(roots, start, glide) {
   const timing = { duration: glide, easing: 'ease-in-out' };
   for (const run of runs) {
     if (run === longest) {
-      const band = bandAround(run.map((item) => view.holders.get(item.id)));
+      const band = bandAround(run.map((item) => view.subs.get(item.id)));
       const moved = offset(run[0]);
       view.glide = band.animate([{ transform: cssTranslate([-moved[0], -moved[1]]) }, { transform: 'translate(0px, 0px)' }], timing);
       continue;

@@ -7,23 +7,18 @@
 // moves, the node being sifted marked with data-moving. After a removal the
 // node taken out stands beside the root. The drawings on the page are kept
 // and changed where a micro-step changed them (drawHeap, which has the array
-// drawn by array_view.js), in parts the browser paints each on its own;
-// heapDrawing() writes a whole step's tree as markup, for the printout and
-// the SVG. Where the slots stand is heap_layout.js's.
+// drawn by array_view.js); heapDrawing() writes a whole step's tree as
+// markup, for the printout and the SVG. Where the slots stand is
+// heap_layout.js's.
 
 import { $, escapeXml, setText } from './base.js';
 import { nodeOf, state, t, visits } from './model.js';
 import { nodeLabel } from './sentences.js';
 import { nodeCaption } from './caption.js';
-import { drawingPart, MARGIN, nodeHalfWidth, RADIUS, roundElement, roundMarkup, SMALL_HEAP, svgElement } from './drawing.js';
+import { MARGIN, nodeHalfWidth, RADIUS, roundElement, roundMarkup, SMALL_HEAP, svgElement } from './drawing.js';
 import { biggestShape, nodeBelow, slotAt, stepShape, takenAt, treeHalf, treeShape } from './heap_layout.js';
 import { applyZoom } from './zoom.js';
 import { drawArray } from './array_view.js';
-
-/// The tree is drawn in parts the browser paints each on its own
-/// (drawingPart), about this many slots, edges or nodes each: a step
-/// repaints the few parts whose marks it changes.
-const PART_SIZE = 8;
 
 /// The whole heap after \p step as a binary tree: the markup of an <svg>
 /// and its size, MARGIN around the slots (for the printout and the saved SVG).
@@ -81,7 +76,7 @@ function belowMarkup(id) {
   return `<text class="${nodeCaption(id) ? 'caption' : 'small name'}" y="${RADIUS + 9}">${escapeXml(below)}</text>`;
 }
 
-/// The drawings on the page, kept between micro-steps: the tree's parts,
+/// The drawings on the page, kept between micro-steps: the tree's layers,
 /// slots (with each one's centre, the half width its halo is sized to and
 /// the node it was sized for), edges and node groups by id (with the place
 /// each was put at); the array's items; what is marked.
@@ -158,16 +153,8 @@ function sizeTree(size, shape) {
   const svg = $('heap-svg');
   if (view.svg !== svg || !svg.firstChild) {
     svg.textContent = '';
-    // Edges under slots under nodes, each layer in parts of PART_SIZE
-    // (edges and slots by slot, nodes by id): a step repaints the parts of
-    // the slots it marks and of the nodes it marks, and what only moves
-    // repaints nothing. The heap never holds more slots than leaves.
-    const parts = Math.max(1, Math.ceil(state.data.weights.length / PART_SIZE));
-    const layer = (name) => Array.from({ length: parts }, () => drawingPart(svg, name));
-    view.edgeParts = layer('edges');
-    view.slotParts = layer('slots');
-    view.nodeParts = layer('nodes');
-    view.label = drawingPart(svg, 'taken-label').appendChild(svgElement('text', { class: 'small taken-label' }));
+    view.layers = ['edges', 'slots', 'nodes'].map((name) => svg.appendChild(svgElement('g', { class: name })));
+    view.label = svg.appendChild(svgElement('text', { class: 'small taken-label' }));
     forgetTree();
     view.svg = svg;
     view.box = null;
@@ -222,12 +209,11 @@ function sizeTree(size, shape) {
     // The halo and the number are sized to the node in the slot (fitSlots).
     slot.appendChild(svgElement('ellipse', { class: 'halo', rx: RADIUS + 5, ry: RADIUS + 5 }));
     if (state.data.weights.length <= SMALL_HEAP) slot.appendChild(svgElement('text', { class: 'small' })).textContent = String(i);
-    const part = Math.floor(i / PART_SIZE);
-    view.slots.push(view.slotParts[part].appendChild(slot));
+    view.slots.push(view.layers[1].appendChild(slot));
     view.centres.push(null);
     view.halves.push(RADIUS);
     view.fits.push(null);
-    if (i > 0) view.edges.push(view.edgeParts[part].appendChild(svgElement('line')));
+    if (i > 0) view.edges.push(view.layers[0].appendChild(svgElement('line')));
     if (!shapeChanged) placeSlot(i);
   }
   if (shapeChanged) for (let i = 0; i < size; i++) placeSlot(i);
@@ -245,7 +231,7 @@ function treeNode(id) {
     group.appendChild(svgElement('text')).textContent = String(node.weight);
     const below = nodeBelow(id);
     if (below) group.appendChild(svgElement('text', { class: nodeCaption(id) ? 'caption' : 'small name', y: RADIUS + 9 })).textContent = below;
-    heapView.nodeParts[id % heapView.nodeParts.length].appendChild(group);
+    heapView.layers[2].appendChild(group);
     heapView.nodes.set(id, group);
   }
   return group;
