@@ -197,8 +197,9 @@ export async function splitNumbers(page, selector) {
 
 /// Where wide nodes spoil the marks around them: a forest edge that does
 /// not stop at the rims of the two nodes it joins (it would run into a
-/// widened node, or stop short of it), and a heap slot's halo (the path's
-/// mark) that does not stand out around the node in the slot.
+/// widened node, or stop short of it), a heap slot's halo (the path's
+/// mark) that does not stand out around the node in the slot, and a slot's
+/// number that runs into it.
 export async function rimProblems(page) {
   return page.evaluate(() => {
     const found = [];
@@ -230,6 +231,13 @@ export async function rimProblems(page) {
       const [a, b] = [slot.querySelector('.halo').getBoundingClientRect(), node.firstChild.getBoundingClientRect()];
       if (!(a.left < b.left && a.right > b.right && a.top < b.top && a.bottom > b.bottom)) {
         found.push(`the halo of slot ${slot.dataset.slot} does not stand around ${node.textContent}`);
+      }
+      // A slot's number (drawn up to 31 weights) stands right of its node,
+      // above it: its middle past the node's right edge.
+      const number = slot.querySelector('text');
+      const c = number && number.getBoundingClientRect();
+      if (c && (c.left + c.right) / 2 < b.right) {
+        found.push(`the number of slot ${slot.dataset.slot} runs into ${node.textContent}`);
       }
     }
     return found;
