@@ -77,13 +77,12 @@ function belowMarkup(id) {
 }
 
 /// The drawings on the page, kept between micro-steps: the tree's layers,
-/// slots (with each one's centre, the half width its halo is sized to and
-/// the node it was sized for), edges and node groups by id (with the place
+/// slots (with the half width each one's halo is sized to and the node it
+/// was sized for), edges and node groups by id (with the place
 /// each was put at); the array's items; what is marked.
 export const heapView = {
   svg: null,
   slots: [],
-  centres: [],
   halves: [],
   fits: [],
   edges: [],
@@ -106,7 +105,7 @@ export const heapView = {
 
 /// Forgets the tree's slots, edges and nodes (their drawing is gone).
 function forgetTree() {
-  Object.assign(heapView, { slots: [], centres: [], halves: [], fits: [], edges: [], nodes: new Map(), at: new Map() });
+  Object.assign(heapView, { slots: [], halves: [], fits: [], edges: [], nodes: new Map(), at: new Map() });
 }
 
 /// Forgets the drawings (after the page was cleared or a new record shown).
@@ -177,13 +176,9 @@ function sizeTree(size, shape) {
   const placeSlot = (i) => {
     const [x, y] = slotAt(i, shape);
     const slot = view.slots[i];
-    view.centres[i] = [x, y];
     slot.firstChild.setAttribute('cx', x);
     slot.firstChild.setAttribute('cy', y);
-    if (slot.lastChild !== slot.firstChild) {
-      slot.lastChild.setAttribute('x', x + (view.halves[i] || RADIUS) + 3);
-      slot.lastChild.setAttribute('y', y - RADIUS - 4);
-    }
+    placeNumber(i);
     if (i > 0) {
       const [x1, y1] = slotAt(Math.floor((i - 1) / 2), shape);
       const line = view.edges[i - 1];
@@ -195,7 +190,6 @@ function sizeTree(size, shape) {
   };
   while (view.slots.length > size) {
     view.slots.pop().remove();
-    view.centres.pop();
     view.halves.pop();
     view.fits.pop();
   }
@@ -210,7 +204,6 @@ function sizeTree(size, shape) {
     slot.appendChild(svgElement('ellipse', { class: 'halo', rx: RADIUS + 5, ry: RADIUS + 5 }));
     if (state.data.weights.length <= SMALL_HEAP) slot.appendChild(svgElement('text', { class: 'small' })).textContent = String(i);
     view.slots.push(view.layers[1].appendChild(slot));
-    view.centres.push(null);
     view.halves.push(RADIUS);
     view.fits.push(null);
     if (i > 0) view.edges.push(view.layers[0].appendChild(svgElement('line')));
@@ -353,10 +346,20 @@ function fitSlots(micro) {
     const half = nodeHalfWidth(nodeOf(id).weight, true);
     if (view.halves[i] === half) return;
     view.halves[i] = half;
-    const slot = view.slots[i];
-    slot.firstChild.setAttribute('rx', half + 5);
-    if (slot.lastChild !== slot.firstChild) slot.lastChild.setAttribute('x', view.centres[i][0] + half + 3);
+    view.slots[i].firstChild.setAttribute('rx', half + 5);
+    placeNumber(i);
   });
+}
+
+/// Places slot \p i's number (drawn up to SMALL_HEAP weights) above right
+/// of the node in it, clear of its width (heapView.halves).
+function placeNumber(i) {
+  const view = heapView;
+  const slot = view.slots[i];
+  if (slot.lastChild === slot.firstChild) return;
+  const [x, y] = slotAt(i, view.shape);
+  slot.lastChild.setAttribute('x', x + view.halves[i] + 3);
+  slot.lastChild.setAttribute('y', y - RADIUS - 4);
 }
 
 /// Names every slot of the tree and the array for a screen reader: its slot,
