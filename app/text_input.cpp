@@ -73,11 +73,38 @@ std::string OpenInput(const std::string& path, const std::string& name, OwnedFil
   return OpenFile(path, opened, in, error) ? "" : Cannot("open", name, error);
 }
 
-std::string TextSource::Name() const {
+std::string TextSource::Name(bool chinese) const {
   if (path.empty()) {
-    return "the text";
+    return chinese ? "文本" : "the text";
   }
-  return path == "-" ? "standard input" : Quoted(path);
+  if (path == "-") {
+    return chinese ? "标准输入" : "standard input";
+  }
+  return Quoted(path);
+}
+
+std::string TextProblemMessage(const TextProblem& problem, const std::string& name, bool chinese) {
+  const std::string figure = std::to_string(problem.figure);
+  switch (problem.kind) {
+  case TextProblem::Kind::None:
+    break;
+  case TextProblem::Kind::NotUtf8:
+    return chinese ? name + "在第 " + figure + " 字节处不是有效的 UTF-8（--bytes 改为按字节计数）"
+                   : name + " is not valid UTF-8 at byte " + figure + " (--bytes counts bytes instead)";
+  case TextProblem::Kind::TooManyDistinct:
+    return chinese ? name + "有超过 " + figure + " 个不同的符号；只能检查至多 " + figure + " 个符号的轨迹（堆的容量）"
+                   : name + " has more than " + figure + " distinct symbols; a trace of at most " + figure +
+                         " can be checked (the heap's capacity)";
+  case TextProblem::Kind::SymbolTooOften:
+    return chinese ? "符号 " + problem.symbol + " 出现超过 " + figure + " 次，超出 32 位整数的范围"
+                   : "symbol " + problem.symbol + " occurs more than " + figure + " times, outside the 32-bit range";
+  case TextProblem::Kind::TooManySymbols:
+    return chinese ? name + "含有超过 " + figure + " 个符号，超出 32 位整数的范围"
+                   : name + " holds more than " + figure + " symbols, outside the 32-bit range";
+  case TextProblem::Kind::Empty:
+    return chinese ? "文本为空" : "empty text";
+  }
+  return "";
 }
 
 std::string TextSource::Fail(InputFailure::Step step, int error) {
@@ -173,33 +200,29 @@ std::string LoadText(TextSource& source, SymbolUnit unit, bool readAgain, std::s
   if (!readError.empty()) {
     return readError;
   }
-  if (!wellFormed) {
-    return source.Name() + " is not valid UTF-8 at byte " + std::to_string(counter.ErrorOffset()) +
-           " (--bytes counts bytes instead)";
-  }
+  using Kind = TextProblem::Kind;
+  TextProblem& problem = text.problem;
+  problem = {};
   text.unit = unit;
   text.bytes = counter.Bytes();
   text.symbols = counter.Counts();
-  if (tooMany) {
-    return source.Name() + " has more than " + std::to_string(maxSymbols) + " distinct symbols; a trace of at most " +
-           std::to_string(maxSymbols) + " can be checked (the heap's capacity)";
-  }
-  if (symbols > maxCount) {
+  if (!wellFormed) {
+    problem = {Kind::NotUtf8, counter.ErrorOffset(), ""};
+  } else if (tooMany) {
+    problem = {Kind::TooManyDistinct, maxSymbols, ""};
+  } else if (symbols > maxCount) {
     // Reading stopped here: the text holds more, so the counts are lower bounds.
-    for (const SymbolCount& symbol : text.symbols) {
-      if (symbol.count > maxCount) {
-        return "symbol " + SymbolName(symbol.symbol, unit) + " occurs more than " + std::to_string(maxCount) +
-               " times, outside the 32-bit range";
-      }
-    }
-    return source.Name() + " holds more than " + std::to_string(maxCount) + " symbols, outside the 32-bit range";
+    const auto over = std::find_if(text.symbols.begin(), text.symbols.end(),
+                                   [maxCount](const SymbolCount& symbol) { return symbol.count > maxCount; });
+    problem = over == text.symbols.end() ? TextProblem{Kind::TooManySymbols, maxCount, ""}
+                                         : TextProblem{Kind::SymbolTooOften, maxCount, SymbolName(over->symbol, unit)};
+  } else if (!counter.Finish()) {  // the text ends inside a sequence
+    problem = {Kind::NotUtf8, counter.ErrorOffset(), ""};
+  } else if (text.symbols.empty()) {
+    problem = {Kind::Empty, 0, ""};
   }
-  if (!counter.Finish()) {
-    return source.Name() + " is not valid UTF-8 at byte " + std::to_string(counter.ErrorOffset()) +
-           " (--bytes counts bytes instead)";
-  }
-  if (text.symbols.empty()) {
-    return "empty text";
+  if (problem.kind != Kind::None) {
+    return TextProblemMessage(problem, source.Name(), false);
   }
   for (const SymbolCount& symbol : text.symbols) {
     text.names.push_back(SymbolName(symbol.symbol, unit));

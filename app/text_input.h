@@ -57,8 +57,8 @@ public:
   std::string Pass(const std::function<bool(std::string_view)>& sink, bool again);
 
   /// How the source is named in messages: 'PATH', "standard input" or "the
-  /// text". O(1).
-  [[nodiscard]] std::string Name() const;
+  /// text"; with \p chinese, 'PATH', 标准输入 or 文本. O(1).
+  [[nodiscard]] std::string Name(bool chinese = false) const;
 
   /// The failure behind the error of the last Pass: the step that failed to
   /// open or read the text, or Step::None when there was none (no error, or
@@ -78,6 +78,28 @@ private:
   InputFailure failure;                  // the last Pass's
 };
 
+/// What LoadText found wrong with a text's symbols, with the figure that
+/// words it, so that a caller can word it in either language
+/// (TextProblemMessage).
+struct TextProblem {
+  enum class Kind {
+    None,
+    NotUtf8,          ///< figure: the offset of the first ill-formed byte
+    TooManyDistinct,  ///< figure: the most distinct symbols allowed
+    SymbolTooOften,   ///< figure: the most times a symbol may occur; symbol: its name
+    TooManySymbols,   ///< figure: the most symbols the text may hold
+    Empty,
+  };
+  Kind kind = Kind::None;
+  std::uint64_t figure = 0;
+  std::string symbol;
+};
+
+/// \p problem in English, or in Chinese with \p chinese, of the text named
+/// \p name in that language ('PATH', standard input or the text: see
+/// TextSource::Name); an empty string for Kind::None. O(1).
+std::string TextProblemMessage(const TextProblem& problem, const std::string& name, bool chinese);
+
 /// A counted text: its symbols in ascending order with their counts, and
 /// those counts as the weights of a build.
 struct LoadedText {
@@ -86,7 +108,8 @@ struct LoadedText {
   std::vector<int> weights;
   std::vector<std::string> names;  ///< SymbolName of each symbol
   std::uint64_t bytes = 0;
-  std::string head;  ///< the text's first bytes, at most TextHeadBytes of them
+  std::string head;     ///< the text's first bytes, at most TextHeadBytes of them
+  TextProblem problem;  ///< why LoadText refused the text, when it did for its symbols
 };
 
 /// The bytes of a text's start that LoadText keeps (LoadedText::head): room
@@ -108,7 +131,8 @@ constexpr std::size_t MaxDistinctSymbols = std::size_t{MaxCodePoint} + 1;
 /// \p maxSymbols is below MaxDistinctSymbols, after the first block that takes it past \p maxSymbols distinct
 /// symbols (checked block by block, which costs a look over the counts each time: only --check limits them).
 /// Returns the reason it cannot be coded ("empty text", ill-formed UTF-8 with its offset, more than \p maxSymbols
-/// distinct symbols, a symbol or a text over \p maxCount, a read error), or an empty string. O(size), flat memory.
+/// distinct symbols, a symbol or a text over \p maxCount, a read error), or an empty string; a reason of the
+/// symbols is kept in text.problem as well. O(size), flat memory.
 std::string LoadText(TextSource& source, SymbolUnit unit, bool readAgain, std::size_t maxSymbols, LoadedText& text,
                      std::uint64_t maxCount = MaxSymbolCount);
 

@@ -152,14 +152,21 @@ JobResult RunRecord(const TraceOptions& options, std::ostream& out, std::ostream
   return {};
 }
 
-/// \p error, the error of reading the text of \p source; under --language zh
-/// a file that cannot be opened or read is said in Chinese, as the trace's
-/// is. O(1).
-std::string TextError(const TraceOptions& options, const TextSource& source, std::string error) {
-  if (options.chinese && options.file) {
+/// \p error, the error of reading the text of \p source into \p text; under
+/// --language zh it is said in Chinese, as the trace's errors are, when the
+/// text could not be opened or read or its symbols cannot be checked. O(1).
+std::string TextError(const TraceOptions& options, const TextSource& source, const LoadedText& text,
+                      std::string error) {
+  if (!options.chinese) {
+    return error;
+  }
+  if (options.file) {
     if (std::string chinese = ChineseInputError(source.Failure(), std::string(*options.file)); !chinese.empty()) {
       return chinese;
     }
+  }
+  if (std::string chinese = TextProblemMessage(text.problem, source.Name(true), true); !chinese.empty()) {
+    return chinese;
   }
   return error;
 }
@@ -192,9 +199,9 @@ JobResult RunJob(const TraceOptions& given, std::ostream& out, std::ostream& err
     // Only a checked trace needs a heap of at most MaxTraceWeights.
     const std::size_t maxSymbols = options.output == TraceOutput::Check ? MaxTraceWeights : MaxDistinctSymbols;
     if (std::string error = LoadText(*source, unit, options.encode, maxSymbols, text); !error.empty()) {
-      return {TextError(options, *source, std::move(error))};
+      return {TextError(options, *source, text, std::move(error))};
     }
-    if (const auto error = CheckMergeSums(text.weights)) {
+    if (const auto error = CheckMergeSums(text.weights, options.chinese)) {
       return {error->message};
     }
     weights = text.weights;

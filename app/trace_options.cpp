@@ -284,9 +284,11 @@ std::optional<UsageError> ReadArguments(const std::vector<std::string_view>& arg
 
 }  // namespace
 
-std::optional<UsageError> CheckMergeSums(const std::vector<int>& weights) {
+std::optional<UsageError> CheckMergeSums(const std::vector<int>& weights, bool chinese) {
   if (const auto sum = OverflowingMergeSum(weights.data(), static_cast<int>(weights.size()))) {
-    return UsageError{"merging these weights makes " + std::to_string(*sum) + ", outside the 32-bit range"};
+    const std::string made = std::to_string(*sum);
+    return UsageError{chinese ? "合并这些权值会得到 " + made + "，超出 32 位整数的范围"
+                              : "merging these weights makes " + made + ", outside the 32-bit range"};
   }
   return std::nullopt;
 }
@@ -329,7 +331,7 @@ std::variant<TraceOptions, UsageError> ParseTraceOptions(const std::vector<std::
     return UsageError{std::to_string(count) + (count == 1 ? " weight" : " weights") + " given; " +
                       std::to_string(MinTraceWeights) + " to " + std::to_string(MaxTraceWeights) + " are needed"};
   }
-  if (auto error = CheckMergeSums(options.weights)) {  // a text's counts are checked once it is read
+  if (auto error = CheckMergeSums(options.weights, options.chinese)) {  // a text's counts are checked once it is read
     return *std::move(error);
   }
   return options;

@@ -73,9 +73,9 @@ std::variant<TraceOptions, UsageError> ParseTraceOptions(const std::vector<std::
 /// none. O(1).
 std::optional<UsageError> StandardInputConflict(const TraceOptions& options);
 
-/// The error for weights of which some merge leaves the 32-bit range, or none.
-/// O(n log n).
-std::optional<UsageError> CheckMergeSums(const std::vector<int>& weights);
+/// The error for weights of which some merge leaves the 32-bit range, or none;
+/// in Chinese with \p chinese (--language zh). O(n log n).
+std::optional<UsageError> CheckMergeSums(const std::vector<int>& weights, bool chinese = false);
 
 /// The text --help writes. O(1); the text is static.
 std::string_view TraceUsage();

@@ -947,6 +947,58 @@ TEST(HuffmanTraceText, BadTextIsOneLineOnStderrAndNothingOnStdout) {
   }
 }
 
+TEST(HuffmanTraceText, ATextThatCannotBeCheckedIsRefusedInTheCheckLanguage) {
+  // The text of a checked trace's weights, given inline, as a file or on
+  // standard input, and the weights' sums: under --language zh the refusal is
+  // in Chinese, the text named as the check names it.
+  const ScratchFile notUtf8("ab\xFF");
+  const std::string tail = " (--bytes counts bytes instead)";
+  const std::string chineseTail = "（--bytes 改为按字节计数）";
+  struct Case {
+    std::vector<std::string> args;  // after --language LANGUAGE --check-text 1
+    std::string stdinText;          // given on standard input when not empty
+    std::string english;
+    std::string chinese;
+  };
+  const Case cases[] = {
+      {{"--text", ""}, "", "empty text", "文本为空"},
+      {{"--text", "a\xC3"},
+       "",
+       "the text is not valid UTF-8 at byte 1" + tail,
+       "文本在第 1 字节处不是有效的 UTF-8" + chineseTail},
+      {{"--file", notUtf8.path},
+       "",
+       Quoted(notUtf8.path) + " is not valid UTF-8 at byte 2" + tail,
+       Quoted(notUtf8.path) + "在第 2 字节处不是有效的 UTF-8" + chineseTail},
+      {{"--file", "-"},
+       "x\x80",
+       "standard input is not valid UTF-8 at byte 1" + tail,
+       "标准输入在第 1 字节处不是有效的 UTF-8" + chineseTail},
+      {{"--text", Distinct(101)},
+       "",
+       "the text has more than 100 distinct symbols; a trace of at most 100 can be checked (the heap's capacity)",
+       "文本有超过 100 个不同的符号；只能检查至多 100 个符号的轨迹（堆的容量）"},
+      {{"2147483647", "1"},
+       "",
+       "merging these weights makes 2147483648, outside the 32-bit range",
+       "合并这些权值会得到 2147483648，超出 32 位整数的范围"},
+  };
+  for (const Case& c : cases) {
+    const ScratchFile input(c.stdinText);
+    for (const bool chinese : {false, true}) {
+      std::vector<std::string> args = {"--language", chinese ? "zh" : "en", "--check-text", "1"};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      SCOPED_TRACE(Join(args));
+      const ProcessResult run = RunHuffmanTrace(args, StdoutKind::Captured, {}, input.path);
+      const std::string& message = chinese ? c.chinese : c.english;
+      EXPECT_EQ(run.exitCode, 2);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "huffman-trace: " + message + "\n");
+      EXPECT_TRUE(GbkWritable(message)) << "every character the check writes has a GBK form";
+    }
+  }
+}
+
 /// The nodes and edges of a drawing that dot laid out, from its plain format.
 struct Drawing {
   std::map<std::string, std::pair<std::string, std::string>> nodes;  // name -> (label, shape)

@@ -85,33 +85,44 @@ TEST(TextSource, APassThatCannotOpenOrReadTheFileSaysWhichAndWhyUntilTheNextPass
 }
 
 TEST(LoadText, StopsOnceASymbolOrTheTextPassesTheLimit) {
+  // Each refusal is kept as a problem that words the same message, and the
+  // same in Chinese.
   struct Case {
     const char* what;
     std::string text;
     SymbolUnit unit;
     std::uint64_t limit;
     std::string message;  // empty: the text is counted
+    std::string chinese;
   };
   const std::string limitOf4 = "4 symbols, outside the 32-bit range";
+  const std::string textOver4 = "文本含有超过 4 个符号，超出 32 位整数的范围";
   const Case cases[] = {
-      {"a text of the limit is coded", "abab", SymbolUnit::CodePoint, 4, ""},
+      {"a text of the limit is coded", "abab", SymbolUnit::CodePoint, 4, "", ""},
       {"a symbol over it", "aaaaa", SymbolUnit::CodePoint, 4,
-       "symbol a occurs more than 4 times, outside the 32-bit range"},
+       "symbol a occurs more than 4 times, outside the 32-bit range", "符号 a 出现超过 4 次，超出 32 位整数的范围"},
       {"a text over it with no symbol over it", "ababa", SymbolUnit::CodePoint, 4,
-       "the text holds more than " + limitOf4},
-      {"a text over it with a symbol at it", "aaaab", SymbolUnit::CodePoint, 4, "the text holds more than " + limitOf4},
+       "the text holds more than " + limitOf4, textOver4},
+      {"a text over it with a symbol at it", "aaaab", SymbolUnit::CodePoint, 4, "the text holds more than " + limitOf4,
+       textOver4},
       // Five code points of two bytes each: code points are counted, not bytes.
-      {"code points, not bytes", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", SymbolUnit::CodePoint, 5, ""},
+      {"code points, not bytes", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", SymbolUnit::CodePoint, 5, "", ""},
       {"the same bytes as bytes", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", SymbolUnit::Byte, 5,
-       "the text holds more than 5 symbols, outside the 32-bit range"},
+       "the text holds more than 5 symbols, outside the 32-bit range", "文本含有超过 5 个符号，超出 32 位整数的范围"},
       {"reading stopped inside a sequence: no UTF-8 error", "abab\xC3", SymbolUnit::CodePoint, 4,
-       "the text holds more than " + limitOf4},
+       "the text holds more than " + limitOf4, textOver4},
+      {"a text that ends inside a sequence", "ab\xC3", SymbolUnit::CodePoint, 4,
+       "the text is not valid UTF-8 at byte 2 (--bytes counts bytes instead)",
+       "文本在第 2 字节处不是有效的 UTF-8（--bytes 改为按字节计数）"},
+      {"an empty text", "", SymbolUnit::CodePoint, 4, "empty text", "文本为空"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TextSource source = TextSource::Literal(c.text);
     LoadedText text;
     EXPECT_EQ(LoadText(source, c.unit, false, 100, text, c.limit), c.message);
+    EXPECT_EQ(TextProblemMessage(text.problem, source.Name(), false), c.message);
+    EXPECT_EQ(TextProblemMessage(text.problem, source.Name(true), true), c.chinese);
   }
 }
 
