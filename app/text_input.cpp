@@ -206,7 +206,10 @@ std::string LoadText(TextSource& source, SymbolUnit unit, bool readAgain, std::s
   text.unit = unit;
   text.bytes = counter.Bytes();
   text.symbols = counter.Counts();
-  if (!wellFormed) {
+  // A text read to its end must not end inside a sequence either; one that
+  // reading stopped early is refused for what stopped it.
+  const bool stoppedEarly = tooMany || symbols > maxCount;
+  if (!wellFormed || (!stoppedEarly && !counter.Finish())) {
     problem = {Kind::NotUtf8, counter.ErrorOffset(), ""};
   } else if (tooMany) {
     problem = {Kind::TooManyDistinct, maxSymbols, ""};
@@ -216,8 +219,6 @@ std::string LoadText(TextSource& source, SymbolUnit unit, bool readAgain, std::s
                                    [maxCount](const SymbolCount& symbol) { return symbol.count > maxCount; });
     problem = over == text.symbols.end() ? TextProblem{Kind::TooManySymbols, maxCount, ""}
                                          : TextProblem{Kind::SymbolTooOften, maxCount, SymbolName(over->symbol, unit)};
-  } else if (!counter.Finish()) {  // the text ends inside a sequence
-    problem = {Kind::NotUtf8, counter.ErrorOffset(), ""};
   } else if (text.symbols.empty()) {
     problem = {Kind::Empty, 0, ""};
   }
