@@ -182,6 +182,7 @@ std::string TextSource::Pass(const std::function<bool(std::string_view)>& sink, 
 std::string LoadText(TextSource& source, SymbolUnit unit, bool readAgain, std::size_t maxSymbols, LoadedText& text,
                      std::uint64_t maxCount) {
   maxCount = std::min(maxCount, MaxSymbolCount);
+  text.problem = {};
   SymbolCounter counter(unit);
   bool wellFormed = true;
   bool tooMany = false;
@@ -202,7 +203,6 @@ std::string LoadText(TextSource& source, SymbolUnit unit, bool readAgain, std::s
   }
   using Kind = TextProblem::Kind;
   TextProblem& problem = text.problem;
-  problem = {};
   text.unit = unit;
   text.bytes = counter.Bytes();
   text.symbols = counter.Counts();
