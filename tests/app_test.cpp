@@ -267,6 +267,26 @@ TEST(HuffmanTrace, CheckReadsTheWrittenTraceFromStandardInput) {
   }
 }
 
+/// Runs huffman-trace with \p args after --language en, then zh, standard
+/// input read from \p stdinPath (closed when empty), and expects it refused
+/// in that language: exit status 2, nothing on standard output,
+/// "huffman-trace: MESSAGE" on standard error, every character of MESSAGE
+/// with a GBK form.
+void ExpectRefusedInEachLanguage(const std::vector<std::string>& args, const std::string& stdinPath,
+                                 const std::string& english, const std::string& chinese) {
+  for (const bool zh : {false, true}) {
+    std::vector<std::string> all = {"--language", zh ? "zh" : "en"};
+    all.insert(all.end(), args.begin(), args.end());
+    SCOPED_TRACE(Join(all) + (stdinPath.empty() ? " <&-" : ""));
+    const ProcessResult run = RunHuffmanTrace(all, StdoutKind::Captured, {}, stdinPath);
+    const std::string& message = zh ? chinese : english;
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "huffman-trace: " + message + "\n");
+    EXPECT_TRUE(GbkWritable(message)) << "every character the check writes has a GBK form";
+  }
+}
+
 TEST(HuffmanTrace, ACheckedFileThatCannotBeOpenedOrReadIsNamedInTheCheckLanguage) {
   // The written trace (--check) and the text of the weights (--file, with
   // --check or --check-text): a missing file cannot be opened, a folder or a
@@ -305,17 +325,7 @@ TEST(HuffmanTrace, ACheckedFileThatCannotBeOpenedOrReadIsNamedInTheCheckLanguage
        "无法读取标准输入：" + badDescriptor},
   };
   for (const Case& c : cases) {
-    for (const bool chinese : {false, true}) {
-      std::vector<std::string> args = {"--language", chinese ? "zh" : "en"};
-      args.insert(args.end(), c.args.begin(), c.args.end());
-      SCOPED_TRACE(Join(args) + (c.stdinClosed ? " <&-" : ""));
-      const ProcessResult run = RunHuffmanTrace(args, StdoutKind::Captured, {}, c.stdinClosed ? "" : "/dev/null");
-      const std::string& message = chinese ? c.chinese : c.english;
-      EXPECT_EQ(run.exitCode, 2);
-      EXPECT_EQ(run.out, "");
-      EXPECT_EQ(run.err, "huffman-trace: " + message + "\n");
-      EXPECT_TRUE(GbkWritable(message)) << "every character the check writes has a GBK form";
-    }
+    ExpectRefusedInEachLanguage(c.args, c.stdinClosed ? "" : "/dev/null", c.english, c.chinese);
   }
 }
 
@@ -985,17 +995,9 @@ TEST(HuffmanTraceText, ATextThatCannotBeCheckedIsRefusedInTheCheckLanguage) {
   };
   for (const Case& c : cases) {
     const ScratchFile input(c.stdinText);
-    for (const bool chinese : {false, true}) {
-      std::vector<std::string> args = {"--language", chinese ? "zh" : "en", "--check-text", "1"};
-      args.insert(args.end(), c.args.begin(), c.args.end());
-      SCOPED_TRACE(Join(args));
-      const ProcessResult run = RunHuffmanTrace(args, StdoutKind::Captured, {}, input.path);
-      const std::string& message = chinese ? c.chinese : c.english;
-      EXPECT_EQ(run.exitCode, 2);
-      EXPECT_EQ(run.out, "");
-      EXPECT_EQ(run.err, "huffman-trace: " + message + "\n");
-      EXPECT_TRUE(GbkWritable(message)) << "every character the check writes has a GBK form";
-    }
+    std::vector<std::string> args = {"--check-text", "1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ExpectRefusedInEachLanguage(args, input.path, c.english, c.chinese);
   }
 }
 
