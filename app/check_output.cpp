@@ -11,8 +11,10 @@
 #include "app/text_input.h"
 #include "check/gbk_text.h"
 #include "check/trace_check.h"
-#include "heap/text_output.h"
 #include "steps/step_record.h"
+#include "strings/quoted.h"
+#include "strings/utf8.h"
+#include "strings/write.h"
 
 #include <cstring>
 #include <variant>

@@ -7,7 +7,7 @@
 //===----------------------------------------------------------------------===//
 #include "app/trace_options.h"
 
-#include "heap/text_output.h"
+#include "strings/quoted.h"
 #include "tree/huffman_builder.h"
 
 #include <cctype>
