@@ -1,4 +1,4 @@
-// web/stepper/worksheet.js - A worksheet to print: a seed's weights, empty boxes, and its answer key.
+// web/stepper/practice/worksheet.js - A worksheet to print: a seed's weights, empty boxes, and its answer key.
 //
 // `#worksheet&seed=N&n=M` (or the Worksheet button, which picks a seed) shows
 // a sheet [data-worksheet] above the stepper, which alone is printed while
@@ -9,11 +9,11 @@
 // as the program writes them, the listing and the codes, worked out by
 // sheet.js. Without a seed the sheet is of the weights on screen.
 
-import { $, escapeXml } from './base.js';
-import { LABELS, state } from './model.js';
+import { $, escapeXml } from '../base.js';
+import { LABELS, state } from '../model/model.js';
 import { EXERCISE_SIZE, seedOf, seededWeights } from './seeded.js';
 import { buildSheet } from './sheet.js';
-import { flushFragment } from './show.js';
+import { flushFragment } from '../show.js';
 
 export const WORKSHEET_TEXT = {
   en: {

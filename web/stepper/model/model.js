@@ -1,4 +1,4 @@
-// web/stepper/model.js - The build record the page shows, and what it is showing.
+// web/stepper/model/model.js - The build record the page shows, and what it is showing.
 //
 // The record is the document huffman-trace --json writes (docs/json.md): the
 // steps, each with its heap as node ids and its sift path, and the tree's

@@ -1,4 +1,4 @@
-// web/stepper/grading.js - Practice's answers and reasons for the Huffman half: merges, codes, decoding.
+// web/stepper/practice/grading.js - Practice's answers and reasons for the Huffman half: merges, codes, decoding.
 //
 // No DOM and no language: each function reads a build record (docs/json.md,
 // completed by model.js's complete()) and gives the right answer or the rule

@@ -1,4 +1,4 @@
-// web/stepper/array_view.js - The heap of a micro-step as an array, slot by slot.
+// web/stepper/views/array_view.js - The heap of a micro-step as an array, slot by slot.
 //
 // An item per slot with its index and the node in it; the items share one
 // width and stand on a grid, so a node glides between two items with no
@@ -7,10 +7,10 @@
 // slots); arrayMarkup()
 // writes a whole step as markup, for the printout.
 
-import { $, escapeXml } from './base.js';
-import { nodeOf, state, visits } from './model.js';
-import { nodeLabel } from './sentences.js';
-import { nodeCaption } from './caption.js';
+import { $, escapeXml } from '../base.js';
+import { nodeOf, state, visits } from '../model/model.js';
+import { nodeLabel } from '../model/sentences.js';
+import { nodeCaption } from '../model/caption.js';
 
 /// A whole step's array as the markup of its items: index, weight, caption,
 /// the marks of the sift and a screen reader's label.

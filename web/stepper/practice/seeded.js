@@ -1,4 +1,4 @@
-// web/stepper/seeded.js - The weights of a seed: one exercise or worksheet for every learner.
+// web/stepper/practice/seeded.js - The weights of a seed: one exercise or worksheet for every learner.
 //
 // A seed in the address (seed=N&n=M) names n integers from 1 to 20 drawn by
 // mulberry32 from N (each weight 1 + floor(20 * next())), so the same link

@@ -1,4 +1,4 @@
-// web/stepper/sentences.js - The sentence that says what a step did.
+// web/stepper/model/sentences.js - The sentence that says what a step did.
 //
 // Picks the string of strings.js that fits the step (a load, a removal that
 // sifts or stays, an insertion that climbs or stays, the last step) and fills

@@ -1,12 +1,12 @@
-// web/stepper/export.js - The page off the screen: the SVG download and the printout.
+// web/stepper/views/export.js - The page off the screen: the SVG download and the printout.
 //
 // drawingSvg() writes the current step as one SVG document (console line, heap
 // tree, array and forest, with its own style), save() downloads it, and
 // renderPrint() lays every step one after the other for printing.
 
-import { $, escapeXml } from './base.js';
-import { nodeOf, state, t, visits } from './model.js';
-import { sentence } from './sentences.js';
+import { $, escapeXml } from '../base.js';
+import { nodeOf, state, t, visits } from '../model/model.js';
+import { sentence } from '../model/sentences.js';
 import { SVG_NS, svgMarkup, textWidth } from './drawing.js';
 import { heapDrawing } from './heap_view.js';
 import { forestDrawing } from './forest_view.js';

@@ -1,4 +1,4 @@
-// web/stepper/heap_view.js - The heap of a micro-step: as a binary tree and as an array.
+// web/stepper/views/heap_view.js - The heap of a micro-step: as a binary tree and as an array.
 //
 // Slots and nodes are drawn apart: a slot (data-slot) stays where it is and
 // shows whether the sift visited it (class visited, data-visit the order of
@@ -11,10 +11,10 @@
 // markup, for the printout and the SVG. Where the slots stand is
 // heap_layout.js's.
 
-import { $, escapeXml, setText } from './base.js';
-import { nodeOf, state, t, visits } from './model.js';
-import { nodeLabel } from './sentences.js';
-import { nodeCaption } from './caption.js';
+import { $, escapeXml, setText } from '../base.js';
+import { nodeOf, state, t, visits } from '../model/model.js';
+import { nodeLabel } from '../model/sentences.js';
+import { nodeCaption } from '../model/caption.js';
 import { MARGIN, nodeHalfWidth, RADIUS, roundElement, roundMarkup, SMALL_HEAP, svgElement } from './drawing.js';
 import { biggestShape, nodeBelow, slotAt, stepShape, takenAt, treeHalf, treeShape } from './heap_layout.js';
 import { applyZoom } from './zoom.js';

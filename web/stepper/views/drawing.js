@@ -1,11 +1,11 @@
-// web/stepper/drawing.js - What the drawings share: sizes and SVG plumbing.
+// web/stepper/views/drawing.js - What the drawings share: sizes and SVG plumbing.
 //
 // The spacing of slots and levels and the node radius every drawing lays out
 // with, how wide a node grows for its label, making an SVG element, and
 // writing a drawing ({ body, width, height }) as a standalone <svg> element
 // (the printout).
 
-import { state } from './model.js';
+import { state } from '../model/model.js';
 
 export const SLOT_GAP = 40;
 export const LEVEL_GAP = 56;

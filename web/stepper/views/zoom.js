@@ -1,4 +1,4 @@
-// web/stepper/zoom.js - Zoom and pan on the drawings of the heap tree and the forest.
+// web/stepper/views/zoom.js - Zoom and pan on the drawings of the heap tree and the forest.
 //
 // Each drawing is zoomed by its viewBox alone: the drawing code sets the
 // whole drawing's box (its natural viewBox) and never hears of the zoom;
@@ -14,8 +14,8 @@
 // keeps the view, a new record fits. The printout and the saved SVG draw
 // from the record, never from this view.
 
-import { $ } from './base.js';
-import { state } from './model.js';
+import { $ } from '../base.js';
+import { state } from '../model/model.js';
 
 /// How far in a drawing zooms: up to this many times its fitted size.
 const MAX_ZOOM = 12;

@@ -1,4 +1,4 @@
-// web/stepper/practice.js - Practice's panel and its wiring: the learner decides the build's moves and is graded.
+// web/stepper/practice/practice.js - Practice's panel and its wiring: the learner decides the build's moves and is graded.
 //
 // With the button or the fragment's `practice` part, the page plays the build
 // and stops at each decision of the kind chosen (the practice panel's
@@ -23,10 +23,10 @@
 // decoding's practice_huffman.js, what they share (the state, the question
 // open, the log, the summary) practice_state.js, the words practice_words.js.
 
-import { $ } from './base.js';
-import { state } from './model.js';
-import { flushFragment, go } from './show.js';
-import { enableControls, stop } from './play.js';
+import { $ } from '../base.js';
+import { state } from '../model/model.js';
+import { flushFragment, go } from '../show.js';
+import { enableControls, stop } from '../play.js';
 import { arrowAmongOffered, closeQuestion, feedback, hideCodes, miss, practice, pt, summarize, writeLog } from './practice_state.js';
 import { answer, playDecision, playOn } from './practice_sift.js';
 import { answerBit, answerRoot, askCodes, askDecode, askMerge, labelCodes, showCodes, submitCodes, takeRoot, walkBit } from './practice_huffman.js';

@@ -1,4 +1,4 @@
-// web/stepper/text_view.js - A text with its codes, its totals, decoding.
+// web/stepper/views/text_view.js - A text with its codes, its totals, decoding.
 //
 // For a record of a text (its "text" key, docs/json.md), after the last
 // step: the text's head with each symbol's code beneath, the totals exactly as huffman-trace --text
@@ -7,9 +7,9 @@
 // drawing (classes on forestView.nodes) and writing each symbol when a leaf is
 // reached.
 
-import { $, escapeXml, setHidden } from './base.js';
-import { nodeOf, state, t } from './model.js';
-import { shortName } from './caption.js';
+import { $, escapeXml, setHidden } from '../base.js';
+import { nodeOf, state, t } from '../model/model.js';
+import { shortName } from '../model/caption.js';
 import { forestView } from './forest_view.js';
 
 /// Each symbol's code, by input position.

@@ -1,4 +1,4 @@
-// web/stepper/practice_sift.js - Practice of the heap's sifts: where a sifted node goes, and why an answer is wrong.
+// web/stepper/practice/practice_sift.js - Practice of the heap's sifts: where a sifted node goes, and why an answer is wrong.
 //
 // Before each decision of a sift (the comparison that moves the sifted node
 // or keeps it: a 'down' micro-step, with the 'children' one before it, or
@@ -7,10 +7,10 @@
 // the decision's moved flag; weights are looked at only to say why a wrong
 // answer is wrong.
 
-import { nodeOf, state, t } from './model.js';
-import { microSentence } from './sentences.js';
-import { heapView } from './heap_view.js';
-import { go } from './show.js';
+import { nodeOf, state, t } from '../model/model.js';
+import { microSentence } from '../model/sentences.js';
+import { heapView } from '../views/heap_view.js';
+import { go } from '../show.js';
 import { closeQuestion, feedback, finish, logAnswer, miss, offer, openQuestion, practice, practicePace, pt } from './practice_state.js';
 
 /// Plays on from the micro-step shown until the next question, or the end.

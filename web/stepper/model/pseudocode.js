@@ -1,4 +1,4 @@
-// web/stepper/pseudocode.js - The build, removal and insertion as pseudocode, one line lit.
+// web/stepper/model/pseudocode.js - The build, removal and insertion as pseudocode, one line lit.
 //
 // The lines are strings.js's lines table, in the language shown: the build
 // loop, removeMin with siftDown, insert with its climb. Each <li> carries

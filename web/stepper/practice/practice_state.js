@@ -1,4 +1,4 @@
-// web/stepper/practice_state.js - The practice under way: its state, the question open and its answer controls, the log, the summary.
+// web/stepper/practice/practice_state.js - The practice under way: its state, the question open and its answer controls, the log, the summary.
 //
 // What every kind of practice shares (practice_sift.js, practice_huffman.js,
 // the panel in practice.js): a question is opened with its answer controls
@@ -8,10 +8,10 @@
 // the panel sums up the questions, the mistakes by rule (and by kind of
 // step) and the steps to revisit.
 
-import { $ } from './base.js';
-import { describe, nodeOf, state } from './model.js';
-import { drawForest, forestView } from './forest_view.js';
-import { enableControls } from './play.js';
+import { $ } from '../base.js';
+import { describe, nodeOf, state } from '../model/model.js';
+import { drawForest, forestView } from '../views/forest_view.js';
+import { enableControls } from '../play.js';
 import { PRACTICE_TEXT } from './practice_words.js';
 
 /// The practice under way: on (the mode), kind (one of PRACTICE_KINDS), done

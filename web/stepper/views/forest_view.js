@@ -1,4 +1,4 @@
-// web/stepper/forest_view.js - The drawing of the forest after a step, and of the final tree.
+// web/stepper/views/forest_view.js - The drawing of the forest after a step, and of the final tree.
 //
 // Draws what forestLayout() (forest_layout.js) places: leaves as squares,
 // combined nodes as circles, nodes taken out and not yet joined as held, and
@@ -8,10 +8,10 @@
 // forestDrawing() writes the whole of it as markup, for the saved SVG and
 // the printout.
 
-import { $, escapeXml } from './base.js';
-import { nodeOf, state } from './model.js';
-import { leafCode, nodeLabel } from './sentences.js';
-import { nodeCaption } from './caption.js';
+import { $, escapeXml } from '../base.js';
+import { nodeOf, state } from '../model/model.js';
+import { leafCode, nodeLabel } from '../model/sentences.js';
+import { nodeCaption } from '../model/caption.js';
 import { nodeHalfWidth, RADIUS, rimDistance, roundMarkup, svgElement } from './drawing.js';
 import { forestLayout, leafName } from './forest_layout.js';
 

@@ -1,4 +1,4 @@
-// web/stepper/heap_layout.js - Where the heap tree's slots stand, and how much room its nodes take.
+// web/stepper/views/heap_layout.js - Where the heap tree's slots stand, and how much room its nodes take.
 //
 // A heap of n slots is drawn level by level, each slot centred over its
 // children; from STAGGER_LEVELS levels on the deepest level stands in two
@@ -7,8 +7,8 @@
 // steps so that the tree is spaced anew only when a node a digit wider
 // comes or goes. Shapes are kept per record.
 
-import { nodeOf, state } from './model.js';
-import { nodeCaption } from './caption.js';
+import { nodeOf, state } from '../model/model.js';
+import { nodeCaption } from '../model/caption.js';
 import { LEVEL_GAP, nodeHalfWidth, RADIUS, SMALL_SIZE, textWidth } from './drawing.js';
 
 /// How many levels a heap of \p size slots fills (one at least).

@@ -1,4 +1,4 @@
-// web/stepper/sheet.js - A worksheet's answers, worked out from its weights alone.
+// web/stepper/practice/sheet.js - A worksheet's answers, worked out from its weights alone.
 //
 // A worksheet (worksheet.js) is printed for a seed's weights, which need not
 // be the build the page shows, and the native page has no program to run:

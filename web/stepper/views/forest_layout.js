@@ -1,4 +1,4 @@
-// web/stepper/forest_layout.js - Where every node of the forest stands after a step, and the final tree.
+// web/stepper/views/forest_layout.js - Where every node of the forest stands after a step, and the final tree.
 //
 // Every subtree is laid out tidily: each combined node above the middle of
 // its two children, the right child's subtree packed as close to the left
@@ -13,9 +13,9 @@
 // the last step the forest is the finished tree alone, as wide as its own
 // layout. Geometry only: forest_view.js draws it.
 
-import { forestRoots, nodeOf, state } from './model.js';
+import { forestRoots, nodeOf, state } from '../model/model.js';
 import { LEVEL_GAP, nodeHalfWidth, SLOT_GAP, SMALL_SIZE, textWidth } from './drawing.js';
-import { nodeCaption } from './caption.js';
+import { nodeCaption } from '../model/caption.js';
 
 /// The least room between two neighbouring nodes of a level (shape to
 /// shape, labels included), and between two roots' slots.

@@ -1,4 +1,4 @@
-// web/stepper/micro.js - Every step unfolded into its micro-steps, from the record alone.
+// web/stepper/model/micro.js - Every step unfolded into its micro-steps, from the record alone.
 //
 // A micro-step is one action of the heap: the load's weights laid out in
 // input order, the root leaving a removal (the last slot's node taking its

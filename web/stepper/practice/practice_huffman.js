@@ -1,15 +1,15 @@
-// web/stepper/practice_huffman.js - Practice of the tree's building and use: which roots a merge joins, the codes, decoding.
+// web/stepper/practice/practice_huffman.js - Practice of the tree's building and use: which roots a merge joins, the codes, decoding.
 //
 // Merges: before each removal, a root of the forest (data-node), the one
 // the heap takes out. Codes: a field per leaf. Decoding: for each bit, the
 // child of the tree it leads to. The right answers are read off the record
 // (the node each removal took, the tree's links; grading.js).
 
-import { $ } from './base.js';
-import { forestRoots, nodeOf, state } from './model.js';
-import { sentence } from './sentences.js';
-import { forestView } from './forest_view.js';
-import { go } from './show.js';
+import { $ } from '../base.js';
+import { forestRoots, nodeOf, state } from '../model/model.js';
+import { sentence } from '../model/sentences.js';
+import { forestView } from '../views/forest_view.js';
+import { go } from '../show.js';
 import { childFor, codeReason, decodeWord, mergeQuestion, rootReason, treeCodes } from './grading.js';
 import { seedOf } from './seeded.js';
 import {

@@ -1,4 +1,4 @@
-// web/stepper/practice_words.js - Practice's words: its questions, hints, feedback, log and summary, both languages in one table.
+// web/stepper/practice/practice_words.js - Practice's words: its questions, hints, feedback, log and summary, both languages in one table.
 
 /// "1 question", "2 questions".
 const count = (n, noun) => `${n} ${noun}${n === 1 ? '' : 's'}`;

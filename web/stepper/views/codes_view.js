@@ -1,11 +1,11 @@
-// web/stepper/codes_view.js - The finished tree's code table and weighted path length.
+// web/stepper/views/codes_view.js - The finished tree's code table and weighted path length.
 //
 // Shown under the drawings after the last step: each leaf's symbol (for a
 // text), weight, input position and code, the WPL, and the tree in
 // breadth-first order as the program's last line writes it.
 
-import { $, escapeXml } from './base.js';
-import { nodeOf, state, t } from './model.js';
+import { $, escapeXml } from '../base.js';
+import { nodeOf, state, t } from '../model/model.js';
 
 /// The finished tree's weights in breadth-first order, each followed by a
 /// space, as the program's last line. O(nodes).

@@ -1,4 +1,4 @@
-// web/stepper/strings.js - Every word the page shows, in English and Chinese.
+// web/stepper/model/strings.js - Every word the page shows, in English and Chinese.
 //
 // One table: a key for each label, title and sentence, in both languages. A
 // string that takes values is a function of them. The page picks the table of

@@ -1,4 +1,4 @@
-// web/stepper/caption.js - The caption of a node in a text's record: the symbols under it.
+// web/stepper/model/caption.js - The caption of a node in a text's record: the symbols under it.
 //
 // A node's caption (its symbol, or the first symbols under it and an
 // ellipsis) is drawn beside its shape by the heap, array and forest views.
