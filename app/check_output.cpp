@@ -75,7 +75,7 @@ std::string JsonString(std::string_view text) {
   return json + "\"";
 }
 
-/// The check's verdict as one JSON object on one line (see the README).
+/// The check's verdict as one JSON object on one line (see docs/checking.md).
 std::string CheckJson(const TraceCheck& check, const std::string& message) {
   const auto boolean = [](bool value) { return value ? "true" : "false"; };
   std::string json = "{\"verdict\": " + JsonString(VerdictName(check.verdict));
