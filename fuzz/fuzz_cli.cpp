@@ -166,9 +166,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fail("a status other than 0, 1, 2 or that of a wrong checked trace", args);
   }
   const std::string outText = out.str();
+  // A report in Chinese opens with "第 " in the labels' encoding: GBK, or
+  // UTF-8 under --encoding utf-8.
+  const bool reportOpens = StartsWith(outText, "line ") || StartsWith(outText, "\xB5\xDA ") ||
+                           StartsWith(outText, "\xE7\xAC\xAC ") || StartsWith(outText, "{\"verdict\"");
   if (status == TraceCheckFailedStatus &&
-      (!(StartsWith(outText, "line ") || StartsWith(outText, "\xB5\xDA ") || StartsWith(outText, "{\"verdict\"")) ||
-       std::count(outText.begin(), outText.end(), '\n') != 1 || !errText.empty())) {
+      (!reportOpens || std::count(outText.begin(), outText.end(), '\n') != 1 || !errText.empty())) {
     Fail("a wrong checked trace that is not one line on stdout alone", args);
   }
   // Bits read from a stream are written as they decode, so a fault in them
