@@ -270,6 +270,11 @@ TEST(HuffmanTracePack, AnInputThatIsTheOutputIsRefusedUntouched) {
     EXPECT_EQ(run.err, "huffman-trace: " + c.name + ": input file is output file\n");
     EXPECT_TRUE(ReadFile(c.file.path) == before);
   }
+  // The null device read and written is not a file read back: it packs.
+  const ProcessResult null =
+      RunHuffmanTrace({"--compress", "--file", "-"}, StdoutKind::AppendsToInput, {}, "/dev/null");
+  EXPECT_EQ(null.exitCode, 0);
+  EXPECT_EQ(null.err, "");
 }
 
 TEST(HuffmanTracePack, ArgumentsThatDoNotPackAreRefused) {

@@ -174,19 +174,24 @@ TEST(CanonicalCodes, AreRebuiltFromTheLengthsAlone) {
 }
 
 /// A reader over \p bytes that hands out at most \p most bytes a call, as a
-/// pipe may, and fails at byte \p failAt: the call that reaches it hands out
-/// the bytes before it and fails, as fread does, and so does every call after.
+/// pipe may, and fails once at byte \p failAt: the call that reaches it hands
+/// out the bytes before it and fails, as fread does; a call after it would
+/// go on, as a device may after an error, so that reading on is seen.
 struct StringReader {
   std::string bytes;
   std::size_t most = std::string::npos;
   std::size_t failAt = std::string::npos;
   std::size_t at = 0;
+  bool failed = false;
   PackReader Reader() {
     return [this](char* to, std::size_t size) {
-      const std::size_t n = std::min({size, most, bytes.size() - at, failAt - std::min(failAt, at)});
+      const std::size_t mark = failed ? bytes.size() : std::min(failAt, bytes.size());
+      const std::size_t n = std::min({size, most, mark - at});
       std::memcpy(to, bytes.data() + at, n);
       at += n;
-      return PackRead{n, at == failAt && n < size};
+      const bool fails = !failed && at == failAt && n < size;
+      failed = failed || fails;
+      return PackRead{n, fails};
     };
   }
 };

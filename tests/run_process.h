@@ -41,11 +41,13 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind = StdoutKind::Captured,
                          const std::vector<std::string>& env = {}, const std::string& stdinPath = "/dev/null");
 
-/// Runs \p argv as RunProcess does with stdout captured and stdin from the
-/// file \p stdinPath, under ptrace, where reading standard input fails with
-/// EIO at byte \p failAt: the read(2) that would pass it returns the bytes
-/// before it, and every read(2) after that fails. Empty where the platform or
-/// its policy does not allow tracing (only x86-64 Linux does it). O(output).
+/// Runs \p argv as RunProcess does with stdout captured, stdin from the file
+/// \p stdinPath and an empty environment (but for ASAN_OPTIONS turning off
+/// LeakSanitizer, which cannot run traced), under ptrace, where reading
+/// standard input fails with EIO at byte \p failAt: the read(2) that would
+/// pass it returns the bytes before it, and every read(2) after that fails.
+/// Empty where the platform or its policy does not allow tracing (only
+/// x86-64 Linux does it). O(output).
 std::optional<ProcessResult> RunProcessFailingRead(const std::vector<std::string>& argv, const std::string& stdinPath,
                                                    std::size_t failAt);
 

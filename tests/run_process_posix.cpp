@@ -146,13 +146,15 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind, 
 namespace {
 
 /// Runs \p argv with descriptors 0, 1 and 2 on \p in, \p out and \p err
-/// (the parent's own where -1) under ptrace, and calls \p onCall at the
-/// entry and at the exit of each of its system calls with its registers,
-/// which it may change (it returns true when it did). The exit status in
-/// \p status; false when ptrace is not allowed here.
-bool RunTraced(const std::vector<std::string>& argv, int in, int out, int err,
+/// (the parent's own where -1), with \p env as its whole environment (the
+/// parent's where null), under ptrace, and calls \p onCall at the entry and
+/// at the exit of each of its system calls with its registers, which it may
+/// change (it returns true when it did). The exit status in \p status;
+/// false when ptrace is not allowed here.
+bool RunTraced(const std::vector<std::string>& argv, int in, int out, int err, const std::vector<std::string>* env,
                const std::function<bool(user_regs_struct& regs, bool entering)>& onCall, int& status) {
   std::vector<char*> args = CStrings(argv);
+  std::vector<char*> envp = env != nullptr ? CStrings(*env) : std::vector<char*>();
   const pid_t child = fork();
   if (child == 0) {
     for (const auto& [from, to] : {std::pair{in, 0}, std::pair{out, 1}, std::pair{err, 2}}) {
@@ -164,7 +166,11 @@ bool RunTraced(const std::vector<std::string>& argv, int in, int out, int err,
       _exit(126);
     }
     raise(SIGSTOP);
-    execv(args[0], args.data());
+    if (env != nullptr) {
+      execve(args[0], args.data(), envp.data());
+    } else {
+      execv(args[0], args.data());
+    }
     _exit(127);
   }
   waitpid(child, &status, 0);
@@ -206,7 +212,7 @@ std::optional<WriteTrace> TraceStdoutWrites(const std::vector<std::string>& argv
   WriteTrace trace;
   int status = 0;
   const bool traced = RunTraced(
-      argv, null, pipeFds[1], -1,
+      argv, null, pipeFds[1], -1, nullptr,
       [&trace](user_regs_struct& regs, bool entering) {
         if (entering && regs.orig_rax == SYS_write && regs.rdi == 1) {
           trace.sizes.push_back(static_cast<std::size_t>(regs.rdx));
@@ -233,8 +239,11 @@ std::optional<ProcessResult> RunProcessFailingRead(const std::vector<std::string
   const int errFd = TempFile();
   std::size_t handedOut = 0;  // the bytes the reads of standard input returned
   int status = 0;
+  // LeakSanitizer cannot run in a traced process: a sanitized build's would
+  // stop it with an error of its own.
+  const std::vector<std::string> env = {"ASAN_OPTIONS=detect_leaks=0"};
   const bool traced = RunTraced(
-      argv, in, outFd, errFd,
+      argv, in, outFd, errFd, &env,
       [&handedOut, failAt](user_regs_struct& regs, bool entering) {
         if (entering || regs.orig_rax != SYS_read || regs.rdi != 0 || static_cast<long long>(regs.rax) < 0) {
           return false;
