@@ -270,11 +270,13 @@ TEST(HuffmanTracePack, AnInputThatIsTheOutputIsRefusedUntouched) {
     EXPECT_EQ(run.err, "huffman-trace: " + c.name + ": input file is output file\n");
     EXPECT_TRUE(ReadFile(c.file.path) == before);
   }
-  // The null device read and written is not a file read back: it packs.
+  // The null device read and written is no file read back: it is read, and
+  // found empty.
   const ProcessResult null =
-      RunHuffmanTrace({"--compress", "--file", "-"}, StdoutKind::AppendsToInput, {}, "/dev/null");
-  EXPECT_EQ(null.exitCode, 0);
-  EXPECT_EQ(null.err, "");
+      RunHuffmanTrace({"--decompress", "--file", "-"}, StdoutKind::AppendsToInput, {}, "/dev/null");
+  EXPECT_EQ(null.exitCode, 2);
+  EXPECT_EQ(null.err,
+            "huffman-trace: standard input: it ends early, at byte 0, inside the header: the file is cut short\n");
 }
 
 TEST(HuffmanTracePack, ArgumentsThatDoNotPackAreRefused) {
