@@ -71,16 +71,13 @@ public:
   }
 
 private:
-  /// Reads \p size bytes; false when the input ends or fails first. Once
-  /// reading failed, nothing more is read.
+  /// Reads \p size bytes; false when the input ends or fails first (and then
+  /// the reading stops).
   bool Take(unsigned char* to, std::size_t size) {
-    if (readFailed) {
-      return false;
-    }
     const PackRead got = ReadFully(read, to, size);
     offset += got.size;
     readFailed = got.failed;
-    return got.size == size;
+    return !got.failed && got.size == size;
   }
 
   /// A file that ends at the byte read last, \p where ("inside the end").
@@ -201,9 +198,6 @@ private:
       return "the checksum of the content does not match: the file is damaged";
     }
     unsigned char more = 0;
-    if (readFailed) {
-      return "";  // whether more follows is not known
-    }
     const PackRead after = read(reinterpret_cast<char*>(&more), 1);
     readFailed = after.failed;
     if (after.size != 0) {
@@ -243,10 +237,9 @@ PackResult PackStream(const PackReader& read, std::ostream& out, const PackOptio
   for (std::uint64_t index = 1;; ++index) {
     const PackRead got = ReadFully(read, block.data(), block.size());
     result.read += got.size;
-    const bool whole = got.size == block.size();
-    result.readFailed = got.failed;
-    if (got.failed && !whole) {
-      return result;  // the block is not all there, and the input may go on
+    if (got.failed) {
+      result.readFailed = true;
+      return result;  // neither the block being read nor the end is written
     }
     if (index == 1) {
       Put(out, header, sizeof header, result);
@@ -259,10 +252,10 @@ PackResult PackStream(const PackReader& read, std::ostream& out, const PackOptio
       Put(out, coded.pieces[i].data, coded.pieces[i].size, result);
     }
     AddBlockHash(blocks, coded.hash);
-    if (!out || got.failed) {
+    if (!out) {
       return result;
     }
-    if (!whole) {
+    if (got.size < block.size()) {
       break;
     }
   }

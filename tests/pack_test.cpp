@@ -174,9 +174,9 @@ TEST(CanonicalCodes, AreRebuiltFromTheLengthsAlone) {
 }
 
 /// A reader over \p bytes that hands out at most \p most bytes a call, as a
-/// pipe may, and fails once at byte \p failAt: the call that reaches it hands
-/// out the bytes before it and fails, as fread does; a call after it would
-/// go on, as a device may after an error, so that reading on is seen.
+/// pipe may, and fails once at byte \p failAt: the call that asks past it
+/// hands out the bytes before it and fails, as fread does; a call after it
+/// would go on, as a device may after an error, so that reading on is seen.
 struct StringReader {
   std::string bytes;
   std::size_t most = std::string::npos;
@@ -602,6 +602,8 @@ TEST(PackedFile, EachFaultIsNamed) {
        Patched(text, lengthsAt + 128, std::string("\xE2\x04\0\0\xE2\x04\0\0\xE2\x04\0\0\xE2\x04\0\0", 16)),
        block + "its streams hold 5000 bytes, not fewer than its 5000 (such a block is stored)"},
       {"stream 3 a byte short (stream 4 a byte longer)", Resized(text, {0, 0, -1, 1}),
+       block + "stream 3 ends before its 1250 symbols do"},
+      {"stream 3 100 bytes short, so that it runs out with symbols to go", Resized(text, {0, 0, -100, 100}),
        block + "stream 3 ends before its 1250 symbols do"},
       {"a whole spare byte after the last code of stream 2", spareByte,
        block + "stream 2 holds bits beyond its 256 symbols"},
