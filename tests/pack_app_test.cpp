@@ -190,6 +190,32 @@ TEST(HuffmanTracePack, DamagedFilesAreRefusedByName) {
   }
 }
 
+TEST(HuffmanTracePack, BlocksOutOfTheirPlaceAreRefusedAfterTheBlocksBefore) {
+  // Three blocks of one byte repeated: frames of 10 bytes at bytes 20, 30, 40.
+  const std::string original = std::string(Block, 'a') + std::string(Block, 'b') + std::string(Block, 'c');
+  const ScratchFile file(original);
+  const std::string packed = RunHuffmanTrace({"--compress", "--file", file.path}).out;
+  const std::string again = RunHuffmanTrace({"--compress", "--file", file.path}).out;
+  ASSERT_EQ(packed.size(), 20U + 3 * 10 + 17);
+  const struct {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"blocks 2 and 3 swapped",
+       packed.substr(0, 30) + packed.substr(40, 10) + packed.substr(30, 10) + packed.substr(50)},
+      {"block 2 of the same file packed again", packed.substr(0, 30) + again.substr(30, 10) + packed.substr(40)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScratchFile moved(c.file);
+    const ProcessResult run = RunHuffmanTrace({"--decompress", "--file", moved.path});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "huffman-trace: '" + moved.path +
+                           "': block 2 (at byte 30): its checksum does not match: the file is damaged\n");
+    EXPECT_TRUE(run.out == std::string(Block, 'a'));
+  }
+}
+
 TEST(HuffmanTracePack, AFailedReadIsSaidAndLeavesNoEnd) {
   const ScratchFolder folder;
   const struct {
