@@ -11,8 +11,8 @@
 
 #include "app/platform.h"
 #include "app/text_input.h"
-#include "heap/text_output.h"
 #include "pack/packed_file.h"
+#include "strings/quoted.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -7,8 +7,6 @@
 //===----------------------------------------------------------------------===//
 #include "check/written_trace.h"
 
-#include "heap/text_output.h"
-
 #include <algorithm>
 #include <charconv>
 #include <system_error>

@@ -12,7 +12,7 @@
 #include "check/gbk_text.h"
 #include "check/step_reasons.h"
 #include "check/trace_check.h"
-#include "heap/text_output.h"
+#include "strings/quoted.h"
 #include "text_util.h"
 
 #include <gtest/gtest.h>
