@@ -70,8 +70,8 @@ struct EncodedBlock {
 class BlockEncoder {
 public:
   /// An encoder of blocks of up to 2^blockBits bytes (PackMinBlockBits to
-  /// PackMaxBlockBits). O(2^blockBits); allocates about 3 x 2^blockBits
-  /// bytes, and a table of 256 KiB.
+  /// PackMaxBlockBits). O(2^blockBits); allocates about 1.5 x 2^blockBits
+  /// bytes for the streams, and a table of 256 KiB.
   explicit BlockEncoder(int blockBits = PackBlockBits);
 
   /// The frame of the block of \p size bytes at \p data (1 to the block
@@ -110,8 +110,9 @@ class BlockDecoder {
 public:
   /// A decoder of the blocks of a file whose codes are at most \p limit bits
   /// (1 to PackMaxLengthLimit) and whose blocks hold at most 2^blockBits
-  /// bytes (PackMinBlockBits to PackMaxBlockBits). Allocates about 2 x
-  /// 2^blockBits bytes and tables of 12 x 2^limit.
+  /// bytes (PackMinBlockBits to PackMaxBlockBits). O(1); allocates about
+  /// 2 x 2^blockBits bytes, and its tables take 6 x 2^limit more once it
+  /// decodes.
   BlockDecoder(int limit, int blockBits);
 
   /// Where the frame goes: room for the largest frame a block can have, and
