@@ -41,7 +41,8 @@ std::vector<HeapLine> HeapLines(const BuildRecord& record, bool plain) {
 }
 
 bool Matches(const WrittenLine& written, const HeapLine& heap) {
-  return written.weights == heap.weights && (written.label == WrittenLabel::None || written.label == heap.kind);
+  return !written.programOutput && written.weights == heap.weights &&
+         (written.label == WrittenLabel::None || written.label == heap.kind);
 }
 
 /// How many lines match in a row, the written trace's from line \p i on
@@ -163,10 +164,11 @@ SlotReason WrongLineReason(const BuildRecord& record, const WrittenLine& written
   return reason;
 }
 
-/// Whether the written lines from \p i on are the program's own output after
-/// the listing.
+/// Whether the written lines from \p i on, after the listing, are the
+/// program's own output there: leaves' codes, then from its first line of
+/// another shape on whatever it wrote.
 bool TrailerFrom(const std::vector<WrittenLine>& written, std::size_t i) {
-  for (; i < written.size(); ++i) {
+  for (; i < written.size() && !written[i].programOutput; ++i) {
     if (Labelled(written[i]) || written[i].ownLabel || !IsTrailerLine(written[i].text, true)) {
       return false;
     }
@@ -194,7 +196,7 @@ TraceCheck CheckWrittenTrace(const BuildRecord& record, const WrittenTrace& trac
   if ((i == written.size() && j + 1 >= heap.size()) || trailer) {
     check.heapLines = static_cast<int>(record.steps.size()) - 1;
     check.listing = j == heap.size();
-    check.trailer = trailer || (check.listing && trace.trailerLine > 0);
+    check.trailer = trailer;
     return check;
   }
   if (i == written.size()) {  // the written trace stops early

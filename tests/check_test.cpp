@@ -90,6 +90,17 @@ std::string PlainFixedTrace() {
   return ReplaceAll(ReplaceAll(FixedTrace(Removal, Insertion), Removal, ""), Insertion, "");
 }
 
+/// \p trace with "第 N 步：" in GBK, the label of a writer's own, before its
+/// line N.
+std::string GbkOwnLabels(const std::string& trace) {
+  std::string labelled;
+  int number = 0;
+  for (const std::string& line : SplitLines(trace)) {
+    labelled += "\xB5\xDA " + std::to_string(++number) + " \xB2\xBD\xA3\xBA" + line + "\n";
+  }
+  return labelled;
+}
+
 struct CheckRun {
   int status = 0;
   std::string out;
@@ -169,6 +180,11 @@ std::vector<Case> Cases() {
        ReplaceAll(ReplaceAll(utf8, Removal, "after removal: "), Insertion,
                   "\xE6\x8F\x92\xE5\x85\xA5\xE5\x90\x8E\xEF\xBC\x9A"),
        0, Right},
+      {"right, labels of the writer's own in GBK, 第 1 步： and so on", Fixed(), GbkOwnLabels(PlainFixedTrace()), 0,
+       Right},
+      // 常和： is \xB3\xA3 \xBA\xCD \xA3\xBA: the colon's bytes stand across its first two characters too.
+      {"right, a GBK label whose colon's bytes stand across two of its characters", Fixed(),
+       "\xB3\xA3\xBA\xCD\xA3\xBA" + PlainFixedTrace(), 0, Right},
       {"right, labels with an ASCII colon", Fixed(),
        ReplaceAll(ReplaceAll(utf8, "堆：", "堆: "), "\xB6\xD1\xA3\xBA", "\xB6\xD1:"), 0, Right},
       {"right, a text's counts",
@@ -709,10 +725,52 @@ TEST(TraceCheck, TheProgramsOwnOutputIsRightWhateverFollowsTheListing) {
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.status, 0);
   }
-  // Before the listing, the same lines are no trace's.
-  const CheckRun early = Check({"--check-text", "WPL 11\n", "5", "2", "1"});
-  EXPECT_EQ(early.out,
-            "line 1: a line is missing: the heap gives '2 5' (trace line 1), and the written trace ends before it\n");
+}
+
+TEST(TraceCheck, BeforeTheListingTheProgramsOwnOutputIsCheckedAsALine) {
+  // Only after the listing is a line shaped like the program's output taken
+  // as that; before it, such a line is no heap line.
+  struct EarlyCase {
+    const char* what;
+    std::vector<std::string> source;
+    std::string trace;
+    std::string out;
+  };
+  const std::string heapLines = "2 5\n5\n3 5\n5\n\n8\n";
+  const std::string listingWrong =
+      "line 7: written 'WPL 14', the heap gives '8 3 5 1 2' (trace line 7): place 0 "
+      "holds 8, not written: it is the root, and the root is the last node put in\n";
+  const EarlyCase cases[] = {
+      {"alone",
+       {"5", "2", "1"},
+       "WPL 11\n",
+       "line 1: written 'WPL 11', the heap gives '2 5' (trace line 1): slot 0 holds 2, not written: the last node, 5, "
+       "moves to the root and sifts down; at slot 0 its one child weighs 2 (slot 1), and 2 is lighter than 5: the "
+       "lighter child rises\n"},
+      {"before a wrong listing", {"5", "2", "1"}, heapLines + "WPL 14\n8 3 5 2 1\n", listingWrong},
+      {"where the listing is left out", {"5", "2", "1"}, heapLines + "WPL 14\n", listingWrong},
+      {"among the heap lines",
+       {"5", "2", "1"},
+       "2 5\n5\nWPL 14\n3 5\n5\n\n8\n8 3 5 1 2\n",
+       "line 3: an extra line 'WPL 14': the heap's next line, '3 5' (trace line 3), is written on the line after it\n"},
+      {"a text's table line among the heap lines",
+       {"--text", "ab b"},
+       "1 2\na 1 01 2 2 11\n2\n2 2\n2\n\n4\n4 2 2 1 1\n",
+       "line 2: an extra line 'a 1 01 2 2 11': the heap's next line, '2' (trace line 2), is written on the line after "
+       "it\n"},
+  };
+  for (const EarlyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"--check-text", c.trace};
+    args.insert(args.end(), c.source.begin(), c.source.end());
+    const CheckRun run = Check(args);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.status, 4);
+  }
+  // After the listing, the program's output goes on whatever its lines are.
+  const CheckRun late =
+      Check({"--check-text", heapLines + "8 3 5 1 2\nWPL 14\ntext: 24 bits (3 bytes)\n0110\n", "5", "2", "1"});
+  EXPECT_EQ(late.status, 0);
 }
 
 }  // namespace
