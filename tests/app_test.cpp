@@ -616,8 +616,7 @@ TEST(HuffmanTrace, ALackOfMemoryIsOneLineAndStatusTwo) {
   // every output; a note may come first.
   std::string many;
   for (std::uint32_t c = 0x10000; c < 0x10000 + 300000; ++c) {
-    many += {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
-             static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    many += Utf8(c);
   }
   const ScratchFile text(many);
   for (const std::vector<std::string>& output :

@@ -12,6 +12,7 @@
 #include "check/gbk_text.h"
 #include "check/step_reasons.h"
 #include "check/trace_check.h"
+#include "gbk_convert.h"
 #include "heap/text_output.h"
 #include "text_util.h"
 
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -227,6 +229,12 @@ std::vector<Case> Cases() {
            "slot 0 its children weigh 1 (slot 1) and 2 (slot 2); the lighter child is the one compared, and 1 is "
            "lighter than 6: "
            "the lighter child rises\n"},
+      {"a line from a max-heap whose parent equals its child", Fixed(), WithLine(utf8, 1, Removal + "6 6 5 3 4 2"), 4,
+       "line 1: written '" + Removal + "6 6 5 3 4 2', the heap gives '" + Removal +
+           "1 3 2 6 4 5' (trace line 1): this looks like a max-heap: in a min-heap every parent is at most its "
+           "children; slot 0 holds 1, not 6: the last node, 6, moves to the root and sifts down; at "
+           "slot 0 its children weigh 1 (slot 1) and 2 (slot 2); the lighter child is the one compared, and 1 is "
+           "lighter than 6: the lighter child rises\n"},
       {"two weights the wrong way round: too few to call it a max-heap", Fixed(),
        WithLine(utf8, 15, Insertion + "12 9"), 4,
        "line 15: written '" + Insertion + "12 9', the heap gives '" + Insertion +
@@ -614,6 +622,29 @@ TEST(TraceCheck, TheWholeReportInChineseAndAsJson) {
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.status, c.status);
   }
+}
+
+TEST(GbkText, EachCharacterIsWrittenAsTheSystemWritesItOrAsAQuestionMark) {
+  // Every character outside ASCII up to U+FFFF: the ones the check knows
+  // read back through the system's GBK as themselves; the others are '?'.
+  std::string known;
+  std::string gbk;
+  for (std::uint32_t c = 0x80; c <= 0xFFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      continue;
+    }
+    const std::string character = Utf8(c);
+    const std::string bytes = Utf8ToGbk(character);
+    EXPECT_EQ(GbkWritable(character), bytes != "?") << std::hex << c;
+    if (bytes != "?") {
+      ASSERT_EQ(bytes.size(), 2U) << std::hex << c;
+      known += character;
+      gbk += bytes;
+    }
+  }
+  EXPECT_EQ(GbkToUtf8(gbk), known);
+  // ASCII stays as it is; a byte that is no UTF-8 is '?' too.
+  EXPECT_EQ(Utf8ToGbk("a中\xFF"), "a\xD6\xD0?");
 }
 
 TEST(TraceCheck, AGbkTraceIsReportedInTheOutputsEncoding) {
