@@ -3,51 +3,17 @@
 /// \file
 /// GbkToUtf8, the system's own conversion of GBK text to UTF-8 (code page 936
 /// on Windows, the C library's iconv elsewhere), against which the tests check
-/// the GBK the programs write.
+/// the GBK the programs write; gbk_convert.cpp keeps the system's headers to
+/// itself.
 ///
 //===----------------------------------------------------------------------===//
 #ifndef HUFFMAN_TESTS_GBK_CONVERT_H
 #define HUFFMAN_TESTS_GBK_CONVERT_H
 
-#include <gtest/gtest.h>
-
 #include <string>
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <iconv.h>
-#endif
 
-#ifdef _WIN32
-/// Converts \p text from GBK (code page 936) to UTF-8 with the system's code
-/// page conversion.
-inline std::string GbkToUtf8(const std::string& text) {
-  const int size = static_cast<int>(text.size());
-  const int wide = MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-  EXPECT_GT(wide, 0) << "not valid GBK";
-  std::wstring utf16(static_cast<std::size_t>(wide), L'\0');
-  MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, text.data(), size, utf16.data(), wide);
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), wide, nullptr, 0, nullptr, nullptr);
-  std::string output(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, utf16.data(), wide, output.data(), bytes, nullptr, nullptr);
-  return output;
-}
-#else
-/// Converts \p text from GBK to UTF-8 with the C library's converter.
-inline std::string GbkToUtf8(const std::string& text) {
-  iconv_t cd = iconv_open("UTF-8", "GBK");
-  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << "no GBK converter";
-  std::string input = text;
-  std::string output(text.size() * 4, '\0');
-  char* in = input.data();
-  char* out = output.data();
-  std::size_t inLeft = input.size();
-  std::size_t outLeft = output.size();
-  EXPECT_NE(iconv(cd, &in, &inLeft, &out, &outLeft), static_cast<std::size_t>(-1)) << "not valid GBK";
-  iconv_close(cd);
-  output.resize(output.size() - outLeft);
-  return output;
-}
-#endif
+/// \p text (GBK) in UTF-8, by the system's conversion; a failing test
+/// expectation when it is not GBK or the system has no GBK. O(size).
+std::string GbkToUtf8(const std::string& text);
 
 #endif  // HUFFMAN_TESTS_GBK_CONVERT_H

@@ -22,7 +22,7 @@ inline std::string ReadFile(const std::string& path) {
 /// library.
 inline std::string Utf8(std::uint32_t codePoint) {
   std::string text;
-  auto put = [&text](std::uint32_t byte) { text += static_cast<char>(static_cast<unsigned char>(byte)); };
+  auto put = [&text](std::uint32_t value) { text += static_cast<char>(static_cast<unsigned char>(value)); };
   if (codePoint < 0x80) {
     put(codePoint);
   } else if (codePoint < 0x800) {
