@@ -147,6 +147,11 @@ std::string DifferenceText(const std::string& place, std::size_t k, const std::v
 SlotReason WrongLineReason(const BuildRecord& record, const WrittenLine& written, const HeapLine& heap,
                            CheckLanguage language) {
   const bool zh = language == CheckLanguage::Chinese;
+  if (written.programOutput) {
+    return {zh ? "这一行是程序在列表之后写的输出，不是堆的一行"
+               : "this is a line the program writes after the listing, not one of the heap's",
+            {}};
+  }
   const std::vector<int>& mine = written.weights;
   const std::vector<int>& real = heap.weights;
   if (mine == real) {
@@ -217,7 +222,10 @@ TraceCheck CheckWrittenTrace(const BuildRecord& record, const WrittenTrace& trac
     return check;
   }
   check.traceLine = heap[j].number;
-  check.expected = LineText(heap[j], Labelled(written[i]));
+  // A line of the program's output has no label: the heap's line is written
+  // as the trace writes its own.
+  check.expected = LineText(heap[j], written[i].programOutput ? std::any_of(written.begin(), written.end(), Labelled)
+                                                              : Labelled(written[i]));
   // A line left out or put in shows as the lines after it matching the
   // heap's shifted by one, further than they match unshifted.
   const std::size_t unshifted = Run(written, i + 1, heap, j + 1);

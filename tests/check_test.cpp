@@ -647,6 +647,16 @@ TEST(GbkText, EachCharacterIsWrittenAsTheSystemWritesItOrAsAQuestionMark) {
   EXPECT_EQ(Utf8ToGbk("a中\xFF"), "a\xD6\xD0?");
 }
 
+TEST(GbkText, ACharacterIsOneByteOfAsciiOrALeadAndATrailByte) {
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"a1", 1},       {"\xB5\xDA", 2}, {"\x81\x40", 2}, {"\xFE\xFE", 2}, {"\x81\x7F", 0}, {"\x80\x40", 0},
+      {"\xFF\x40", 0}, {"\xB5\x39", 0}, {"\xB5\xFF", 0}, {"\xB5", 0},     {"", 0},
+  };
+  for (const auto& [text, length] : cases) {
+    EXPECT_EQ(GbkCharacterLength(text), length) << Quoted(text);
+  }
+}
+
 TEST(TraceCheck, AGbkTraceIsReportedInTheOutputsEncoding) {
   // huffman's own output (GBK labels) with one line edited, checked on a GBK
   // console and on a UTF-8 one: the written label is read in its encoding,
@@ -760,7 +770,7 @@ TEST(TraceCheck, TheProgramsOwnOutputIsRightWhateverFollowsTheListing) {
 
 TEST(TraceCheck, BeforeTheListingTheProgramsOwnOutputIsCheckedAsALine) {
   // Only after the listing is a line shaped like the program's output taken
-  // as that; before it, such a line is no heap line.
+  // as that; before it, such a line is no heap line, whatever its weights.
   struct EarlyCase {
     const char* what;
     std::vector<std::string> source;
@@ -768,22 +778,20 @@ TEST(TraceCheck, BeforeTheListingTheProgramsOwnOutputIsCheckedAsALine) {
     std::string out;
   };
   const std::string heapLines = "2 5\n5\n3 5\n5\n\n8\n";
-  const std::string listingWrong =
-      "line 7: written 'WPL 14', the heap gives '8 3 5 1 2' (trace line 7): place 0 "
-      "holds 8, not written: it is the root, and the root is the last node put in\n";
+  const std::string notHeap = ": this is a line the program writes after the listing, not one of the heap's\n";
+  const std::string listingWrong = "line 7: written 'WPL 14', the heap gives '8 3 5 1 2' (trace line 7)" + notHeap;
   const EarlyCase cases[] = {
-      {"alone",
-       {"5", "2", "1"},
-       "WPL 11\n",
-       "line 1: written 'WPL 11', the heap gives '2 5' (trace line 1): slot 0 holds 2, not written: the last node, 5, "
-       "moves to the root and sifts down; at slot 0 its one child weighs 2 (slot 1), and 2 is lighter than 5: the "
-       "lighter child rises\n"},
+      {"alone", {"5", "2", "1"}, "WPL 11\n", "line 1: written 'WPL 11', the heap gives '2 5' (trace line 1)" + notHeap},
       {"before a wrong listing", {"5", "2", "1"}, heapLines + "WPL 14\n8 3 5 2 1\n", listingWrong},
       {"where the listing is left out", {"5", "2", "1"}, heapLines + "WPL 14\n", listingWrong},
       {"among the heap lines",
        {"5", "2", "1"},
        "2 5\n5\nWPL 14\n3 5\n5\n\n8\n8 3 5 1 2\n",
        "line 3: an extra line 'WPL 14': the heap's next line, '3 5' (trace line 3), is written on the line after it\n"},
+      {"in place of the emptied heap's line, which has no weights either",
+       {"5", "2", "1"},
+       Removal + "2 5\n" + Removal + "5\n" + Insertion + "3 5\n" + Removal + "5\nWPL 11\n" + Insertion + "8\n",
+       "line 5: written 'WPL 11', the heap gives '" + Removal + "' (trace line 5)" + notHeap},
       {"a text's table line among the heap lines",
        {"--text", "ab b"},
        "1 2\na 1 01 2 2 11\n2\n2 2\n2\n\n4\n4 2 2 1 1\n",
@@ -798,6 +806,10 @@ TEST(TraceCheck, BeforeTheListingTheProgramsOwnOutputIsCheckedAsALine) {
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.status, 4);
   }
+  const CheckRun zh = Check({"--check-text", "WPL 11\n", "--language", "zh", "5", "2", "1"});
+  EXPECT_EQ(zh.out,
+            "第 1 行：写的是 'WPL 11'，堆给出 '2 5'（轨迹第 1 行）：这一行是程序在列表之后写的输出，不是堆的一行\n");
+  EXPECT_TRUE(GbkWritable(zh.out));
   // After the listing, the program's output goes on whatever its lines are.
   const CheckRun late =
       Check({"--check-text", heapLines + "8 3 5 1 2\nWPL 14\ntext: 24 bits (3 bytes)\n0110\n", "5", "2", "1"});
