@@ -282,15 +282,16 @@ TEST(RecordJson, SymbolsNameTheLeaves) {
 
 TEST(RecordJson, KeysStandInTheirOrder) {
   // The document of docs/json.md byte for byte: the keys in their order.
-  EXPECT_EQ(RecordJson(RecordBuild({5, 2}), {}, -1),
-            R"({"weights":[5,2],"steps":[{"kind":"load","heap":[2,5],"nodes":[1,0],"path":[],"compares":[[0,1]],)"
-            R"("sifts":[{"start":0,"path":[0,1],"compares":[[0,1]]}],"node":null},{"kind":"removal","heap":[5],)"
-            R"("nodes":[0],"path":[0],"compares":[],"node":1,"line":"GetMinNode()后得到的堆：5 "},{"kind":"removal",)"
-            R"("heap":[],"nodes":[],"path":[],"compares":[],"node":0,"line":"GetMinNode()后得到的堆："},)"
-            R"({"kind":"insertion","heap":[7],"nodes":[2],"path":[0],"compares":[],"node":2,"line":"插入父节点之后的堆：7 "}],)"
-            R"("tree":{"root":2,"nodes":[{"id":0,"weight":5,"position":0},{"id":1,"weight":2,"position":1},)"
-            R"({"id":2,"weight":7,"left":1,"right":0}]},"codes":[{"weight":2,"position":1,"code":"0","length":1,)"
-            R"("canonical":"1"},{"weight":5,"position":0,"code":"1","length":1,"canonical":"0"}],"wpl":7})");
+  EXPECT_EQ(
+      RecordJson(RecordBuild({5, 2}), {}, -1),
+      R"({"weights":[5,2],"steps":[{"kind":"load","heap":[2,5],"nodes":[1,0],"path":[],"compares":[[0,1]],)"
+      R"("sifts":[{"start":0,"path":[0,1],"compares":[[0,1]]}],"node":null},{"kind":"removal","heap":[5],)"
+      R"("nodes":[0],"path":[0],"compares":[],"node":1,"line":"GetMinNode()后得到的堆：5 "},{"kind":"removal",)"
+      R"("heap":[],"nodes":[],"path":[],"compares":[],"node":0,"line":"GetMinNode()后得到的堆："},)"
+      R"({"kind":"insertion","heap":[7],"nodes":[2],"path":[0],"compares":[],"node":2,"line":"插入父节点之后的堆：7 "}],)"
+      R"("tree":{"root":2,"nodes":[{"id":0,"weight":5,"position":0},{"id":1,"weight":2,"position":1},)"
+      R"({"id":2,"weight":7,"left":1,"right":0}]},"codes":[{"weight":2,"position":1,"code":"0","length":1,)"
+      R"("canonical":"1"},{"weight":5,"position":0,"code":"1","length":1,"canonical":"0"}],"wpl":7})");
   TextSummary text;
   text.head = {1, 0};
   text.symbols = 2;
