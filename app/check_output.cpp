@@ -11,8 +11,10 @@
 #include "app/text_input.h"
 #include "check/gbk_text.h"
 #include "check/trace_check.h"
-#include "heap/text_output.h"
 #include "steps/step_record.h"
+#include "strings/quoted.h"
+#include "strings/utf8.h"
+#include "strings/write.h"
 
 #include <cstring>
 #include <variant>
@@ -73,7 +75,7 @@ std::string JsonString(std::string_view text) {
   return json + "\"";
 }
 
-/// The check's verdict as one JSON object on one line (see the README).
+/// The check's verdict as one JSON object on one line (see docs/checking.md).
 std::string CheckJson(const TraceCheck& check, const std::string& message) {
   const auto boolean = [](bool value) { return value ? "true" : "false"; };
   std::string json = "{\"verdict\": " + JsonString(VerdictName(check.verdict));

@@ -8,7 +8,8 @@
 //===----------------------------------------------------------------------===//
 #include "app/decode_output.h"
 
-#include "heap/text_output.h"
+#include "strings/quoted.h"
+#include "strings/write.h"
 #include "text/bit_decoder.h"
 #include "tree/huffman_builder.h"
 

@@ -7,7 +7,7 @@
 //===----------------------------------------------------------------------===//
 #include "app/encode_output.h"
 
-#include "heap/text_output.h"
+#include "strings/write.h"
 
 std::string WriteEncodedText(std::ostream& out, TextSource& source, const LoadedText& text,
                              const std::vector<std::string>& codes) {

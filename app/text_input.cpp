@@ -8,7 +8,7 @@
 //===----------------------------------------------------------------------===//
 #include "app/text_input.h"
 
-#include "heap/text_output.h"
+#include "strings/quoted.h"
 
 #include <algorithm>
 #include <cerrno>

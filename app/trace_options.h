@@ -2,7 +2,8 @@
 ///
 /// \file
 /// huffman-trace's argument list as a value: the options it gives, or the
-/// usage error it makes; and the help text that describes them.
+/// usage error it makes; and the help text that describes them. Each mode's
+/// own options are read through its table (app/trace_mode.h).
 ///
 //===----------------------------------------------------------------------===//
 #ifndef HUFFMAN_APP_TRACE_OPTIONS_H
@@ -25,7 +26,8 @@ constexpr std::size_t MinTraceWeights = 2;
 /// trace of n symbols (2n lines of up to n weights) is left out.
 constexpr std::size_t MaxTraceWeights = HeapCapacity;
 
-/// What huffman-trace writes: the trace, or one of the outputs that replace it.
+/// What huffman-trace writes: the trace, or one of the outputs that replace it,
+/// each chosen by an option of its mode.
 enum class TraceOutput { Trace, Dot, Json, Html, Decode, Check, Compress, Decompress };
 
 /// The checked options of one run. The views point into the argument list.

@@ -7,7 +7,7 @@
 //===----------------------------------------------------------------------===//
 #include "check/gbk_text.h"
 
-#include "heap/text_output.h"
+#include "strings/utf8.h"
 
 #include <algorithm>
 #include <cstdint>

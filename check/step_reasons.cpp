@@ -10,7 +10,7 @@
 //===----------------------------------------------------------------------===//
 #include "check/step_reasons.h"
 
-#include "heap/text_output.h"
+#include "strings/write.h"
 
 #include <algorithm>
 

@@ -7,7 +7,8 @@
 //===----------------------------------------------------------------------===//
 #include "check/trace_check.h"
 
-#include "heap/text_output.h"
+#include "strings/quoted.h"
+#include "strings/write.h"
 
 #include <algorithm>
 #include <cstddef>

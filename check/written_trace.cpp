@@ -8,7 +8,7 @@
 #include "check/written_trace.h"
 
 #include "check/gbk_text.h"
-#include "heap/text_output.h"
+#include "strings/utf8.h"
 
 #include <algorithm>
 #include <charconv>

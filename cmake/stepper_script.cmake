@@ -24,7 +24,7 @@ function(huffman_bundle_script entry output)
     VERBATIM)
 endfunction()
 
-file(GLOB HUFFMAN_STEPPER_SCRIPTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/stepper/*.js)
+file(GLOB_RECURSE HUFFMAN_STEPPER_SCRIPTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/stepper/*.js)
 set(HUFFMAN_STEPPER_JS ${PROJECT_BINARY_DIR}/stepper.js)
 huffman_bundle_script(${PROJECT_SOURCE_DIR}/web/stepper/page.js ${HUFFMAN_STEPPER_JS} ${HUFFMAN_STEPPER_SCRIPTS})
 set(HUFFMAN_STEPPER_CSS ${PROJECT_BINARY_DIR}/stepper.min.css)

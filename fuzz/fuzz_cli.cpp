@@ -83,6 +83,8 @@ const std::vector<std::string> Dictionary = {
     "@",
     "--language",
     "zh",
+    "--compress",
+    "--decompress",
 };
 
 void Fail(const char* what, const std::vector<std::string>& args) {
@@ -171,9 +173,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
        std::count(outText.begin(), outText.end(), '\n') != 1 || !errText.empty())) {
     Fail("a wrong checked trace that is not one line on stdout alone", args);
   }
-  // Bits read from a stream are written as they decode, so a fault in them
-  // may follow some output.
-  const bool streamFault = errText.find(": cannot decode bit ") != std::string::npos;
+  // Bits read from a stream are written as they decode, and the blocks of a
+  // packed file as they check, so a fault in them may follow some output.
+  const bool streamFault = errText.find(": cannot decode bit ") != std::string::npos ||
+                           std::find(args.begin(), args.end(), "--decompress") != args.end();
   if (status == 2 && ((!out.str().empty() && !streamFault) || !StartsWith(errText, "huffman-trace: ") ||
                       std::count(errText.begin(), errText.end(), '\n') != 1 || errText.back() != '\n')) {
     Fail("a usage error that is not one line on stderr alone", args);

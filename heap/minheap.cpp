@@ -7,7 +7,7 @@
 //===----------------------------------------------------------------------===//
 #include "heap/minheap.h"
 
-#include "heap/text_output.h"
+#include "strings/write.h"
 
 #include <cassert>
 #include <cstddef>

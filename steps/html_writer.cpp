@@ -9,9 +9,9 @@
 //===----------------------------------------------------------------------===//
 #include "steps/html_writer.h"
 
-#include "heap/text_output.h"
 #include "steps/json_writer.h"
 #include "steps/web_assets.h"
+#include "strings/write.h"
 
 std::string ScriptSafeJson(std::string_view json) {
   std::string safe;

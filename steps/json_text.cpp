@@ -9,7 +9,7 @@
 //===----------------------------------------------------------------------===//
 #include "steps/json_text.h"
 
-#include "heap/text_output.h"
+#include "strings/write.h"
 
 #include <nlohmann/json.hpp>
 

@@ -8,10 +8,10 @@
 //===----------------------------------------------------------------------===//
 #include "steps/record_output.h"
 
-#include "heap/text_output.h"
 #include "steps/html_writer.h"
 #include "steps/json_writer.h"
 #include "steps/step_record.h"
+#include "strings/write.h"
 
 void WriteRecordOutput(std::ostream& out, const std::vector<int>& weights, const std::vector<std::string>& symbols,
                        RecordFormat format, const TextSummary* text, bool withSteps) {

@@ -7,7 +7,7 @@
 //===----------------------------------------------------------------------===//
 #include "steps/step_record.h"
 
-#include "heap/text_output.h"
+#include "strings/write.h"
 #include "tree/huffman_builder.h"
 
 #include <cstddef>

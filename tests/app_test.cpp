@@ -11,7 +11,7 @@
 #include "app/encode_output.h"
 #include "app/text_input.h"
 #include "check/gbk_text.h"
-#include "heap/text_output.h"
+#include "strings/quoted.h"
 #include "text_util.h"
 #include "trace_process.h"
 

@@ -13,7 +13,7 @@
 #include "check/step_reasons.h"
 #include "check/trace_check.h"
 #include "gbk_convert.h"
-#include "heap/text_output.h"
+#include "strings/quoted.h"
 #include "text_util.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "heap/huffman_node.h"
 #include "heap/labels.h"
 #include "heap/minheap.h"
-#include "heap/text_output.h"
+#include "strings/quoted.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 //===----------------------------------------------------------------------===//
 #include "app/platform.h"
 #include "app/text_input.h"
-#include "heap/text_output.h"
+#include "strings/quoted.h"
 #include "text_util.h"
 
 #include <gtest/gtest.h>

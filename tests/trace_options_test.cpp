@@ -6,6 +6,7 @@
 ///
 //===----------------------------------------------------------------------===//
 #include "app/trace_cli.h"
+#include "app/trace_mode.h"
 #include "app/trace_options.h"
 #include "text_util.h"
 
@@ -256,6 +257,77 @@ TEST(TraceOptions, TheUsageNamesEveryOption) {
                              "--encode", "--decode", "--check", "--check-text", "--language", "--help", "--version"}) {
     EXPECT_NE(usage.find(std::string("  ") + option), std::string_view::npos) << option;
   }
+}
+
+TEST(TraceOptions, TheUsageKeepsItsOrder) {
+  // The help text is put together from the shared parts and each mode's: the
+  // synopsis lines, then the options, then the text's, in one order.
+  const std::string_view usage = TraceUsage();
+  std::size_t at = 0;
+  for (const char* part : {"huffman-trace [OPTION]... WEIGHT...",
+                           "huffman-trace [OPTION]... (--text",
+                           "huffman-trace (--check FILE",
+                           "huffman-trace (--compress",
+                           "\nBuild a Huffman tree",
+                           "\n  --encoding",
+                           "\n  --codes",
+                           "\n  --dot",
+                           "\n  --json",
+                           "\n  --html",
+                           "\n  --check FILE",
+                           "\n  --check-text",
+                           "\n  --language",
+                           "\n  --compress",
+                           "\n  --decompress",
+                           "\nText:",
+                           "\n  --text",
+                           "\n  --file",
+                           "\n  --bytes",
+                           "\n  --encode",
+                           "\n  --trace",
+                           "\n  --decode",
+                           "\nThe weights are",
+                           "\nCheck:",
+                           "\nExit status:",
+                           "\n  --help",
+                           "\n  --version"}) {
+    const std::size_t found = usage.find(part, at);
+    ASSERT_NE(found, std::string_view::npos) << part << " after " << usage.substr(0, at);
+    at = found + 1;
+  }
+}
+
+TEST(TraceOptions, EachModeOwnsItsOutputsAndIsInTheUsage) {
+  const std::string_view usage = TraceUsage();
+  // Where the description, the text's options and the closing lines start.
+  const std::size_t description = usage.find("\nBuild a Huffman tree") + 1;
+  const std::size_t text = usage.find("\nText:\n") + 1;
+  const std::size_t end = usage.find("\nExit status:") + 1;
+  ASSERT_LT(description, text);
+  ASSERT_LT(text, end);
+  for (const TraceMode* mode : TraceModes()) {
+    bool chooses = false;
+    for (const TraceOption& option : mode->options) {
+      // Each option of a mode has a line of its own in the usage.
+      EXPECT_NE(usage.find(std::string("\n  ") + std::string(option.name) + " "), std::string_view::npos)
+          << option.name;
+      if (option.chooses) {
+        chooses = true;
+        EXPECT_EQ(ModeOf(*option.chooses), mode) << option.name;
+      }
+    }
+    EXPECT_TRUE(chooses) << "a mode that no option chooses";
+    EXPECT_NE(mode->run, nullptr);
+    // Its synopsis stands with the others, its option lines in the list of
+    // options, its paragraph after the text's.
+    const std::pair<std::string_view, std::pair<std::size_t, std::size_t>> parts[] = {
+        {mode->synopsis, {0, description}}, {mode->optionHelp, {description, text}}, {mode->section, {text, end}}};
+    for (const auto& [part, within] : parts) {
+      const std::size_t at = usage.find(part, within.first);
+      EXPECT_TRUE(at != std::string_view::npos && at + part.size() <= within.second) << part;
+    }
+  }
+  EXPECT_EQ(ModeOf(TraceOutput::Trace), nullptr);
 }
 
 }  // namespace

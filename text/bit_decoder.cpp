@@ -6,7 +6,8 @@
 //===----------------------------------------------------------------------===//
 #include "text/bit_decoder.h"
 
-#include "heap/text_output.h"
+#include "strings/quoted.h"
+#include "strings/utf8.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 //===----------------------------------------------------------------------===//
 #include "text/text_coding.h"
 
-#include "heap/text_output.h"
+#include "strings/utf8.h"
 #include "tree/tree_views.h"
 
 #include <algorithm>

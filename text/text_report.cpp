@@ -6,7 +6,7 @@
 //===----------------------------------------------------------------------===//
 #include "text/text_report.h"
 
-#include "heap/text_output.h"
+#include "strings/write.h"
 #include "text/symbol_reader.h"
 #include "tree/tree_views.h"
 

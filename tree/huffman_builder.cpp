@@ -6,7 +6,7 @@
 //===----------------------------------------------------------------------===//
 #include "tree/huffman_builder.h"
 
-#include "heap/text_output.h"
+#include "strings/write.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -6,7 +6,7 @@
 //===----------------------------------------------------------------------===//
 #include "tree/tree_views.h"
 
-#include "heap/text_output.h"
+#include "strings/write.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -11,7 +11,7 @@
 import { INPUT_TEXT, programChinese } from './input_words.js';
 import { loneSurrogate } from './lone_surrogate.js';
 import { EXERCISE_SIZE, practiceInput, seededWeights } from './practice_input.js';
-import { MAX_SEED } from './stepper/seeded.js';
+import { MAX_SEED } from './stepper/practice/seeded.js';
 
 const FIXED = '0,1,2,3,4,5,6';
 const $ = (id) => document.getElementById(id);

@@ -1,8 +1,8 @@
 // The WebAssembly page's exercises and its check of a trace written by hand.
 //
 // An exercise is a seed in the address (#practice&seed=N&n=M): the weights
-// are those of stepper/seeded.js (mulberry32), so the same link gives every
-// learner the same weights. The check runs huffman-trace --check-text TRACE
+// are those of stepper/practice/seeded.js (mulberry32), so the same link gives
+// every learner the same weights. The check runs huffman-trace --check-text TRACE
 // --json --language en|zh with the input on screen, through the same module
 // as the builds (again when the page's language changes), and shows the
 // program's report and the pasted lines around the first line that is not
@@ -11,8 +11,8 @@
 
 import { loneSurrogate } from './lone_surrogate.js';
 
-export { EXERCISE_SIZE, EXERCISE_SIZES, mulberry32, seededWeights } from './stepper/seeded.js';
-import { EXERCISE_SIZE, EXERCISE_SIZES } from './stepper/seeded.js';
+export { EXERCISE_SIZE, EXERCISE_SIZES, mulberry32, seededWeights } from './stepper/practice/seeded.js';
+import { EXERCISE_SIZE, EXERCISE_SIZES } from './stepper/practice/seeded.js';
 
 /// The exercises' and the check's words, in both languages.
 export const CHECK_TEXT = {

@@ -170,7 +170,7 @@ export async function summaryRules(page) {
   return Object.fromEntries(pairs);
 }
 
-/// mulberry32, as README describes the exercises' weights and words: a
+/// mulberry32, as docs/web-page.md describes the exercises' weights and words: a
 /// generator of numbers in [0, 1).
 export function mulberry32(seed) {
   let a = seed >>> 0;

@@ -426,10 +426,11 @@ test('the page script runs strict and leaves no name behind but window.HuffmanSt
   // every module's names; nothing of the page's stands outside it.
   assert.match(script, /^\s*(\/\/.*\n)*'use strict';\n\(\(\)=>\{.*\}\)\(\);\n?$/s, 'one strict IIFE');
   // The modules' top-level declarations (const, let, function, class, in
-  // web/stepper/) stay in the bundle's own scope: none is a global binding of
-  // the page.
+  // web/stepper/ and its folders) stay in the bundle's own scope: none is a
+  // global binding of the page.
   const modules = new URL('../../web/stepper/', import.meta.url);
-  const declared = declaredNames(readdirSync(modules).filter((file) => file.endsWith('.js')).map((file) => new URL(file, modules)));
+  const files = readdirSync(modules, { recursive: true }).filter((file) => file.endsWith('.js'));
+  const declared = declaredNames(files.map((file) => new URL(file, modules)));
   assert.ok(declared.length > 100, `found the declarations: ${declared}`);
   await assertNoneGlobal(page, declared);
   assert.deepEqual(seen.errors, []);

@@ -5,9 +5,9 @@
 // between the pair and the new node move, all by one offset.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { complete, forestRoots, state } from '../../web/stepper/model.js';
-import { forestLayout } from '../../web/stepper/forest_layout.js';
-import { LEVEL_GAP, SLOT_GAP } from '../../web/stepper/drawing.js';
+import { complete, forestRoots, state } from '../../web/stepper/model/model.js';
+import { forestLayout } from '../../web/stepper/views/forest_layout.js';
+import { LEVEL_GAP, SLOT_GAP } from '../../web/stepper/views/drawing.js';
 import * as records from './records.mjs';
 
 function showing(name) {

@@ -7,10 +7,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { complete } from '../../web/stepper/model.js';
-import { childFor, codeReason, DECODE_SYMBOLS, decodeWord, mergeQuestion, rootReason, treeCodes } from '../../web/stepper/grading.js';
-import { buildSheet } from '../../web/stepper/sheet.js';
-import { mulberry32, seededWeights, seedOf } from '../../web/stepper/seeded.js';
+import { complete } from '../../web/stepper/model/model.js';
+import { childFor, codeReason, DECODE_SYMBOLS, decodeWord, mergeQuestion, rootReason, treeCodes } from '../../web/stepper/practice/grading.js';
+import { buildSheet } from '../../web/stepper/practice/sheet.js';
+import { mulberry32, seededWeights, seedOf } from '../../web/stepper/practice/seeded.js';
 import * as records from './records.mjs';
 
 const record = (name) => complete(structuredClone(records[name]));

@@ -3,9 +3,9 @@
 // nodes.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { state } from '../../web/stepper/model.js';
-import { slotAt, stepShape, treeHalf, treeShape } from '../../web/stepper/heap_layout.js';
-import { LEVEL_GAP, RADIUS } from '../../web/stepper/drawing.js';
+import { state } from '../../web/stepper/model/model.js';
+import { slotAt, stepShape, treeHalf, treeShape } from '../../web/stepper/views/heap_layout.js';
+import { LEVEL_GAP, RADIUS } from '../../web/stepper/views/drawing.js';
 
 test('a deepest level in two rows stands each right child a row below its left sibling, the pair under its parent', () => {
   for (const size of [64, 65, 100, 127]) {

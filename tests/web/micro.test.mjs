@@ -3,8 +3,8 @@
 // heap's own rules.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { complete } from '../../web/stepper/model.js';
-import { unfold } from '../../web/stepper/micro.js';
+import { complete } from '../../web/stepper/model/model.js';
+import { unfold } from '../../web/stepper/model/micro.js';
 import * as records from './records.mjs';
 
 const COMPARING = ['children', 'down', 'up'];

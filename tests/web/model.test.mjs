@@ -3,7 +3,7 @@
 // visited, a node's name, the symbols under a node).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { complete, describe, forestRoots, leafNames, state, visits } from '../../web/stepper/model.js';
+import { complete, describe, forestRoots, leafNames, state, visits } from '../../web/stepper/model/model.js';
 import * as records from './records.mjs';
 
 /// Shows a fresh copy of the record \p name (the page caches on it).

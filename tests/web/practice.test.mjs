@@ -3,13 +3,13 @@
 // answer is wrong.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { complete, state } from '../../web/stepper/model.js';
-import { unfold } from '../../web/stepper/micro.js';
-import { hintOf, kindWanted, PRACTICE_KINDS } from '../../web/stepper/practice.js';
-import { questionAt, siftReason, whyWrong } from '../../web/stepper/practice_sift.js';
-import { practice, stepsToRevisit } from '../../web/stepper/practice_state.js';
-import { PRACTICE_TEXT } from '../../web/stepper/practice_words.js';
-import { TEXT } from '../../web/stepper/strings.js';
+import { complete, state } from '../../web/stepper/model/model.js';
+import { unfold } from '../../web/stepper/model/micro.js';
+import { hintOf, kindWanted, PRACTICE_KINDS } from '../../web/stepper/practice/practice.js';
+import { questionAt, siftReason, whyWrong } from '../../web/stepper/practice/practice_sift.js';
+import { practice, stepsToRevisit } from '../../web/stepper/practice/practice_state.js';
+import { PRACTICE_TEXT } from '../../web/stepper/practice/practice_words.js';
+import { TEXT } from '../../web/stepper/model/strings.js';
 import * as records from './records.mjs';
 
 /// The rule of the summary each reason counts against.

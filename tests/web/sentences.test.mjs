@@ -2,9 +2,9 @@
 // screen reader hears for a node, in both languages, from the record.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { complete, state } from '../../web/stepper/model.js';
-import { unfold } from '../../web/stepper/micro.js';
-import { leafCode, microSentence, nodeLabel, sentence } from '../../web/stepper/sentences.js';
+import { complete, state } from '../../web/stepper/model/model.js';
+import { unfold } from '../../web/stepper/model/micro.js';
+import { leafCode, microSentence, nodeLabel, sentence } from '../../web/stepper/model/sentences.js';
 import * as records from './records.mjs';
 
 function showing(name, lang) {

@@ -4,8 +4,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { TEXT } from '../../web/stepper/strings.js';
-import { PRACTICE_TEXT } from '../../web/stepper/practice_words.js';
+import { TEXT } from '../../web/stepper/model/strings.js';
+import { PRACTICE_TEXT } from '../../web/stepper/practice/practice_words.js';
 import { INPUT_TEXT } from '../../web/input_words.js';
 import { CHECK_TEXT } from '../../web/practice_input.js';
 

@@ -4,8 +4,8 @@
 // languages.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { complete, state } from '../../web/stepper/model.js';
-import { walkMarkup } from '../../web/stepper/text_view.js';
+import { complete, state } from '../../web/stepper/model/model.js';
+import { walkMarkup } from '../../web/stepper/views/text_view.js';
 import * as records from './records.mjs';
 
 /// Each item of \p markup: its node and its text, the bit's span unwrapped.

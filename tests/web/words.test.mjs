@@ -3,9 +3,9 @@
 // 槽位 and the load 载入; and the pseudocode's lines enclosing each line.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { TEXT } from '../../web/stepper/strings.js';
-import { PRACTICE_TEXT } from '../../web/stepper/practice_words.js';
-import { enclosingLines } from '../../web/stepper/pseudocode.js';
+import { TEXT } from '../../web/stepper/model/strings.js';
+import { PRACTICE_TEXT } from '../../web/stepper/practice/practice_words.js';
+import { enclosingLines } from '../../web/stepper/model/pseudocode.js';
 
 /// Every string of a table, functions called with marks (a list for combinedOf).
 function strings(table) {

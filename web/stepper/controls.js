@@ -6,12 +6,12 @@
 // from the keyboard.
 
 import { $ } from './base.js';
-import { state } from './model.js';
-import { wireDecode } from './text_view.js';
-import { renderPrint, save } from './export.js';
+import { state } from './model/model.js';
+import { wireDecode } from './views/text_view.js';
+import { renderPrint, save } from './views/export.js';
 import { applyLanguage, flushFragment, go, stepBy, stepFromFragment, substep } from './show.js';
 import { play, stop, toggle } from './play.js';
-import { practice } from './practice_state.js';
+import { practice } from './practice/practice_state.js';
 
 /// A whole merge is a removal, a removal and an insertion: steps 3m+1..3m+3.
 const nextMerge = () => go((Math.floor(state.step / 3) + 1) * 3);

@@ -6,19 +6,19 @@
 // and starts it, from the record embedded in it if any.
 
 import { $ } from './base.js';
-import { complete, state, t } from './model.js';
-import { unfold } from './micro.js';
-import { markLine } from './pseudocode.js';
-import { WIDE_FOREST } from './drawing.js';
-import { resetHeapView } from './heap_view.js';
-import { forestView } from './forest_view.js';
-import { decodeView, showText } from './text_view.js';
-import { drawingSvg, renderPrint } from './export.js';
-import { wireZoom } from './zoom.js';
+import { complete, state, t } from './model/model.js';
+import { unfold } from './model/micro.js';
+import { markLine } from './model/pseudocode.js';
+import { WIDE_FOREST } from './views/drawing.js';
+import { resetHeapView } from './views/heap_view.js';
+import { forestView } from './views/forest_view.js';
+import { decodeView, showText } from './views/text_view.js';
+import { drawingSvg, renderPrint } from './views/export.js';
+import { wireZoom } from './views/zoom.js';
 import { applyLanguage, dropFragment, flushFragment, go, stepFromFragment, substep } from './show.js';
 import { enableControls, stop } from './play.js';
-import { makePracticePanel, practiceOnShow } from './practice.js';
-import { showWorksheet, wireWorksheet } from './worksheet.js';
+import { makePracticePanel, practiceOnShow } from './practice/practice.js';
+import { showWorksheet, wireWorksheet } from './practice/worksheet.js';
 import { wire } from './controls.js';
 
 /// Shows \p data (a build record) from the step the fragment names.

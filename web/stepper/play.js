@@ -5,7 +5,7 @@
 // there is a build to show.
 
 import { $ } from './base.js';
-import { state } from './model.js';
+import { state } from './model/model.js';
 import { go, substep } from './show.js';
 
 /// Stops playing, if it was.

@@ -7,14 +7,14 @@
 // it, and written once a run of steps pauses: flushFragment).
 
 import { $, setHidden, setText } from './base.js';
-import { state, t } from './model.js';
-import { microSentence, sentence } from './sentences.js';
-import { markLine, writePseudocode } from './pseudocode.js';
-import { drawHeap, heapFocus } from './heap_view.js';
-import { drawForest, forestFocus, forestView } from './forest_view.js';
-import { showCodes } from './codes_view.js';
-import { markDecode, showText } from './text_view.js';
-import { applyZoom } from './zoom.js';
+import { state, t } from './model/model.js';
+import { microSentence, sentence } from './model/sentences.js';
+import { markLine, writePseudocode } from './model/pseudocode.js';
+import { drawHeap, heapFocus } from './views/heap_view.js';
+import { drawForest, forestFocus, forestView } from './views/forest_view.js';
+import { showCodes } from './views/codes_view.js';
+import { markDecode, showText } from './views/text_view.js';
+import { applyZoom } from './views/zoom.js';
 
 /// The most leaves whose steps a page draws (PageDrawingLimit in
 /// steps/html_writer.h); a record of more comes without them.

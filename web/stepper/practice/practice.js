@@ -1,0 +1,252 @@
+// web/stepper/practice/practice.js - Practice's panel and its wiring: the learner decides the build's moves and is graded.
+//
+// With the button or the fragment's `practice` part, the page plays the build
+// and stops at each decision of the kind chosen (the practice panel's
+// select, or the fragment: `practice` the heap's sifts, `practice=merge`
+// which roots a merge joins, `practice=codes` the finished tree's codes,
+// `practice=decode` a text's bits walked down the tree). Sifts: before each
+// decision of a sift (the comparison that moves the sifted node or keeps it:
+// a 'down' micro-step, with the 'children' one before it, or an 'up') the
+// learner answers with a slot of the tree or the array (data-slot) or with
+// "it stays" (data-practice-stay). Merges: before each removal, a root of
+// the forest (data-node), the one the heap takes out. Codes: a field per
+// leaf. Decoding: for each bit, the child of the tree it leads to. The
+// right answers are read off the record (the decision's moved flag, the
+// node each removal took, the tree's links; grading.js); weights are looked
+// at only to say why a wrong answer is wrong. A right answer plays on; a
+// wrong one is counted (data-mistakes on the root) and said why. While a
+// question waits, nothing but practice's own buttons and the zoom moves the
+// page; each answer goes into the log (data-practice-log). At the end the
+// root carries data-practice-done and the panel sums up the questions, the
+// mistakes by rule (and by kind of step) and the steps to revisit.
+// The sifts' questions are practice_sift.js, the merges', codes' and
+// decoding's practice_huffman.js, what they share (the state, the question
+// open, the log, the summary) practice_state.js, the words practice_words.js.
+
+import { $ } from '../base.js';
+import { state } from '../model/model.js';
+import { flushFragment, go } from '../show.js';
+import { enableControls, stop } from '../play.js';
+import { arrowAmongOffered, closeQuestion, feedback, hideCodes, miss, practice, pt, summarize, writeLog } from './practice_state.js';
+import { answer, playDecision, playOn } from './practice_sift.js';
+import { answerBit, answerRoot, askCodes, askDecode, askMerge, labelCodes, showCodes, submitCodes, takeRoot, walkBit } from './practice_huffman.js';
+
+/// The kinds of practice, in the panel's order: the fragment's word for
+/// each (`practice` alone is the sifts).
+export const PRACTICE_KINDS = ['sift', 'merge', 'codes', 'decode'];
+
+/// The kind of practice the fragment asks for (`practice` or
+/// `practice=KIND`), or null for none.
+export function kindWanted(fragment = location.hash.slice(1)) {
+  const match = /(?:^|&)practice(?:=([a-z]+))?(?:&|$)/.exec(fragment);
+  if (!match) return null;
+  return PRACTICE_KINDS.includes(match[1]) ? match[1] : 'sift';
+}
+
+/// The fragment without its practice part and, with \p kind, with the
+/// practice of that kind first.
+function fragmentFor(kind) {
+  flushFragment();  // a step still waiting to be written
+  const rest = location.hash
+    .slice(1)
+    .split('&')
+    .filter((part) => part && !/^practice(?:=|$)/.test(part));
+  if (kind) rest.unshift(kind === 'sift' ? 'practice' : `practice=${kind}`);
+  return `#${rest.join('&')}`;
+}
+
+/// Adds the practice button to the controls and the practice panel above
+/// the slider, and wires them, the drawings' answers and the fragment.
+export function makePracticePanel() {
+  const toggle = document.createElement('button');
+  toggle.type = 'button';
+  toggle.id = 'practice-toggle';
+  toggle.dataset.practiceToggle = '';
+  toggle.setAttribute('aria-pressed', 'false');
+  document.querySelector('.controls').appendChild(toggle);
+  const panel = document.createElement('section');
+  panel.id = 'practice';
+  panel.className = 'practice';
+  panel.hidden = true;
+  panel.innerHTML =
+    '<p><label for="practice-kind" id="practice-kind-label"></label> <select id="practice-kind" data-practice-kind>' +
+    PRACTICE_KINDS.map((kind) => `<option value="${kind}"></option>`).join('') +
+    '</select></p>' +
+    '<p id="practice-question" class="question" data-practice-question aria-live="polite"></p>' +
+    '<p id="practice-feedback" data-practice-feedback aria-live="polite"></p>' +
+    '<div id="practice-decode" hidden><p><span id="practice-bits-label"></span> ' +
+    '<span id="practice-bits" class="decode-bits" data-practice-bits></span></p>' +
+    '<p><span id="practice-decoded-label"></span> <output id="practice-decoded" class="decoded" data-practice-decoded></output></p></div>' +
+    '<form id="practice-codes" class="practice-codes" hidden><table><tbody id="practice-code-rows"></tbody></table>' +
+    '<p><button type="submit" id="practice-submit" data-practice-submit></button></p></form>' +
+    '<p><button type="button" id="practice-stay" data-practice-stay></button> ' +
+    '<button type="button" id="practice-hint" data-practice-hint></button> ' +
+    '<button type="button" id="practice-show" data-practice-show></button></p>' +
+    '<div id="practice-summary" data-practice-summary></div>' +
+    '<h3 id="practice-log-title"></h3><ol id="practice-log" class="practice-log" data-practice-log aria-labelledby="practice-log-title"></ol>';
+  document.querySelector('.slider-row').before(panel);
+  toggle.addEventListener('click', () => {
+    history.replaceState(null, '', fragmentFor(practice.on ? null : $('practice-kind').value));
+    practiceOnShow();
+  });
+  $('practice-kind').addEventListener('change', () => {
+    history.replaceState(null, '', fragmentFor($('practice-kind').value));
+    practiceOnShow();
+  });
+  $('practice-stay').addEventListener('click', () => answer('stay'));
+  $('practice-hint').addEventListener('click', () => practice.ask && feedback(() => hintOf(practice.ask)));
+  $('practice-show').addEventListener('click', showMe);
+  $('practice-codes').addEventListener('submit', (event) => {
+    event.preventDefault();
+    if (practice.ask && practice.ask.kind === 'codes') submitCodes(practice.ask);
+  });
+  const onSlot = (event) => {
+    if (!practice.ask || practice.ask.kind !== 'sift') return;
+    if (event.type === 'keydown' && event.key !== 'Enter' && event.key !== ' ') return;
+    const element = event.target.closest('[data-slot], g[data-node]');
+    if (!element) return;
+    // A click on a node's drawing in the tree is a click on its slot.
+    const slot = parseInt(element.dataset.slot ?? element.dataset.at, 10);
+    if (Number.isNaN(slot)) return;
+    event.preventDefault();
+    answer(slot);
+  };
+  for (const id of ['heap-svg', 'heap-array']) {
+    $(id).addEventListener('click', onSlot);
+    $(id).addEventListener('keydown', onSlot);
+  }
+  const onNode = (event) => {
+    const ask = practice.ask;
+    if (!ask || (ask.kind !== 'merge' && ask.kind !== 'decode')) return;
+    if (event.type === 'keydown' && event.key !== 'Enter' && event.key !== ' ') return;
+    const element = event.target.closest('g[data-node][data-offered]');
+    if (!element) return;
+    event.preventDefault();
+    if (ask.kind === 'merge') answerRoot(ask, Number(element.dataset.node));
+    else answerBit(ask, Number(element.dataset.node));
+  };
+  $('forest-svg').addEventListener('click', onNode);
+  $('forest-svg').addEventListener('keydown', onNode);
+  for (const id of ['heap-svg', 'heap-array', 'forest-svg', 'practice-stay']) $(id).addEventListener('keydown', arrowAmongOffered);
+  window.addEventListener('hashchange', () => {
+    if (state.data && kindWanted() !== (practice.on ? practice.kind : null)) practiceOnShow();
+  });
+  new MutationObserver(labelPractice).observe(document.documentElement, { attributes: true, attributeFilter: ['lang'] });
+  labelPractice();
+}
+
+function labelPractice() {
+  const text = pt();
+  const ids = [
+    ['practice-toggle', 'toggle'],
+    ['practice-kind-label', 'kind'],
+    ['practice-stay', 'stay'],
+    ['practice-hint', 'hint'],
+    ['practice-show', 'showMe'],
+    ['practice-submit', 'submit'],
+    ['practice-log-title', 'logTitle'],
+    ['practice-bits-label', 'bits'],
+    ['practice-decoded-label', 'decoded'],
+  ];
+  for (const [id, key] of ids) $(id).textContent = text[key];
+  for (const option of $('practice-kind').options) option.textContent = text.kinds[option.value];
+  labelCodes();
+  $('practice-feedback').textContent = practice.said ? practice.said() : '';
+  $('practice-question').textContent = practice.ask ? practice.ask.say() : '';
+  writeLog();
+  if (practice.done) summarize();
+}
+
+/// The controls that move the build wait while practice runs (play.js's,
+/// the micro-steps' too); the zoom, the speed (the pace of the play between
+/// answers) and saving stay.
+function holdControls() {
+  enableControls(false);
+  for (const element of document.querySelectorAll('[data-zoom], #speed, #save')) element.disabled = false;
+}
+
+/// Starts practice when the fragment asks for it and there is a build, and
+/// ends it otherwise (called when a record is shown or the page cleared).
+export function practiceOnShow() {
+  const root = document.documentElement.dataset;
+  clearTimeout(practice.timer);
+  closeQuestion();
+  $('practice-codes').hidden = true;
+  $('practice-decode').hidden = true;
+  hideCodes(false);
+  const built = state.data !== null && state.data.steps.length > 0;
+  const kind = built ? kindWanted() : null;
+  if (kind) $('practice-kind').value = kind;
+  const textless = kind === 'decode' && !state.data.text;
+  const wanted = kind !== null && !textless;
+  $('practice-toggle').disabled = !built;
+  $('practice-toggle').setAttribute('aria-pressed', String(wanted));
+  if (!wanted) {
+    // A finished practice keeps its summary and log, to follow its links.
+    $('practice').hidden = !practice.done && !textless;
+    practice.on = false;
+    if (textless) feedback(() => pt().needsText);
+    enableControls(built);
+    return;
+  }
+  stop();
+  Object.assign(practice, {
+    on: true,
+    kind,
+    done: false,
+    questions: 0,
+    mistakes: 0,
+    rules: {},
+    kinds: { load: 0, removal: 0, insertion: 0 },
+    revisit: new Set(),
+    log: [],
+  });
+  root.mistakes = '0';
+  root.practiceAsked = '0';
+  delete root.practiceDone;
+  $('practice-summary').textContent = '';
+  $('practice').hidden = false;
+  $('practice-stay').hidden = kind !== 'sift';
+  feedback(null);
+  writeLog();
+  holdControls();
+  if (kind === 'sift') {
+    go(0, 0);
+    playOn();
+  } else if (kind === 'merge') {
+    go(0);
+    askMerge(1);
+  } else {
+    go(Infinity);
+    if (kind === 'codes') askCodes();
+    else askDecode();
+  }
+}
+
+/// The hint for \p question, of any kind, in the page's language.
+export function hintOf(question) {
+  const text = pt();
+  if (question.kind === 'merge') return text.hintMerge;
+  if (question.kind === 'codes') return text.hintCodes;
+  if (question.kind === 'decode') return text.hintDecode(question.bit);
+  const { down, hole, size } = question;
+  if (!down) return text.hintUp(hole, (hole - 1) >> 1);
+  return 2 * hole + 2 < size ? text.hintTwo(2 * hole + 1, 2 * hole + 2, hole) : text.hintOne(hole, 2 * hole + 1);
+}
+
+function showMe() {
+  const question = practice.ask;
+  if (!question) return;
+  if (question.kind === 'sift') {
+    miss('shown', question.k);
+    playDecision(question, 'shown');
+  } else if (question.kind === 'merge') {
+    miss('shown', question.k);
+    takeRoot(question, 'shown');
+  } else if (question.kind === 'codes') {
+    showCodes(question);
+  } else {
+    miss('shown', question.k);
+    walkBit(question, question.right, 'shown');
+  }
+}

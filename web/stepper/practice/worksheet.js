@@ -1,0 +1,187 @@
+// web/stepper/practice/worksheet.js - A worksheet to print: a seed's weights, empty boxes, and its answer key.
+//
+// `#worksheet&seed=N&n=M` (or the Worksheet button, which picks a seed) shows
+// a sheet [data-worksheet] above the stepper, which alone is printed while
+// it is shown: the weights of the seed (seeded.js, the same on every page),
+// an empty box for every slot of every heap line of the trace, room for the
+// forest and the listing, and an empty code per leaf. With `&key` the
+// answer key [data-worksheet-key] follows: the heap's lines in trace order
+// as the program writes them, the listing and the codes, worked out by
+// sheet.js. Without a seed the sheet is of the weights on screen.
+
+import { $, escapeXml } from '../base.js';
+import { LABELS, state } from '../model/model.js';
+import { EXERCISE_SIZE, seedOf, seededWeights } from './seeded.js';
+import { buildSheet } from './sheet.js';
+import { flushFragment } from '../show.js';
+
+export const WORKSHEET_TEXT = {
+  en: {
+    button: 'Worksheet',
+    titleSeed: (seed, n) => `Worksheet: the Huffman tree of exercise ${seed} (${n} weights)`,
+    title: (n) => `Worksheet: the Huffman tree of ${n} weights`,
+    print: 'Print',
+    key: 'Answer key',
+    close: 'Close the worksheet',
+    weights: 'The weights',
+    position: 'Input position',
+    weight: 'Weight',
+    lines: 'The heap after each removal and each insertion: its weights, slot by slot',
+    boxes: (n) => (n === 0 ? 'the heap is empty' : `${n} empty box${n === 1 ? '' : 'es'}`),
+    forest: 'The forest, merge by merge, and the finished tree (0 on each left edge, 1 on each right one)',
+    listing: 'The finished tree in breadth-first order',
+    codes: 'The codes',
+    code: 'Code',
+    keyTitle: 'Answer key',
+    keyLines: 'The heap’s lines, in trace order',
+    keyListing: 'Breadth-first order',
+  },
+  zh: {
+    button: '练习单',
+    titleSeed: (seed, n) => `练习单：练习 ${seed} 的哈夫曼树（${n} 个权值）`,
+    title: (n) => `练习单：${n} 个权值的哈夫曼树`,
+    print: '打印',
+    key: '答案',
+    close: '关闭练习单',
+    weights: '权值',
+    position: '输入位置',
+    weight: '权值',
+    lines: '每次取出和每次插入之后的堆：逐个槽位写出其权值',
+    boxes: (n) => (n === 0 ? '堆为空' : `${n} 个空格`),
+    forest: '逐次合并的森林，以及完成的树（每条左边标 0，每条右边标 1）',
+    listing: '完成的树的广度优先顺序',
+    codes: '编码',
+    code: '编码',
+    keyTitle: '答案',
+    keyLines: '堆的各行，按轨迹的顺序',
+    keyListing: '广度优先顺序',
+  },
+};
+const wt = () => WORKSHEET_TEXT[state.lang];
+
+// The fragment's parts, a step still waiting to be written in them.
+const parts = () => {
+  flushFragment();
+  return location.hash.slice(1).split('&').filter(Boolean);
+};
+
+/// Adds the Worksheet button and the sheet's place to the page, and shows
+/// the sheet the address asks for.
+export function wireWorksheet() {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.id = 'worksheet-new';
+  button.dataset.worksheetNew = '';
+  document.querySelector('.controls').appendChild(button);
+  button.addEventListener('click', () => {
+    const seed = Math.floor(Math.random() * 2 ** 31);
+    const size = $('exercise-size');
+    const shown = seedOf(location.hash.slice(1));
+    const n = size ? size.value : shown ? shown.n : EXERCISE_SIZE;
+    location.hash = `#worksheet&seed=${seed}&n=${n}`;
+  });
+  const sheet = document.createElement('section');
+  sheet.id = 'worksheet';
+  sheet.className = 'worksheet';
+  sheet.hidden = true;
+  sheet.setAttribute('role', 'region');
+  sheet.setAttribute('aria-labelledby', 'worksheet-title');
+  // Beside the stepper, not in it: the printout leaves the stepper out.
+  $('stepper').before(sheet);
+  sheet.addEventListener('click', (event) => {
+    const action = event.target.closest('[data-worksheet-action]');
+    if (!action) return;
+    const kind = action.dataset.worksheetAction;
+    if (kind === 'print') {
+      window.print();
+      return;
+    }
+    let rest = parts();
+    if (kind === 'close') rest = rest.filter((part) => part !== 'worksheet' && part !== 'key');
+    else rest = rest.includes('key') ? rest.filter((part) => part !== 'key') : rest.concat('key');
+    history.replaceState(null, '', `#${rest.join('&')}`);
+    showWorksheet();
+    if (kind === 'close') button.focus();
+    else $('worksheet-key-toggle').focus();
+  });
+  window.addEventListener('hashchange', showWorksheet);
+  new MutationObserver(showWorksheet).observe(document.documentElement, { attributes: true, attributeFilter: ['lang'] });
+  showWorksheet();
+}
+
+/// Shows the sheet the address asks for (`worksheet`, with a seed or for the
+/// weights on screen, and `key`), or hides it.
+export function showWorksheet() {
+  const sheet = $('worksheet');
+  const button = $('worksheet-new');
+  if (!sheet) return;
+  const text = wt();
+  button.textContent = text.button;
+  const fragment = parts();
+  const seeded = seedOf(location.hash.slice(1));
+  const weights = seeded ? seededWeights(seeded.seed, seeded.n) : state.data ? state.data.weights : null;
+  // A record without steps has more weights than a sheet has room for.
+  const wanted = fragment.includes('worksheet') && weights !== null && weights.length >= 2 && (seeded || !state.data.stepsLeftOut);
+  sheet.hidden = !wanted;
+  const root = document.documentElement.dataset;
+  if (!wanted) {
+    delete root.worksheetShown;
+    delete sheet.dataset.worksheet;
+    sheet.textContent = '';
+    return;
+  }
+  root.worksheetShown = '';
+  sheet.dataset.worksheet = '';
+  if (seeded) Object.assign(sheet.dataset, { seed: String(seeded.seed), n: String(seeded.n) });
+  else {
+    delete sheet.dataset.seed;
+    delete sheet.dataset.n;
+  }
+  const withKey = fragment.includes('key');
+  sheet.innerHTML = sheetMarkup(weights, seeded, withKey);
+}
+
+/// The sheet of \p weights (of \p seeded's seed, or null), with its answer
+/// key when \p withKey is set, as markup.
+function sheetMarkup(weights, seeded, withKey) {
+  const text = wt();
+  const built = buildSheet(weights);
+  const cells = (values, tag) => values.map((value) => `<${tag}>${escapeXml(value)}</${tag}>`).join('');
+  const boxes = (n) => `<span class="boxes" role="img" aria-label="${escapeXml(text.boxes(n))}">${'<span class="box"></span>'.repeat(n)}</span>`;
+  const lines = built.lines.map(
+    (line, i) =>
+      `<li data-worksheet-line="${i + 1}"><span class="label" lang="zh-CN">${LABELS[line.kind]}</span>${boxes(line.heap.length)}</li>`
+  );
+  const positions = weights.map((_, position) => position);
+  const codeRows = positions.map(
+    (position) =>
+      `<tr><td>${weights[position]}</td><td>${position}</td><td class="answer" data-worksheet-code-for="${position}"></td></tr>`
+  );
+  const codesHead = `<thead><tr><th scope="col">${text.weight}</th><th scope="col">${text.position}</th><th scope="col">${text.code}</th></tr></thead>`;
+  let markup =
+    `<h2 id="worksheet-title">${escapeXml(seeded ? text.titleSeed(seeded.seed, seeded.n) : text.title(weights.length))}</h2>` +
+    `<p class="sheet-actions"><button type="button" data-worksheet-action="print">${text.print}</button> ` +
+    `<button type="button" id="worksheet-key-toggle" data-worksheet-action="key" aria-pressed="${withKey}">${text.key}</button> ` +
+    `<button type="button" data-worksheet-action="close">${text.close}</button></p>` +
+    `<h3>${text.weights}</h3><table class="sheet-weights" data-worksheet-weights>` +
+    `<tr><th scope="row">${text.position}</th>${cells(positions, 'td')}</tr>` +
+    `<tr><th scope="row">${text.weight}</th>${cells(weights, 'td')}</tr></table>` +
+    `<h3>${text.lines}</h3><ol class="sheet-lines" data-worksheet-lines>${lines.join('')}</ol>` +
+    `<h3>${text.forest}</h3><div class="sheet-room" data-worksheet-forest></div>` +
+    `<h3>${text.listing}</h3><p>${boxes(built.listing.length)}</p>` +
+    `<h3>${text.codes}</h3><table class="sheet-codes" data-worksheet-codes>${codesHead}<tbody>${codeRows.join('')}</tbody></table>`;
+  if (withKey) {
+    const keyLines = built.lines.map(
+      (line) => `<li lang="zh-CN" data-key-line><code>${LABELS[line.kind]}${line.heap.join(' ')}</code></li>`
+    );
+    const keyCodes = positions.map(
+      (position) => `<tr><td>${weights[position]}</td><td>${position}</td><td><code data-key-code-for="${position}">${built.codes[position]}</code></td></tr>`
+    );
+    markup +=
+      `<section class="sheet-key" data-worksheet-key><h3>${text.keyTitle}</h3>` +
+      `<h4>${text.keyLines}</h4><ol class="key-lines">${keyLines.join('')}</ol>` +
+      `<h4>${text.keyListing}</h4><p><code data-key-listing>${built.listing.join(' ')}</code></p>` +
+      `<h4>${text.codes}</h4><table class="sheet-codes">${codesHead}<tbody>${keyCodes.join('')}</tbody></table></section>`;
+  }
+  return markup;
+}

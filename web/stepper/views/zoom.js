@@ -1,0 +1,299 @@
+// web/stepper/views/zoom.js - Zoom and pan on the drawings of the heap tree and the forest.
+//
+// Each drawing is zoomed by its viewBox alone: the drawing code sets the
+// whole drawing's box (its natural viewBox) and never hears of the zoom;
+// after every step applyZoom() puts the learner's view back on it, a
+// rectangle of the drawing's own units with the natural box's proportions,
+// so the element keeps its size on the page and only the content scales.
+// Ctrl+wheel (a touchpad's pinch) and two fingers zoom about the pointer, a
+// plain wheel scrolls the page; dragging pans; with the drawing focused,
+// + and - zoom, 0 fits and the arrows pan; the bar above each drawing has
+// the same as buttons. A click that does not drag stays a click (practice
+// answers with slots): the pointer is captured only once it drags, and the
+// click that ends a drag goes to the captured drawing, not a slot. A step
+// keeps the view, a new record fits. The printout and the saved SVG draw
+// from the record, never from this view.
+
+import { $ } from '../base.js';
+import { state } from '../model/model.js';
+
+/// How far in a drawing zooms: up to this many times its fitted size.
+const MAX_ZOOM = 12;
+/// One press of + or -, or one button click, zooms by this factor.
+const ZOOM_STEP = 1.25;
+/// A press on the drawing that moves less than this many pixels is a click.
+const DRAG_SLOP = 4;
+
+/// The zoomable drawings by id: the natural box (what the drawing code set),
+/// the view (null while fitted), the viewBox written last, the record the
+/// view belongs to, and the pointers pressed on the drawing.
+const zoomViews = new Map(
+  ['heap-svg', 'forest-svg'].map((id) => [id, { natural: null, view: null, written: null, data: null, pointers: new Map() }])
+);
+
+const parseBox = (text) => {
+  const [x, y, w, h] = String(text || '').split(/[\s,]+/).map(Number);
+  return w > 0 && h > 0 ? { x, y, w, h } : null;
+};
+
+/// Reads the natural box of drawing \p id, unless the viewBox is the one
+/// this file wrote (then the drawing code has not changed it since).
+function naturalBox(id) {
+  const zoom = zoomViews.get(id);
+  const current = $(id).getAttribute('viewBox');
+  if (current !== zoom.written) zoom.natural = parseBox(current);
+  if (zoom.data !== state.data) {
+    zoom.view = null;
+    zoom.data = state.data;
+  }
+  return zoom.natural;
+}
+
+/// \p view moved and sized to lie within \p natural, at most MAX_ZOOM
+/// times in and no further out than the whole drawing (then null: fitted).
+function clampView(view, natural) {
+  const w = Math.max(natural.w / MAX_ZOOM, view.w);
+  if (w >= natural.w - 1e-6) return null;
+  const h = (w * natural.h) / natural.w;
+  const x = Math.min(natural.x + natural.w - w, Math.max(natural.x, view.x));
+  const y = Math.min(natural.y + natural.h - h, Math.max(natural.y, view.y));
+  return { x, y, w, h };
+}
+
+/// Writes drawing \p id's viewBox: the learner's view clamped to the
+/// natural box, or the natural box itself. Cost: a few attribute reads.
+function writeView(id) {
+  const zoom = zoomViews.get(id);
+  const svg = $(id);
+  const natural = naturalBox(id);
+  if (!natural) return;
+  if (zoom.view) zoom.view = clampView(zoom.view, natural);
+  const box = zoom.view || natural;
+  const text = `${box.x} ${box.y} ${box.w} ${box.h}`;
+  if (svg.getAttribute('viewBox') !== text) svg.setAttribute('viewBox', text);
+  zoom.written = text;
+  markNames(svg, box);
+  // Written only when changed: a step that keeps the view restyles nothing.
+  if (svg.classList.contains('zoomed') !== (zoom.view !== null)) svg.classList.toggle('zoomed', zoom.view !== null);
+}
+
+/// Room kept round the nodes a zoomed view follows, in the drawing's units.
+const FOLLOW_ROOM = 36;
+
+/// Pans drawing \p id's zoomed view, its scale kept, the least that brings
+/// every point of \p points (the drawing's units) FOLLOW_ROOM inside it;
+/// points too far apart for the view are centred. Nothing for a fitted view.
+function follow(id, points) {
+  const zoom = zoomViews.get(id);
+  if (!zoom.view || !points || !points.length) return;
+  const xs = points.map((p) => p[0]);
+  const ys = points.map((p) => p[1]);
+  const fit = (low, high, start, size) => {
+    const [a, b] = [low - FOLLOW_ROOM, high + FOLLOW_ROOM];
+    if (b - a > size) return (a + b) / 2 - size / 2;
+    if (a < start) return a;
+    if (b > start + size) return b - size;
+    return start;
+  };
+  const view = zoom.view;
+  const x = fit(Math.min(...xs), Math.max(...xs), view.x, view.w);
+  const y = fit(Math.min(...ys), Math.max(...ys), view.y, view.h);
+  if (x !== view.x || y !== view.y) zoom.view = clampView({ ...view, x, y }, zoom.natural);
+}
+
+/// Puts the learner's view back on every drawing after a step was drawn
+/// (a new record is shown whole); a zoomed view follows the points
+/// \p focus names for it by drawing id (the nodes lit and moving).
+export function applyZoom(focus = {}) {
+  for (const id of zoomViews.keys()) {
+    if (focus[id] && naturalBox(id)) follow(id, focus[id]);
+    writeView(id);
+  }
+}
+
+/// The drawings' widths on the screen, by id, read by an observer.
+const shownWidths = new Map();
+
+/// Above this many weights the forest shows its leaves' names only where
+/// the zoom draws them at least NAME_PX pixels high (display: none costs
+/// no layout while hidden).
+const NAMED_WEIGHTS = 31;
+const NAME_PX = 8;
+const NAME_SIZE = 10;
+
+/// Marks the forest's drawing with data-names="shown" or "hidden" for the
+/// view written (\p box) at its width on the screen.
+function markNames(svg, box) {
+  if (svg.id !== 'forest-svg' || !state.data) return;
+  const width = shownWidths.get(svg.id) || box.w;
+  const names = state.data.weights.length <= NAMED_WEIGHTS || (NAME_SIZE * width) / box.w >= NAME_PX ? 'shown' : 'hidden';
+  if (svg.dataset.names !== names) svg.dataset.names = names;
+}
+
+/// The point of drawing \p id under the client point (\p cx, \p cy), in the
+/// drawing's units; its centre when no point is given.
+function drawingPoint(id, cx, cy) {
+  const zoom = zoomViews.get(id);
+  const box = zoom.view || zoom.natural;
+  if (cx === undefined) return { x: box.x + box.w / 2, y: box.y + box.h / 2 };
+  const rect = $(id).getBoundingClientRect();
+  return { x: box.x + ((cx - rect.left) / rect.width) * box.w, y: box.y + ((cy - rect.top) / rect.height) * box.h };
+}
+
+/// Zooms drawing \p id by \p factor (above 1 in) about the drawing point
+/// \p at, which stays where it is on the screen.
+function zoomBy(id, factor, at) {
+  const zoom = zoomViews.get(id);
+  if (!naturalBox(id)) return;
+  const box = zoom.view || zoom.natural;
+  const point = at || drawingPoint(id);
+  const w = box.w / factor;
+  const scale = w / box.w;
+  zoom.view = clampView(
+    { x: point.x - (point.x - box.x) * scale, y: point.y - (point.y - box.y) * scale, w, h: (w * box.h) / box.w },
+    zoom.natural
+  );
+  writeView(id);
+}
+
+/// Pans drawing \p id by (\p dx, \p dy) in the drawing's units.
+function panBy(id, dx, dy) {
+  const zoom = zoomViews.get(id);
+  if (!naturalBox(id) || !zoom.view) return;
+  zoom.view = clampView({ ...zoom.view, x: zoom.view.x + dx, y: zoom.view.y + dy }, zoom.natural);
+  writeView(id);
+}
+
+/// Shows drawing \p id whole again.
+function fitDrawing(id) {
+  zoomViews.get(id).view = null;
+  writeView(id);
+}
+
+/// The keys of a focused drawing: + and - zoom, 0 fits, the arrows pan a
+/// tenth of the view. Handled keys go no further (the arrows step the build
+/// everywhere else); keys pressed on a slot inside the drawing (practice)
+/// are the slot's.
+function onZoomKey(event) {
+  const id = event.currentTarget.id;
+  if (event.target !== event.currentTarget || event.altKey || event.ctrlKey || event.metaKey) return;
+  if (!state.data || !naturalBox(id)) return;
+  const box = zoomViews.get(id).view || zoomViews.get(id).natural;
+  const actions = {
+    '+': () => zoomBy(id, ZOOM_STEP),
+    '=': () => zoomBy(id, ZOOM_STEP),
+    '-': () => zoomBy(id, 1 / ZOOM_STEP),
+    _: () => zoomBy(id, 1 / ZOOM_STEP),
+    0: () => fitDrawing(id),
+    ArrowLeft: () => panBy(id, -box.w / 10, 0),
+    ArrowRight: () => panBy(id, box.w / 10, 0),
+    ArrowUp: () => panBy(id, 0, -box.h / 10),
+    ArrowDown: () => panBy(id, 0, box.h / 10),
+  };
+  const action = actions[event.key];
+  if (!action) return;
+  event.preventDefault();
+  event.stopPropagation();
+  action();
+}
+
+/// Ctrl+wheel, and a touchpad's pinch (which the browser sends as one),
+/// zoom about the pointer; a plain wheel is left to scroll the page.
+function onZoomWheel(event) {
+  const id = event.currentTarget.id;
+  if (!event.ctrlKey || !state.data || !naturalBox(id)) return;
+  event.preventDefault();
+  const lines = event.deltaMode === 1 ? 16 : event.deltaMode === 2 ? 400 : 1;
+  zoomBy(id, Math.exp((-event.deltaY * lines) / 300), drawingPoint(id, event.clientX, event.clientY));
+}
+
+/// Pointers: one pans once it moved past DRAG_SLOP (before that its press
+/// is a click, left to the slot under it); two pinch, zooming by the change
+/// of their distance about their midpoint, and pan with the midpoint.
+function onZoomPointer(event) {
+  const svg = event.currentTarget;
+  const id = svg.id;
+  const zoom = zoomViews.get(id);
+  const pointers = zoom.pointers;
+  if (event.type === 'pointerdown') {
+    if (event.button !== 0 || !state.data) return;
+    pointers.set(event.pointerId, { x: event.clientX, y: event.clientY, startX: event.clientX, startY: event.clientY });
+    if (pointers.size === 2) {
+      for (const pointerId of pointers.keys()) if (svg.hasPointerCapture && !svg.hasPointerCapture(pointerId)) capture(svg, pointerId);
+      zoom.dragged = true;
+    }
+    return;
+  }
+  const pointer = pointers.get(event.pointerId);
+  if (!pointer) return;
+  if (event.type === 'pointermove') {
+    if (!naturalBox(id)) return;
+    // A fitted drawing has nowhere to pan: one pointer on it only clicks.
+    if (!zoom.dragged && (!zoom.view || Math.hypot(event.clientX - pointer.startX, event.clientY - pointer.startY) < DRAG_SLOP)) {
+      return;
+    }
+    if (!zoom.dragged) {
+      zoom.dragged = true;
+      capture(svg, event.pointerId);
+    }
+    const rect = svg.getBoundingClientRect();
+    if (pointers.size >= 2) {
+      const [a, b] = [...pointers.values()];
+      const before = { mid: { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 }, span: Math.hypot(a.x - b.x, a.y - b.y) };
+      pointer.x = event.clientX;
+      pointer.y = event.clientY;
+      const after = { mid: { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 }, span: Math.hypot(a.x - b.x, a.y - b.y) };
+      if (before.span > 0 && after.span > 0) zoomBy(id, after.span / before.span, drawingPoint(id, before.mid.x, before.mid.y));
+      const box = zoom.view || zoom.natural;
+      panBy(id, ((before.mid.x - after.mid.x) * box.w) / rect.width, ((before.mid.y - after.mid.y) * box.h) / rect.height);
+    } else {
+      const box = zoom.view || zoom.natural;
+      panBy(id, ((pointer.x - event.clientX) * box.w) / rect.width, ((pointer.y - event.clientY) * box.h) / rect.height);
+      pointer.x = event.clientX;
+      pointer.y = event.clientY;
+    }
+    return;
+  }
+  // pointerup, pointercancel.
+  pointers.delete(event.pointerId);
+  if (!pointers.size) {
+    zoom.dragged = false;
+    svg.classList.remove('dragging');
+  }
+}
+
+function capture(svg, pointerId) {
+  svg.classList.add('dragging');
+  try {
+    svg.setPointerCapture(pointerId);
+  } catch {
+    // A pointer already gone cannot be captured; the drag goes on without.
+  }
+}
+
+/// Wires the drawings and their bars once: the buttons (data-zoom = in, out
+/// or fit, data-zoom-for the drawing), keys, wheel and pointers.
+export function wireZoom() {
+  const watch =
+    typeof ResizeObserver === 'undefined'
+      ? null
+      : new ResizeObserver((entries) => {
+          for (const entry of entries) shownWidths.set(entry.target.id, entry.contentRect.width);
+          if (state.data) writeView('forest-svg');
+        });
+  for (const id of zoomViews.keys()) {
+    const svg = $(id);
+    if (watch) watch.observe(svg);
+    svg.addEventListener('keydown', onZoomKey);
+    svg.addEventListener('wheel', onZoomWheel, { passive: false });
+    for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel']) svg.addEventListener(type, onZoomPointer);
+  }
+  for (const button of document.querySelectorAll('[data-zoom]')) {
+    button.addEventListener('click', () => {
+      const id = button.dataset.zoomFor;
+      if (!state.data || !naturalBox(id)) return;
+      if (button.dataset.zoom === 'fit') fitDrawing(id);
+      else zoomBy(id, button.dataset.zoom === 'in' ? ZOOM_STEP : 1 / ZOOM_STEP);
+    });
+  }
+}
