@@ -1,9 +1,11 @@
 //===- pack/code_lengths.h - Length-limited canonical codes ----*- C++ -*-===//
 ///
 /// \file
-/// The code of a packed block: code lengths from byte counts (the heap-built
-/// Huffman tree's depths, limited so that decoding can use one table), their
-/// Kraft sum, and the canonical codes that the lengths alone determine.
+/// The code of a packed block: optimal code lengths from byte counts
+/// (limited so that decoding can use one table), their Kraft sum, and the
+/// canonical codes that the lengths alone determine. The lengths cost what
+/// the depths of the heap-built Huffman tree cost; they are found another
+/// way, without allocation, because a packer finds them for every block.
 ///
 //===----------------------------------------------------------------------===//
 #ifndef HUFFMAN_PACK_CODE_LENGTHS_H
@@ -19,13 +21,16 @@ constexpr int PackSymbols = 256;
 /// A code length for each byte; 0 for a byte without a code.
 using CodeLengths = std::array<std::uint8_t, PackSymbols>;
 
-/// The lengths of a Huffman code for bytes counted \p counts (0 for a byte
-/// that does not occur), none longer than \p limit (1 to 15, with 2^limit at
-/// least the number of bytes that occur): the depths of the tree
-/// HuffmanBuilder builds over the counts, or, when one of them exceeds the
-/// limit, the optimal code within it (package-merge). The code is complete
-/// (KraftSum is 2^limit) when two bytes or more occur; a single byte gets
-/// length 1, no byte none. O(256 log 256 + 256 limit).
+/// The lengths of an optimal code for bytes counted \p counts (0 for a byte
+/// that does not occur; each below 2^56), none longer than \p limit (1 to
+/// 15, with 2^limit at least the number of bytes that occur). Where the
+/// Huffman code fits the limit, they are a Huffman code's, and cost (the sum
+/// of count times length) what the depths of the tree HuffmanBuilder builds
+/// over the counts cost; else the optimal lengths within the limit, by
+/// package-merge. Of codes that cost the same, the one chosen is fixed by
+/// the counts: ties go by byte value. The code is complete (KraftSum is
+/// 2^limit) when two bytes or more occur; a single byte gets length 1, no
+/// byte none. O(256 limit) at most, in fixed arrays: nothing is allocated.
 CodeLengths LimitedCodeLengths(const std::array<std::uint64_t, PackSymbols>& counts, int limit);
 
 /// The Kraft sum of \p lengths in units of 2^-limit: the sum of

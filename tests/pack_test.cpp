@@ -1,14 +1,16 @@
 //===- tests/pack_test.cpp - Codes, packing and unpacking -----------------===//
 ///
 /// \file
-/// Length-limited code lengths (the limit, Kraft's sum, optimality where no
-/// limit bites), canonical codes rebuilt from lengths, packed files that come
+/// Length-limited code lengths (the limit, Kraft's sum, the heap-built
+/// tree's cost where no limit bites, package-merge's where one does),
+/// canonical codes rebuilt from lengths, packed files that come
 /// back byte for byte at every size class, and every kind of damage refused.
 ///
 //===----------------------------------------------------------------------===//
 #include "pack/checksum.h"
 #include "pack/code_lengths.h"
 #include "pack/packed_file.h"
+#include "tree/huffman_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,104 @@ TEST(CodeLengths, StayWithinTheLimitAndMakeACompleteCode) {
           EXPECT_EQ(cost, known->second);
         }
       }
+    }
+  }
+}
+
+/// The weighted path length of the tree the heap builds over \p counts (all
+/// of them below 2^31), and its depth.
+std::pair<std::uint64_t, int> HeapTreeCost(const Counts& counts) {
+  std::vector<int> weights;
+  for (const std::uint64_t count : counts) {
+    if (count != 0) {
+      weights.push_back(static_cast<int>(count));
+    }
+  }
+  UntracedBuild build;
+  build.builder.CreateTree(weights.data(), static_cast<int>(weights.size()));
+  std::uint64_t cost = 0;
+  int deepest = 0;
+  std::vector<std::pair<const HuffmanNode*, int>> nodes = {{build.builder.Root(), 0}};
+  while (!nodes.empty()) {
+    const auto [node, depth] = nodes.back();
+    nodes.pop_back();
+    if (node->IsLeaf()) {
+      cost += static_cast<std::uint64_t>(node->weight) * static_cast<std::uint64_t>(depth);
+      deepest = std::max(deepest, depth);
+    } else {
+      nodes.emplace_back(node->leftChild, depth + 1);
+      nodes.emplace_back(node->rightChild, depth + 1);
+    }
+  }
+  return {cost, deepest};
+}
+
+/// The optimal cost of a code of at most \p limit bits for \p counts (two or
+/// more occur, at most 2^limit), by package-merge as a textbook gives it: at
+/// each level the counts and the sums of pairs of the level below, sorted;
+/// the code costs the sum of the top level's first 2n-2 items.
+std::uint64_t PackageMergeCost(const Counts& counts, int limit) {
+  std::vector<std::uint64_t> leaves;
+  for (const std::uint64_t count : counts) {
+    if (count != 0) {
+      leaves.push_back(count);
+    }
+  }
+  std::vector<std::uint64_t> list;
+  for (int level = 0; level < limit; ++level) {
+    std::vector<std::uint64_t> next = leaves;
+    for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
+      next.push_back(list[i] + list[i + 1]);
+    }
+    std::sort(next.begin(), next.end());
+    list = std::move(next);
+  }
+  std::uint64_t cost = 0;
+  for (std::size_t i = 0; i < 2 * leaves.size() - 2; ++i) {
+    cost += list[i];
+  }
+  return cost;
+}
+
+TEST(CodeLengths, CostWhatTheHeapBuiltTreeCostsOrWhatPackageMergeFindsWithinTheLimit) {
+  // Counts of many kinds, ties among them (few values, powers of two) and
+  // trees far deeper than the limits.
+  std::mt19937_64 random(17);
+  for (int round = 0; round < 600; ++round) {
+    Counts counts{};
+    const std::size_t present = 2 + random() % 255;
+    const int kind = round % 5;
+    for (std::size_t i = 0; i < present; ++i) {
+      const std::uint64_t r = random();
+      counts[random() % PackSymbols] = kind == 0   ? 1 + r % 4
+                                       : kind == 1 ? 1 + r % 100000
+                                       : kind == 2 ? std::uint64_t{1} << (r % 20)
+                                       : kind == 3 ? 1 + (r % 1000) * (r / 1000 % 1000)
+                                                   : 1 + (r % 7 == 0 ? r % 300000 : r % 30);
+    }
+    const int occurring =
+        static_cast<int>(std::count_if(counts.begin(), counts.end(), [](std::uint64_t c) { return c != 0; }));
+    if (occurring < 2) {
+      continue;
+    }
+    const auto [heapCost, depth] = HeapTreeCost(counts);
+    int least = 1;
+    while ((1 << least) < occurring) {
+      ++least;
+    }
+    for (const int limit : {least, least + 1, 11, 15}) {
+      if (limit < least || limit > 15) {
+        continue;
+      }
+      SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(occurring) + " bytes, limit " +
+                   std::to_string(limit) + ", tree depth " + std::to_string(depth));
+      const CodeLengths lengths = LimitedCodeLengths(counts, limit);
+      EXPECT_EQ(KraftSum(lengths, limit), std::uint64_t{1} << limit);
+      for (std::size_t b = 0; b < lengths.size(); ++b) {
+        ASSERT_EQ(lengths[b] != 0, counts[b] != 0) << b;
+        ASSERT_LE(lengths[b], limit) << b;
+      }
+      EXPECT_EQ(Cost(counts, lengths), depth <= limit ? heapCost : PackageMergeCost(counts, limit));
     }
   }
 }
