@@ -14,6 +14,7 @@
 #ifndef HUFFMAN_PACK_BLOCK_CODER_H
 #define HUFFMAN_PACK_BLOCK_CODER_H
 
+#include "pack/bit_streams.h"
 #include "pack/code_lengths.h"
 
 #include <array>
@@ -32,9 +33,6 @@ constexpr int PackMaxLengthLimit = 12;
 constexpr int PackBlockBits = 18;
 constexpr int PackMinBlockBits = 12;
 constexpr int PackMaxBlockBits = 20;
-/// The interleaved streams of a coded block.
-constexpr int PackStreams = 4;
-
 /// The kind byte that opens each block, and the end.
 enum class PackBlockKind : std::uint8_t { End = 0, Stored = 1, Coded = 2, Repeated = 3 };
 
@@ -82,15 +80,11 @@ public:
   EncodedBlock Encode(const unsigned char* data, std::size_t size, std::uint64_t seed);
 
 private:
-  /// Codes the four quarters of the block into the four streams; their byte
-  /// lengths in \p ends.
-  void EncodeStreams(const unsigned char* data, std::size_t size, std::array<std::size_t, PackStreams>& ends);
-
-  std::size_t streamRoom;                          // the bytes kept for each stream
-  std::vector<unsigned char> streams;              // the four streams, streamRoom bytes apart
-  std::vector<std::uint32_t> pairs;                // the codes of two bytes at once
-  std::array<std::uint32_t, PackSymbols> entries;  // each byte's code, reversed, and its length above
-  std::array<unsigned char, PackCodedHead> head;   // the frame's head
+  std::size_t streamRoom;                        // the bytes kept for each stream
+  std::vector<unsigned char> streams;            // the four streams, streamRoom bytes apart
+  std::vector<CodeEntry> pairs;                  // the codes of two bytes at once
+  std::array<CodeEntry, PackSymbols> entries;    // each byte's code
+  std::array<unsigned char, PackCodedHead> head;  // the frame's head
 };
 
 /// A block's bytes as BlockDecoder decoded them, and their checksum whole.
@@ -138,15 +132,17 @@ public:
 
 private:
   std::string DecodeCoded(std::size_t size);
-  void BuildTables(const CodeLengths& lengths);
+  /// The tables of \p lengths: the single codes, and the pairs when they
+  /// pay, which is when a lookup would often find two codes; whether they do.
+  bool BuildTables(const CodeLengths& lengths);
 
   int limit;
   std::size_t blockSize;
   // Left uninitialized: every byte is written before it is read.
   std::unique_ptr<unsigned char[]> frame;   // the frame, and zeros after a coded block's streams
   std::unique_ptr<unsigned char[]> output;  // a coded or repeated block's bytes
-  std::vector<std::uint16_t> table;         // by the next `limit` bits: symbol, and length above
-  std::vector<std::uint32_t> pairs;         // by the next `limit` bits: one or two symbols
+  std::vector<SymbolEntry> singles;         // by the next `limit` bits: one code
+  std::vector<PairEntry> pairs;             // by the next `limit` bits: one or two codes
 };
 
 #endif  // HUFFMAN_PACK_BLOCK_CODER_H

@@ -3,10 +3,13 @@
 /// \file
 /// ContentHash and Hash64 on xxHash's XXH3. A build without the library's
 /// binary (the Windows cross build) compiles the library's own
-/// implementation from its header instead (XXH_INLINE_ALL).
+/// implementation from its header instead (XXH_INLINE_ALL). Where the
+/// processor runs AVX2, Hash64 takes the AVX2 build of it.
 ///
 //===----------------------------------------------------------------------===//
 #include "pack/checksum.h"
+
+#include "pack/processor.h"
 
 #ifdef HUFFMAN_XXHASH_INLINE
 #define XXH_INLINE_ALL
@@ -34,5 +37,12 @@ void ContentHash::Add(const void* data, std::size_t size) { XXH3_64bits_update(s
 std::uint64_t ContentHash::Value() const { return XXH3_64bits_digest(state->xxh); }
 
 std::uint64_t Hash64(const void* data, std::size_t size, std::uint64_t seed) {
+#if defined(HUFFMAN_XXHASH_AVX2)
+  // The AVX2 loop pays from a few hundred bytes on; the header's check and
+  // the blocks' seeds hash 8 or 16 bytes.
+  if (size >= 1024 && ProcessorHasAvx2Bmi2()) {
+    return Hash64Avx2(data, size, seed);
+  }
+#endif
   return XXH3_64bits_withSeed(data, size, seed);
 }

@@ -39,6 +39,11 @@ private:
 /// is XXH3's unseeded hash. O(size).
 std::uint64_t Hash64(const void* data, std::size_t size, std::uint64_t seed = 0);
 
+/// Hash64, built for AVX2 (pack/checksum_avx2.cpp): Hash64 calls it where
+/// the processor runs AVX2 (ProcessorHasAvx2Bmi2); elsewhere it would fault.
+/// O(size).
+std::uint64_t Hash64Avx2(const void* data, std::size_t size, std::uint64_t seed);
+
 /// The low 32 bits of \p hash: what a header's check and a block's checksum
 /// keep of their hashes. O(1).
 inline std::uint32_t Low32(std::uint64_t hash) { return static_cast<std::uint32_t>(hash); }
