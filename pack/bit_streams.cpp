@@ -196,50 +196,68 @@ HUFFMAN_PACK_INLINE std::uint64_t Taken(const Reader& r, const unsigned char* st
   return static_cast<std::uint64_t>(r.at - start) * 8 + LeadingZeros(r.bits);
 }
 
-/// One lookup: one code through \p singles, written at o[offset] (the
-/// caller moves o), or up to two through \p pairs, written at o, which
-/// moves past them.
-template <bool Pairs>
-HUFFMAN_PACK_INLINE void Lookup(Reader& r, unsigned char*& o, std::size_t offset, const SymbolEntry* singles,
-                                const PairEntry* pairs, std::uint64_t mask) {
-  if constexpr (Pairs) {
-    const PairEntry& e = pairs[r.bits & mask];
-    std::memcpy(o, &e.symbols, sizeof e.symbols);
-    o += e.count;
-    r.bits >>= e.length;
-  } else {
-    const SymbolEntry& e = singles[r.bits & mask];
-    o[offset] = e.symbol;
-    r.bits >>= e.length;
-  }
-}
+/// One code a lookup, by the next `limit` bits: a round of PerRefill
+/// lookups writes a byte each, at o[0] to o[PerRefill - 1].
+template <int PerRefillCodes>
+struct Singles {
+  static constexpr int PerRefill = PerRefillCodes;
+  static constexpr std::size_t Room = PerRefill;  // the most bytes a round writes from o on
+  const std::uint8_t* symbols;
+  const std::uint8_t* lengths;
+  std::uint64_t mask;
 
-/// PerRefill lookups on one stream, then a refill.
-template <bool Pairs, int PerRefill>
-HUFFMAN_PACK_INLINE void Round(Reader& r, unsigned char*& o, const SymbolEntry* singles, const PairEntry* pairs,
-                               std::uint64_t mask) {
-  for (int j = 0; j < PerRefill; ++j) {
-    Lookup<Pairs>(r, o, static_cast<std::size_t>(j), singles, pairs, mask);
+  explicit Singles(const DecodeTables& t)
+      : symbols(t.symbols), lengths(t.lengths), mask((std::uint64_t{1} << static_cast<unsigned>(t.limit)) - 1) {}
+  HUFFMAN_PACK_INLINE void Lookup(Reader& r, unsigned char* o, int j) const {
+    const std::uint64_t i = r.bits & mask;
+    o[j] = symbols[i];
+    r.bits >>= lengths[i];
   }
-  if constexpr (!Pairs) {
-    o += PerRefill;
+  static HUFFMAN_PACK_INLINE void Advance(unsigned char*& o) { o += PerRefill; }
+};
+
+/// Up to MultiCodes codes a lookup, by the next MultiBits bits: each lookup
+/// writes four bytes at o and moves it past its codes' bytes. Four lookups
+/// a refill (4 x 12 bits of the 56).
+struct Multiples {
+  static constexpr int PerRefill = 4;
+  static constexpr std::size_t Room = PerRefill * MultiCodes + 1;
+  const std::uint32_t* symbols;
+  const std::uint8_t* lengths;
+  const std::uint8_t* counts;
+
+  explicit Multiples(const DecodeTables& t) : symbols(t.multiSymbols), lengths(t.multiLengths), counts(t.multiCounts) {}
+  HUFFMAN_PACK_INLINE void Lookup(Reader& r, unsigned char*& o, int /*j*/) const {
+    const std::uint64_t i = r.bits & ((std::uint64_t{1} << MultiBits) - 1);
+    const std::uint32_t bytes = symbols[i];
+    std::memcpy(o, &bytes, sizeof bytes);
+    o += counts[i];
+    r.bits >>= lengths[i];
   }
+  static HUFFMAN_PACK_INLINE void Advance(unsigned char*& /*o*/) {}
+};
+
+/// A round on one stream: PerRefill lookups, then a refill.
+template <class Table>
+HUFFMAN_PACK_INLINE void Round(const Table& table, Reader& r, unsigned char*& o) {
+  for (int j = 0; j < Table::PerRefill; ++j) {
+    table.Lookup(r, o, j);
+  }
+  Table::Advance(o);
   Refill(r);
 }
 
 /// Decodes the rest of one stream: rounds while its bits and its output are
 /// far from their ends, then a code at a time, each after a check that the
 /// stream's bits have not run out. False when they have.
-template <bool Pairs, int PerRefill>
-HUFFMAN_PACK_INLINE bool Finish(Reader& r, unsigned char*& o, unsigned char* outEnd, const unsigned char* start,
-                                const unsigned char* end, const SymbolEntry* singles, const PairEntry* pairs,
-                                std::uint64_t mask) {
-  constexpr std::size_t Room = (Pairs ? 2 : 1) * std::size_t{PerRefill};  // the most bytes a round writes
-  if (static_cast<std::size_t>(outEnd - o) >= Room) {
+template <class Table>
+HUFFMAN_PACK_INLINE bool Finish(const Table& table, const Singles<1>& single, Reader& r, unsigned char*& o,
+                                unsigned char* outEnd, const unsigned char* start, const unsigned char* end) {
+  if (static_cast<std::size_t>(outEnd - o) >= Table::Room) {
     Reader local = r;
     unsigned char* to = o;
-    for (unsigned char* stop = outEnd - Room; to <= stop && local.at <= end;) {
-      Round<Pairs, PerRefill>(local, to, singles, pairs, mask);
+    for (unsigned char* stop = outEnd - Table::Room; to <= stop && local.at <= end;) {
+      Round(table, local, to);
     }
     r = local;
     o = to;
@@ -252,27 +270,23 @@ HUFFMAN_PACK_INLINE bool Finish(Reader& r, unsigned char*& o, unsigned char* out
       return false;
     }
     Refill(r);
-    const SymbolEntry& e = singles[r.bits & mask];
-    *o = e.symbol;
-    r.bits >>= e.length;
+    single.Lookup(r, o, 0);
   }
   return true;
 }
 
-template <bool Pairs, int PerRefill>
+template <class Table>
 HUFFMAN_PACK_INLINE int DecodeAll(const StreamsToDecode& s, std::array<std::uint64_t, PackStreams>& taken) {
-  constexpr std::size_t Room = (Pairs ? 2 : 1) * std::size_t{PerRefill};
-  const std::uint64_t mask = (std::uint64_t{1} << static_cast<unsigned>(s.limit)) - 1;
-  const SymbolEntry* singles = s.singles;
-  const PairEntry* pairs = s.pairs;
+  const Table table(s.tables);
+  const Singles<1> single(s.tables);
   const unsigned char* const ends[PackStreams] = {s.starts[1], s.starts[2], s.starts[3], s.end};
   Reader readers[PackStreams] = {Open(s.starts[0]), Open(s.starts[1]), Open(s.starts[2]), Open(s.starts[3])};
   unsigned char* outs[PackStreams] = {s.out[0], s.out[1], s.out[2], s.out[3]};
   // The four streams side by side while all are far from their ends (the
   // last stream is the shortest), in locals whose address is never taken,
   // as the writers' are.
-  if (s.symbols[PackStreams - 1] >= Room) {
-    const std::size_t rounds = s.symbols[PackStreams - 1] - Room;
+  if (s.symbols[PackStreams - 1] >= Table::Room) {
+    const std::size_t rounds = s.symbols[PackStreams - 1] - Table::Room;
     Reader r0 = readers[0];
     Reader r1 = readers[1];
     Reader r2 = readers[2];
@@ -285,25 +299,32 @@ HUFFMAN_PACK_INLINE int DecodeAll(const StreamsToDecode& s, std::array<std::uint
     unsigned char* const stop1 = o1 + rounds;
     unsigned char* const stop2 = o2 + rounds;
     unsigned char* const stop3 = o3 + rounds;
-    while (o0 <= stop0 && o1 <= stop1 && o2 <= stop2 && o3 <= stop3 && r0.at <= ends[0] && r1.at <= ends[1] &&
-           r2.at <= ends[2] && r3.at <= ends[3]) {
-      for (int j = 0; j < PerRefill; ++j) {
-        const auto offset = static_cast<std::size_t>(j);
-        Lookup<Pairs>(r0, o0, offset, singles, pairs, mask);
-        Lookup<Pairs>(r1, o1, offset, singles, pairs, mask);
-        Lookup<Pairs>(r2, o2, offset, singles, pairs, mask);
-        Lookup<Pairs>(r3, o3, offset, singles, pairs, mask);
+    // Rounds in runs that cannot reach any stream's ends, so that none is
+    // checked within a run: a round takes at most 7 bytes of a stream (56
+    // bits) and writes at most Room bytes.
+    for (;;) {
+      std::size_t run = std::min({stop0 - o0, stop1 - o1, stop2 - o2, stop3 - o3}) / Table::Room;
+      run = std::min({run, static_cast<std::size_t>(ends[0] - r0.at) / 7, static_cast<std::size_t>(ends[1] - r1.at) / 7,
+                      static_cast<std::size_t>(ends[2] - r2.at) / 7, static_cast<std::size_t>(ends[3] - r3.at) / 7});
+      if (run == 0) {
+        break;
       }
-      if constexpr (!Pairs) {
-        o0 += PerRefill;
-        o1 += PerRefill;
-        o2 += PerRefill;
-        o3 += PerRefill;
+      for (; run > 0; --run) {
+        for (int j = 0; j < Table::PerRefill; ++j) {
+          table.Lookup(r0, o0, j);
+          table.Lookup(r1, o1, j);
+          table.Lookup(r2, o2, j);
+          table.Lookup(r3, o3, j);
+        }
+        Table::Advance(o0);
+        Table::Advance(o1);
+        Table::Advance(o2);
+        Table::Advance(o3);
+        Refill(r0);
+        Refill(r1);
+        Refill(r2);
+        Refill(r3);
       }
-      Refill(r0);
-      Refill(r1);
-      Refill(r2);
-      Refill(r3);
     }
     readers[0] = r0;
     readers[1] = r1;
@@ -315,8 +336,7 @@ HUFFMAN_PACK_INLINE int DecodeAll(const StreamsToDecode& s, std::array<std::uint
     outs[3] = o3;
   }
   for (int k = 0; k < PackStreams; ++k) {
-    const bool whole = Finish<Pairs, PerRefill>(readers[k], outs[k], s.out[k] + s.symbols[k], s.starts[k], ends[k],
-                                                singles, pairs, mask);
+    const bool whole = Finish(table, single, readers[k], outs[k], s.out[k] + s.symbols[k], s.starts[k], ends[k]);
     taken[k] = Taken(readers[k], s.starts[k]);
     if (!whole) {
       return k;
@@ -325,19 +345,57 @@ HUFFMAN_PACK_INLINE int DecodeAll(const StreamsToDecode& s, std::array<std::uint
   return PackStreams;
 }
 
-template <bool Pairs>
 HUFFMAN_PACK_INLINE int DecodeWith(const StreamsToDecode& s, std::array<std::uint64_t, PackStreams>& taken) {
+  if (s.tables.multiSymbols != nullptr) {
+    return DecodeAll<Multiples>(s, taken);
+  }
   // After a refill at least 56 bits are unread: five codes of 11 bits, four of 12.
-  return s.limit <= 11 ? DecodeAll<Pairs, 5>(s, taken) : DecodeAll<Pairs, 4>(s, taken);
+  return s.tables.limit <= 11 ? DecodeAll<Singles<5>>(s, taken) : DecodeAll<Singles<4>>(s, taken);
 }
 
-int DecodePlain(const StreamsToDecode& s, std::array<std::uint64_t, PackStreams>& taken) {
-  return s.pairs != nullptr ? DecodeWith<true>(s, taken) : DecodeWith<false>(s, taken);
-}
+int DecodePlain(const StreamsToDecode& s, std::array<std::uint64_t, PackStreams>& taken) { return DecodeWith(s, taken); }
 
 #if defined(HUFFMAN_PACK_BMI2)
 HUFFMAN_PACK_BMI2_TARGET int DecodeBmi2(const StreamsToDecode& s, std::array<std::uint64_t, PackStreams>& taken) {
-  return s.pairs != nullptr ? DecodeWith<true>(s, taken) : DecodeWith<false>(s, taken);
+  return DecodeWith(s, taken);
+}
+#endif
+
+/// The entries of several codes: from each index, the codes that end
+/// within its MultiBits bits, up to MultiCodes, each looked up at the bits
+/// after the one before (whose code is whole when it fits in what is left),
+/// without a branch, in a table of the single codes by MultiBits bits (each
+/// code's byte, and its length above), for the compiler to vectorize.
+HUFFMAN_PACK_INLINE void MultiEntries(const DecodeTables& t, std::uint32_t* symbols, std::uint8_t* lengths,
+                                      std::uint8_t* counts) {
+  constexpr std::size_t Entries = std::size_t{1} << MultiBits;
+  const std::size_t mask = (std::size_t{1} << static_cast<unsigned>(t.limit)) - 1;
+  std::uint32_t single[Entries];
+  for (std::size_t i = 0; i < Entries; ++i) {
+    single[i] = t.symbols[i & mask] | (std::uint32_t{t.lengths[i & mask]} << 8U);
+  }
+  for (std::uint32_t i = 0; i < Entries; ++i) {
+    const std::uint32_t first = single[i];
+    const std::uint32_t second = single[i >> (first >> 8U)];
+    const std::uint32_t two = (first >> 8U) + (second >> 8U);
+    const std::uint32_t third = single[i >> two];  // two is at most 24: past 12 bits, 0
+    const std::uint32_t three = two + (third >> 8U);
+    const std::uint32_t hasTwo = two <= MultiBits ? 1 : 0;
+    const std::uint32_t hasThree = three <= MultiBits ? 1 : 0;
+    symbols[i] = (first & 0xFFU) | ((second & 0xFFU) << 8U) | ((third & 0xFFU) << 16U);
+    lengths[i] = static_cast<std::uint8_t>((first >> 8U) + hasTwo * (second >> 8U) + hasThree * (third >> 8U));
+    counts[i] = static_cast<std::uint8_t>(1 + hasTwo + hasThree);
+  }
+}
+
+void MultiPlain(const DecodeTables& t, std::uint32_t* symbols, std::uint8_t* lengths, std::uint8_t* counts) {
+  MultiEntries(t, symbols, lengths, counts);
+}
+
+#if defined(HUFFMAN_PACK_BMI2)
+HUFFMAN_PACK_BMI2_TARGET void MultiBmi2(const DecodeTables& t, std::uint32_t* symbols, std::uint8_t* lengths,
+                                        std::uint8_t* counts) {
+  MultiEntries(t, symbols, lengths, counts);
 }
 #endif
 
@@ -361,6 +419,17 @@ void PairCodes(const CodeEntry* codes, const std::uint64_t* occurs, CodeEntry* p
   }
 #endif
   PairsPlain(codes, occurs, pairs);
+}
+
+void BuildMultiTables(const DecodeTables& tables, std::uint32_t* symbols, std::uint8_t* lengths,
+                      std::uint8_t* counts) {
+#if defined(HUFFMAN_PACK_BMI2)
+  if (ProcessorHasAvx2Bmi2()) {
+    MultiBmi2(tables, symbols, lengths, counts);
+    return;
+  }
+#endif
+  MultiPlain(tables, symbols, lengths, counts);
 }
 
 int DecodeStreams(const StreamsToDecode& streams, std::array<std::uint64_t, PackStreams>& taken) {

@@ -3,9 +3,9 @@
 /// \file
 /// The inner loops of the block coder: the codes of a block's four quarters
 /// written into its four bit streams, and the four streams decoded back,
-/// each four at once, without a branch per code. Each loop is built twice,
-/// for the target's baseline and for BMI2 (processor.h), and the faster one
-/// the processor runs is taken at run time.
+/// each four at once, without a branch per code, with the tables they use.
+/// Each loop is built twice, for the target's baseline and for AVX2 and
+/// BMI2 (processor.h), and the one the processor runs is taken at run time.
 ///
 //===----------------------------------------------------------------------===//
 #ifndef HUFFMAN_PACK_BIT_STREAMS_H
@@ -56,22 +56,34 @@ void EncodeStreams(const StreamsToEncode& streams, std::array<std::size_t, PackS
 /// as they are. O(256 x the bytes that occur).
 void PairCodes(const CodeEntry* codes, const std::uint64_t* occurs, CodeEntry* pairs);
 
-/// What the next `limit` bits of a stream start with: the code's byte and
-/// its length.
-struct SymbolEntry {
-  std::uint8_t symbol;
-  std::uint8_t length;
+/// The bits a lookup of several codes reads: its table has 2^MultiBits
+/// entries, whatever the code's limit (at most MultiBits).
+constexpr int MultiBits = 12;
+
+/// The most codes one lookup of several gives.
+constexpr int MultiCodes = 3;
+
+/// The tables a block's streams are decoded with, each indexed by a
+/// stream's next bits (the first bit lowest).
+struct DecodeTables {
+  int limit = 0;  ///< the longest code, 1 to MultiBits
+  /// By the next `limit` bits (2^limit entries): the byte of the code they
+  /// start with, and its length.
+  const std::uint8_t* symbols = nullptr;
+  const std::uint8_t* lengths = nullptr;
+  /// By the next MultiBits bits (2^MultiBits entries), or null: the bytes
+  /// of the codes that end within them, up to MultiCodes (the first in the
+  /// lowest byte; the bytes past the last meaningless), the bits those codes
+  /// take, and how many they are.
+  const std::uint32_t* multiSymbols = nullptr;
+  const std::uint8_t* multiLengths = nullptr;
+  const std::uint8_t* multiCounts = nullptr;
 };
 
-/// What the next `limit` bits of a stream start with, two codes a lookup
-/// where the second ends within them too: the bytes (the first in the low
-/// byte; the second meaningless with one), the bits they take, and how many
-/// there are, 1 or 2.
-struct PairEntry {
-  std::uint16_t symbols;
-  std::uint8_t length;
-  std::uint8_t count;
-};
+/// Fills the tables of several codes a lookup (2^MultiBits entries each)
+/// from the single ones of \p tables. O(2^MultiBits).
+void BuildMultiTables(const DecodeTables& tables, std::uint32_t* symbols, std::uint8_t* lengths,
+                      std::uint8_t* counts);
 
 /// The four streams of a coded block, their tables and where their bytes go.
 struct StreamsToDecode {
@@ -81,9 +93,7 @@ struct StreamsToDecode {
   const unsigned char* end = nullptr;
   std::array<unsigned char*, PackStreams> out{};   ///< where each stream's bytes go
   std::array<std::size_t, PackStreams> symbols{};  ///< how many each holds
-  int limit = 0;                                   ///< the longest code, 1 to 12
-  const SymbolEntry* singles = nullptr;            ///< 2^limit entries
-  const PairEntry* pairs = nullptr;                ///< 2^limit entries, or null: one code a lookup
+  DecodeTables tables;                             ///< several codes a lookup when they are there
 };
 
 /// Decodes each stream's symbols into its place; sets taken[k] to the bits
@@ -91,7 +101,7 @@ struct StreamsToDecode {
 /// bits before its symbols did (the streams after it are not decoded), or
 /// PackStreams when none did; a stream's last code may still end past its
 /// end, which taken shows. Never reads beyond the padding, whatever the
-/// bits. O(symbols).
+/// bits, nor writes outside each stream's place. O(symbols).
 int DecodeStreams(const StreamsToDecode& streams, std::array<std::uint64_t, PackStreams>& taken);
 
 #endif  // HUFFMAN_PACK_BIT_STREAMS_H

@@ -248,8 +248,8 @@ std::string BlockDecoder::DecodeCoded(std::size_t size) {
   }
   unsigned char* const input = &frame[PackCodedHead];
   std::fill_n(input + total, StreamPadding, 0);
-  const bool byPairs = BuildTables(HeldLengths(frame.get()));
   StreamsToDecode streams;
+  streams.tables = BuildTables(HeldLengths(frame.get()), size);
   std::size_t from = 0;
   std::size_t at = 0;
   for (int k = 0; k < PackStreams; ++k) {
@@ -261,9 +261,6 @@ std::string BlockDecoder::DecodeCoded(std::size_t size) {
     at += streams.symbols[i];
   }
   streams.end = input + total;
-  streams.limit = limit;
-  streams.singles = singles.data();
-  streams.pairs = byPairs ? pairs.data() : nullptr;
   std::array<std::uint64_t, PackStreams> taken{};
   const int outside = DecodeStreams(streams, taken);
   for (int k = 0; k < PackStreams; ++k) {
@@ -283,46 +280,53 @@ std::string BlockDecoder::DecodeCoded(std::size_t size) {
   return "";
 }
 
-bool BlockDecoder::BuildTables(const CodeLengths& lengths) {
+DecodeTables BlockDecoder::BuildTables(const CodeLengths& codeLengths, std::size_t size) {
   const std::size_t entries = std::size_t{1} << limit;
-  singles.resize(entries);
-  const std::array<std::uint16_t, PackSymbols> codes = CanonicalCodes(lengths);
-  std::array<std::uint64_t, PackMaxLengthLimit + 1> perLength{};
-  for (std::size_t b = 0; b < lengths.size(); ++b) {
-    const int length = lengths[b];
+  singleSymbols.resize(entries);
+  singleLengths.resize(entries);
+  const std::array<std::uint16_t, PackSymbols> codes = CanonicalCodes(codeLengths);
+  std::array<std::uint64_t, MultiBits + 1> perLength{};
+  for (std::size_t b = 0; b < codeLengths.size(); ++b) {
+    const int length = codeLengths[b];
     if (length == 0) {
       continue;
     }
     ++perLength[static_cast<std::size_t>(length)];
-    const SymbolEntry entry{static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(length)};
     for (std::size_t i = ReverseBits(codes[b], length); i < entries; i += std::size_t{1} << length) {
-      singles[i] = entry;
+      singleSymbols[i] = static_cast<std::uint8_t>(b);
+      singleLengths[i] = static_cast<std::uint8_t>(length);
     }
   }
-  // The entries whose bits hold a second code whole, as many as a lookup
-  // meets two codes in a stream whose bytes come as often as their codes
-  // say: a code of length a then one of length b take 2^(limit-a-b) of
-  // them. The pairs pay when that is a lookup in four or more.
+  DecodeTables tables;
+  tables.limit = limit;
+  tables.symbols = singleSymbols.data();
+  tables.lengths = singleLengths.data();
+  // How many of the 2^MultiBits entries of several codes would hold two
+  // codes, and three, in a stream whose bytes come as often as their codes
+  // say: a code of length a then one of length b take 2^(MultiBits-a-b) of
+  // them. Several codes a lookup pay when a lookup would give about 1.3 or
+  // more, and the block is big enough to pay for building their table.
   std::uint64_t twice = 0;
-  for (int a = 1; a < limit; ++a) {
-    for (int b = 1; a + b <= limit; ++b) {
-      twice += perLength[static_cast<std::size_t>(a)] * perLength[static_cast<std::size_t>(b)]
-               << static_cast<unsigned>(limit - a - b);
+  std::uint64_t thrice = 0;
+  for (int a = 1; a < MultiBits; ++a) {
+    for (int b = 1; a + b <= MultiBits; ++b) {
+      const std::uint64_t both = perLength[static_cast<std::size_t>(a)] * perLength[static_cast<std::size_t>(b)];
+      twice += both << static_cast<unsigned>(MultiBits - a - b);
+      for (int c = 1; a + b + c <= MultiBits; ++c) {
+        thrice += both * perLength[static_cast<std::size_t>(c)] << static_cast<unsigned>(MultiBits - a - b - c);
+      }
     }
   }
-  if (twice * 4 < entries) {
-    return false;
+  constexpr std::size_t MultiEntries = std::size_t{1} << MultiBits;
+  if ((twice + thrice) * 10 < MultiEntries * 3 || size < 4 * MultiEntries) {
+    return tables;
   }
-  // Each entry's code, and the one after it when the bits left hold it whole.
-  pairs.resize(entries);
-  for (std::size_t i = 0; i < entries; ++i) {
-    const SymbolEntry first = singles[i];
-    const SymbolEntry next = singles[i >> first.length];
-    const unsigned both = unsigned{first.length} + next.length;
-    pairs[i] = both <= static_cast<unsigned>(limit)
-                   ? PairEntry{static_cast<std::uint16_t>(first.symbol | (next.symbol << 8U)),
-                               static_cast<std::uint8_t>(both), 2}
-                   : PairEntry{first.symbol, first.length, 1};
-  }
-  return true;
+  multiSymbols.resize(MultiEntries);
+  multiLengths.resize(MultiEntries);
+  multiCounts.resize(MultiEntries);
+  BuildMultiTables(tables, multiSymbols.data(), multiLengths.data(), multiCounts.data());
+  tables.multiSymbols = multiSymbols.data();
+  tables.multiLengths = multiLengths.data();
+  tables.multiCounts = multiCounts.data();
+  return tables;
 }

@@ -105,8 +105,9 @@ public:
   /// A decoder of the blocks of a file whose codes are at most \p limit bits
   /// (1 to PackMaxLengthLimit) and whose blocks hold at most 2^blockBits
   /// bytes (PackMinBlockBits to PackMaxBlockBits). O(1); allocates about
-  /// 2 x 2^blockBits bytes, and its tables take 6 x 2^limit more once it
-  /// decodes.
+  /// 2 x 2^blockBits bytes, and its tables take 2 x 2^limit more once it
+  /// decodes, and 24 KiB more once a block's code makes several codes a
+  /// lookup pay.
   BlockDecoder(int limit, int blockBits);
 
   /// Where the frame goes: room for the largest frame a block can have, and
@@ -132,17 +133,23 @@ public:
 
 private:
   std::string DecodeCoded(std::size_t size);
-  /// The tables of \p lengths: the single codes, and the pairs when they
-  /// pay, which is when a lookup would often find two codes; whether they do.
-  bool BuildTables(const CodeLengths& lengths);
+  /// The tables of \p lengths for a block of \p size bytes: one code a
+  /// lookup, and several when they pay.
+  DecodeTables BuildTables(const CodeLengths& lengths, std::size_t size);
 
   int limit;
   std::size_t blockSize;
   // Left uninitialized: every byte is written before it is read.
   std::unique_ptr<unsigned char[]> frame;   // the frame, and zeros after a coded block's streams
   std::unique_ptr<unsigned char[]> output;  // a coded or repeated block's bytes
-  std::vector<SymbolEntry> singles;         // by the next `limit` bits: one code
-  std::vector<PairEntry> pairs;             // by the next `limit` bits: one or two codes
+  // By the next `limit` bits: the byte of the code they start with, and its length.
+  std::vector<std::uint8_t> singleSymbols;
+  std::vector<std::uint8_t> singleLengths;
+  // By the next MultiBits bits: the bytes of the codes that end within them,
+  // their bits and how many they are.
+  std::vector<std::uint32_t> multiSymbols;
+  std::vector<std::uint8_t> multiLengths;
+  std::vector<std::uint8_t> multiCounts;
 };
 
 #endif  // HUFFMAN_PACK_BLOCK_CODER_H
