@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -109,6 +110,52 @@ TEST(BitDecoder, TheTableDecodesAsTheTreeDoesInBlocksOfEverySize) {
       }
       EXPECT_EQ(decoder.Finish(), std::nullopt);
       EXPECT_EQ(decoder.Offset(), coded.bits.size());
+      EXPECT_TRUE(text == c.text) << block;
+    }
+  }
+}
+
+/// Each of \p symbols code points from U+10000 on (four bytes of UTF-8), twice,
+/// in shuffled order: codes of about log2(symbols) bits, all of one length
+/// or two.
+std::string Supplementary(std::uint32_t symbols) {
+  std::vector<std::uint32_t> points;
+  for (std::uint32_t i = 0; i < 2 * symbols; ++i) {
+    points.push_back(0x10000 + i % symbols);
+  }
+  std::shuffle(points.begin(), points.end(), std::mt19937(6));
+  std::string text;
+  for (const std::uint32_t c : points) {
+    text += static_cast<char>(0xF0 | (c >> 18));
+    text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return text;
+}
+
+TEST(BitDecoder, CodesPastTheSecondTablesAreWalked) {
+  // Codes of up to 25 bits run past a second table's reach (twice the
+  // table's bits); 2^17 codes of 17 bits need twice the second tables'
+  // room, so that half of their nodes have none.
+  const struct {
+    const char* what;
+    std::string text;
+    SymbolUnit unit;
+  } cases[] = {
+      {"codes up to 25 bits", Deep(26), SymbolUnit::Byte},
+      {"2^17 codes of 17 bits", Supplementary(1U << 17U), SymbolUnit::CodePoint},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Coded coded(c.text, c.unit);
+    for (const std::size_t block : {coded.bits.size(), std::size_t{13}, std::size_t{4096}}) {
+      BitDecoder decoder(coded.build.builder.Root(), coded.symbols, c.unit);
+      std::string text;
+      for (std::size_t at = 0; at < coded.bits.size(); at += block) {
+        ASSERT_EQ(decoder.Add(std::string_view(coded.bits).substr(at, block), text), std::nullopt) << block;
+      }
+      EXPECT_EQ(decoder.Finish(), std::nullopt);
       EXPECT_TRUE(text == c.text) << block;
     }
   }

@@ -1,7 +1,9 @@
 //===- text/bit_decoder.cpp - Bits into a text ----------------------------===//
 ///
 /// \file
-/// BitDecoder and DecodeBits: the tree walked bit by bit, across blocks.
+/// BitDecoder and DecodeBits: a table of every TableBits bits, second
+/// tables for the longer codes, and the tree walked bit by bit where
+/// neither reaches, across blocks.
 ///
 //===----------------------------------------------------------------------===//
 #include "text/bit_decoder.h"
@@ -11,6 +13,11 @@
 
 #include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define HUFFMAN_BITS_SSE2 1
+#endif
 
 namespace {
 
@@ -24,9 +31,51 @@ std::uint64_t LoadBits(const char* at) {
 bool AllBits(std::uint64_t word) { return (word & 0xFEFEFEFEFEFEFEFEU) == 0x3030303030303030U; }
 
 /// The eight bit characters of \p word (the first in its lowest byte) as a
-/// byte, the first bit highest: each character's low bit, gathered by one
+/// byte, the first bit lowest: each character's low bit, gathered by one
 /// multiplication whose partial products do not overlap below the top byte.
-std::uint64_t PackBits(std::uint64_t word) { return ((word & 0x0101010101010101U) * 0x8040201008040201U) >> 56U; }
+unsigned char PackBits(std::uint64_t word) {
+  return static_cast<unsigned char>(((word & 0x0101010101010101U) * 0x0102040810204080U) >> 56U);
+}
+
+/// Packs the bit characters at the start of \p bits into \p packed, eight
+/// a byte, the first bit lowest, sixteen at a time with SSE2 (the low bit of
+/// each character moved to its top and gathered) and else eight; stops
+/// before the first eight that hold a character other than 0 or 1, or that
+/// the end cuts. Returns the characters packed. O(characters).
+std::size_t PackBitCharacters(std::string_view bits, unsigned char* packed) {
+  std::size_t at = 0;
+#if defined(HUFFMAN_BITS_SSE2)
+  const __m128i high = _mm_set1_epi8(static_cast<char>(0xFE));
+  const __m128i zero = _mm_set1_epi8('0');
+  for (; at + 16 <= bits.size(); at += 16) {
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bits.data() + at));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(chars, high), zero)) != 0xFFFF) {
+      break;
+    }
+    const auto sixteen = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_slli_epi64(chars, 7)));
+    std::memcpy(packed + at / 8, &sixteen, sizeof sixteen);
+  }
+#endif
+  for (; at + 8 <= bits.size(); at += 8) {
+    const std::uint64_t eight = LoadBits(bits.data() + at);
+    if (!AllBits(eight)) {
+      break;
+    }
+    packed[at / 8] = PackBits(eight);
+  }
+  return at;
+}
+
+/// The depth of the deepest leaf under \p node, counted from it, and the
+/// leaves under it.
+std::pair<int, std::size_t> Reach(const HuffmanNode* node) {
+  if (node->IsLeaf()) {
+    return {0, 1};
+  }
+  const auto [left, leftLeaves] = Reach(node->leftChild);
+  const auto [right, rightLeaves] = Reach(node->rightChild);
+  return {1 + std::max(left, right), leftLeaves + rightLeaves};
+}
 
 }  // namespace
 
@@ -39,16 +88,30 @@ BitDecoder::BitDecoder(const HuffmanNode* treeRoot, const std::vector<SymbolCoun
     return;
   }
   table.resize(std::size_t{1} << TableBits);
+  secondEntries.resize(1);  // no code, for the entries without a second table
   for (std::size_t index = 0; index < table.size(); ++index) {
     Entry& entry = table[index];
     for (;;) {  // one more code, when it ends within the index's bits and its bytes fit
       const HuffmanNode* at = root;
       int depth = entry.length;
       while (!at->IsLeaf() && depth < TableBits) {
-        at = ((index >> (TableBits - 1 - depth)) & 1U) != 0 ? at->rightChild : at->leftChild;
+        at = ((index >> depth) & 1U) != 0 ? at->rightChild : at->leftChild;
         ++depth;
       }
       const std::string* bytes = at->IsLeaf() ? &texts.at(static_cast<std::size_t>(at->position)) : nullptr;
+      if (bytes == nullptr && entry.length == 0) {
+        // The first code is longer than the table's bits: a second table of
+        // the bits after them, from the node they lead to, where there is room.
+        const auto [deepest, leaves] = Reach(at);
+        int bits = std::min(deepest, TableBits);
+        while ((std::size_t{1} << bits) > 16 * leaves) {
+          --bits;
+        }
+        if (secondEntries.size() + (std::size_t{1} << bits) <= SecondEntries) {
+          entry.secondStart = FillSecond(at, bits);
+          entry.secondMask = static_cast<std::uint16_t>((1U << bits) - 1);
+        }
+      }
       if (bytes == nullptr || entry.size + bytes->size() > sizeof entry.bytes) {
         break;
       }
@@ -57,59 +120,176 @@ BitDecoder::BitDecoder(const HuffmanNode* treeRoot, const std::vector<SymbolCoun
       entry.length = static_cast<std::uint8_t>(depth);
     }
   }
+  for (const Entry& entry : table) {
+    lengths.push_back(entry.length);
+  }
 }
 
-std::size_t BitDecoder::DecodeByTable(std::string_view bits, char*& out) const {
-  // The bits go into a word from its top down, eight characters at a time;
-  // the characters decoded are those packed less those still in the word.
-  std::uint64_t word = 0;
-  unsigned count = 0;
-  std::size_t next = 0;  // the next character to pack
-  char* to = out;
-  const Entry* entries = table.data();
-  bool packing = true;  // until eight characters that are not all bits, or the end
-  // One lookup: false, with nothing taken, before a code longer than the table's bits.
-  auto take = [&]() {
-    const Entry& entry = entries[word >> (64 - TableBits)];
+std::uint32_t BitDecoder::FillSecond(const HuffmanNode* from, int bits) {
+  const auto start = static_cast<std::uint32_t>(secondEntries.size());
+  secondEntries.resize(secondEntries.size() + (std::size_t{1} << bits));
+  for (std::size_t index = 0; index < (std::size_t{1} << bits); ++index) {
+    const HuffmanNode* at = from;
+    int depth = 0;
+    while (!at->IsLeaf() && depth < bits) {
+      at = ((index >> depth) & 1U) != 0 ? at->rightChild : at->leftChild;
+      ++depth;
+    }
+    SecondEntry& entry = secondEntries[start + index];
+    const std::string* text = at->IsLeaf() ? &texts.at(static_cast<std::size_t>(at->position)) : nullptr;
+    if (text != nullptr && text->size() <= sizeof entry.bytes) {  // else it is walked
+      std::memcpy(entry.bytes, text->data(), text->size());
+      entry.size = static_cast<std::uint8_t>(text->size());
+      entry.length = static_cast<std::uint8_t>(TableBits + depth);
+    }
+  }
+  return start;
+}
+
+/// Packed bits read from the lowest of each byte on: the word loaded at
+/// `at` with its top bit set as a mark, shifted right by the bits taken
+/// since, so that those are its leading zeros; after a refill at least 56
+/// bits are unread below the mark.
+struct BitDecoder::PackedReader {
+  static constexpr std::uint64_t Mark = std::uint64_t{1} << 63U;
+  const unsigned char* start;
+  const unsigned char* at;
+  std::uint64_t word;
+
+  explicit PackedReader(const unsigned char* from) : start(from), at(from), word(LoadWord(from) | Mark) {}
+  static std::uint64_t LoadWord(const unsigned char* from) {
+    std::uint64_t loaded;
+    std::memcpy(&loaded, from, sizeof loaded);
+    return loaded;
+  }
+  static unsigned Zeros(std::uint64_t value) {  // value is not 0: the mark is in it
+#if defined(__GNUC__) || defined(__clang__)
+    return static_cast<unsigned>(__builtin_clzll(value));
+#else
+    unsigned zeros = 0;
+    for (std::uint64_t top = Mark; (value & top) == 0; top >>= 1U) {
+      ++zeros;
+    }
+    return zeros;
+#endif
+  }
+  [[nodiscard]] std::uint64_t Taken() const { return static_cast<std::uint64_t>(at - start) * 8 + Zeros(word); }
+  void Refill() {
+    const unsigned taken = Zeros(word);
+    at += taken >> 3U;
+    word = (LoadWord(at) | Mark) >> (taken & 7U);
+  }
+  /// Moves to bit \p bit of the packed bits.
+  void Seek(std::uint64_t bit) {
+    at = start + bit / 8;
+    word = (LoadWord(at) | Mark) >> (bit % 8);
+  }
+  [[nodiscard]] unsigned Bit(std::uint64_t bit) const { return (start[bit / 8] >> (bit % 8)) & 1U; }
+};
+
+bool BitDecoder::TakeOne(PackedReader& reader, std::uint64_t total, char*& to) const {
+  const std::uint64_t from = reader.Taken();
+  reader.Refill();
+  const Entry& entry = table[reader.word & ((std::uint64_t{1} << TableBits) - 1)];
+  if (entry.length != 0) {
+    if (from + entry.length > total) {
+      return false;
+    }
     std::memcpy(to, entry.bytes, sizeof entry.bytes);
     to += entry.size;
-    word <<= entry.length;
-    count -= entry.length;
-    return entry.length != 0;
-  };
+    reader.word >>= entry.length;
+    return true;
+  }
+  {
+    const SecondEntry& code = secondEntries[entry.secondStart + ((reader.word >> TableBits) & entry.secondMask)];
+    if (code.length != 0) {
+      if (from + code.length > total) {
+        return false;
+      }
+      std::memcpy(to, code.bytes, sizeof code.bytes);
+      to += code.size;
+      reader.word >>= code.length;
+      return true;
+    }
+  }
+  // Deeper than the tables: the tree, a bit at a time.
+  const HuffmanNode* at = root;
+  std::uint64_t bit = from;
+  for (; !at->IsLeaf(); ++bit) {
+    if (bit >= total) {
+      return false;
+    }
+    at = reader.Bit(bit) != 0 ? at->rightChild : at->leftChild;
+  }
+  const std::string& text = texts[static_cast<std::size_t>(at->position)];
+  std::memcpy(to, text.data(), text.size());
+  to += text.size();
+  reader.Seek(bit);
+  return true;
+}
+
+std::size_t BitDecoder::DecodeByTable(std::string_view bits, unsigned char* packed, char*& out) const {
+  const std::uint64_t total = PackBitCharacters(bits, packed);
+  std::fill_n(packed + total / 8, 16, 0);  // the reader's last words read past the bits
+  PackedReader reader(packed);
+  char* to = out;
+  const Entry* entries = table.data();
+  const std::uint8_t* shortLengths = lengths.data();
+  constexpr std::uint64_t Mask = (std::uint64_t{1} << TableBits) - 1;
+  const SecondEntry* second = secondEntries.data();
+  // While the bits are far from their end, rounds of five codes of the
+  // table's bits a refill; a longer code, through its second table after a
+  // refill of its own, ends a round. A code deeper than both, and the codes
+  // near the end, go one at a time.
   for (;;) {
-    while (packing && count <= 56) {
-      const std::uint64_t eight = next + 8 <= bits.size() ? LoadBits(bits.data() + next) : 0;
-      packing = next + 8 <= bits.size() && AllBits(eight);
-      if (packing) {
-        word |= PackBits(eight) << (56 - count);
-        count += 8;
-        next += 8;
+    bool deeper = false;
+    while (!deeper && reader.Taken() + 5 * TableBits + 2 * TableBits <= total) {
+      reader.Refill();
+      for (int k = 0; k < 5; ++k) {
+        const std::uint64_t index = reader.word & Mask;
+        const unsigned length = shortLengths[index];
+        const Entry& entry = entries[index];
+        if (length == 0) {
+          if (k == 4) {  // past 3 x 11 bits the code may run past the word's 56
+            reader.Refill();
+          }
+          const SecondEntry& code = second[entry.secondStart + ((reader.word >> TableBits) & entry.secondMask)];
+          if (code.length == 0) {
+            deeper = true;
+            break;
+          }
+          std::memcpy(to, code.bytes, sizeof entry.bytes);
+          to += code.size;
+          reader.word >>= code.length;
+          break;
+        }
+        std::memcpy(to, entry.bytes, sizeof entry.bytes);
+        to += entry.size;
+        reader.word >>= length;
       }
     }
-    if (count >= 5 * TableBits) {  // five lookups before the next refill
-      if (take() && take() && take() && take() && take()) {
-        continue;
-      }
+    if (!TakeOne(reader, total, to)) {
       break;
-    }
-    if (count < TableBits || !take()) {
-      break;  // the last few bits go bit by bit
     }
   }
   out = to;
-  return next - count;
+  return static_cast<std::size_t>(reader.Taken());
 }
 
 std::size_t BitDecoder::TakeByTable(std::string_view bits, std::string& text) {
-  // Room for four bytes for every code the table can take, and a spare entry.
+  // Room for four bytes for every code the table can take, and a spare
+  // entry; the bits packed, eight a byte, and the words read past them.
   const std::size_t room = bits.size() * 4 + sizeof(Entry);
   if (room > scratchSize) {
     scratch.reset(new char[room]);
     scratchSize = room;
   }
+  if (bits.size() / 8 + 16 > packedSize) {
+    packedSize = bits.size() / 8 + 16;
+    packedBits.reset(new unsigned char[packedSize]);
+  }
   char* out = scratch.get();
-  const std::size_t taken = DecodeByTable(bits, out);
+  const std::size_t taken = DecodeByTable(bits, packedBits.get(), out);
   text.append(scratch.get(), static_cast<std::size_t>(out - scratch.get()));
   offset += taken;
   return taken;
