@@ -29,11 +29,10 @@ import { flushFragment, go } from '../show.js';
 import { enableControls, stop } from '../play.js';
 import { arrowAmongOffered, closeQuestion, feedback, hideCodes, miss, practice, pt, summarize, writeLog } from './practice_state.js';
 import { answer, playDecision, playOn } from './practice_sift.js';
+import { PRACTICE_KINDS } from './practice_log.js';
 import { answerBit, answerRoot, askCodes, askDecode, askMerge, labelCodes, showCodes, submitCodes, takeRoot, walkBit } from './practice_huffman.js';
 
-/// The kinds of practice, in the panel's order: the fragment's word for
-/// each (`practice` alone is the sifts).
-export const PRACTICE_KINDS = ['sift', 'merge', 'codes', 'decode'];
+export { PRACTICE_KINDS };
 
 /// The kind of practice the fragment asks for (`practice` or
 /// `practice=KIND`), or null for none.
