@@ -72,7 +72,7 @@ test('a summary counts a question once however many tries, and "Show me" after a
 });
 
 test('the codes: a question a leaf, each code given in its bits alone', () => {
-  const leaf = (number, position) => ({ number, step: 12, stepKind: 'insertion', leaf: position, node: `1 (#${position})` });
+  const leaf = (number, position) => ({ number, leaf: position, node: `1 (#${position})` });
   const entries = [
     logEntry({ kind: 'codes', question: leaf(1, 0), answered: '10', right: '10', verdict: 'right', time: 0 }),
     logEntry({ kind: 'codes', question: leaf(2, 1), answered: '11010', right: '1101', verdict: 'wrong', rule: 'codeLong', time: 5 }),
@@ -80,5 +80,8 @@ test('the codes: a question a leaf, each code given in its bits alone', () => {
   ];
   const counted = tally(entries);
   assert.deepEqual([counted.questions, counted.mistakes, counted.wrong, counted.shown], [2, 1, 1, 1]);
+  assert.deepEqual([counted.stepKinds, counted.revisit], [{ load: 0, removal: 0, insertion: 0 }, []], 'no step to revisit');
+  assert.throws(() => logEntry({ kind: 'codes', question: { ...leaf(3, 2), step: 12, stepKind: 'insertion' }, answered: '0', right: '0', verdict: 'right', time: 1 }), TypeError);
+  assert.throws(() => logEntry({ kind: 'merge', question: { number: 1, first: true }, answered: '#1', right: '#1', verdict: 'right', time: 1 }), TypeError);
   assert.throws(() => logEntry({ kind: 'codes', question: leaf(3, 2), answered: '11 01', right: '1101', verdict: 'right', time: 1 }), TypeError, 'written with a space, a right code is logged as its bits');
 });

@@ -40,8 +40,8 @@ const fail = (why) => {
 
 /// A new entry of the log, checked and frozen. \p kind: one of
 /// PRACTICE_KINDS. \p question: { number (the question's count from 1, the
-/// same for every answer to it), step (of the build), stepKind (of
-/// STEP_KINDS), and what the kind asks about: sift { slot, node, direction
+/// same for every answer to it), for a sift or a merge its step of the build
+/// and stepKind (of STEP_KINDS), and what the kind asks about: sift { slot, node, direction
 /// ('down' or 'up') }; merge { first (the left child, or the right) };
 /// codes { leaf (input position), node }; decode { bit (from 0), of, value
 /// ('0' or '1'), at (the node walked from) } }, node names as the page says
@@ -53,7 +53,12 @@ export function logEntry({ kind, question, answered = null, right, verdict, rule
   if (!PRACTICE_KINDS.includes(kind)) fail(`kind ${kind}`);
   if (!VERDICTS.includes(verdict)) fail(`verdict ${verdict}`);
   if (!question || !Number.isInteger(question.number) || question.number < 1) fail('a question needs its number');
-  if (!Number.isInteger(question.step) || !STEP_KINDS.includes(question.stepKind)) fail('a question needs its step');
+  // A sift or a merge is a step of the build; codes and decoding are of
+  // the finished tree, whose steps they do not name.
+  const building = kind === 'sift' || kind === 'merge';
+  if (building ? !Number.isInteger(question.step) || !STEP_KINDS.includes(question.stepKind) : 'step' in question || 'stepKind' in question) {
+    fail(building ? 'a question of the build needs its step' : 'a question of the finished tree names no step');
+  }
   if (typeof right !== 'string' || right === '') fail('the right answer');
   if (verdict === 'shown' ? answered !== null : typeof answered !== 'string' || answered === '') fail('the answer given');
   if ((verdict === 'wrong') !== (typeof rule === 'string')) fail('a wrong answer, and it alone, names its rule');
@@ -85,8 +90,8 @@ export const missed = (entries, number) => entries.some((entry) => entry.questio
 /// mistakes (each question answered wrong or shown counts once, however many
 /// tries it took); the wrong tries and the answers shown; the answers given
 /// after a hint; the wrong tries per rule (and 'shown' per answer shown); the
-/// mistakes per kind of step; and the steps of the mistakes, once each, in
-/// order. O(entries).
+/// mistakes per kind of step and the steps of the mistakes, once each, in
+/// order (of the questions of the build). O(entries).
 export function tally(entries) {
   const questions = new Map();
   const rules = {};
@@ -113,6 +118,7 @@ export function tally(entries) {
   for (const { question, missed: wasMissed } of questions.values()) {
     if (!wasMissed) continue;
     mistakes++;
+    if (question.stepKind === undefined) continue;
     stepKinds[question.stepKind]++;
     revisit.add(question.step);
   }
