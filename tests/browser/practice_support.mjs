@@ -159,9 +159,17 @@ export async function assertHeld(page) {
   assert.deepEqual(await read(), before, 'the keys move nothing while a question waits');
 }
 
-/// The practice's log: each entry's result and words.
+/// The practice's log: each entry's result, the answer given and the right
+/// one (data-answered, data-right: null where there is none) and its words.
 export async function practiceLog(page) {
-  return page.$$eval('[data-practice-log] li', (items) => items.map((item) => ({ result: item.dataset.practiceResult, said: item.textContent })));
+  return page.$$eval('[data-practice-log] li', (items) =>
+    items.map((item) => ({
+      result: item.dataset.practiceResult,
+      answered: item.dataset.answered ?? null,
+      right: item.dataset.right ?? null,
+      said: item.textContent,
+    }))
+  );
 }
 
 /// The summary's mistakes per rule: { rule: count }.
