@@ -145,7 +145,8 @@ export function makePracticePanel() {
     if (!ask || (ask.kind !== 'merge' && ask.kind !== 'decode')) return;
     if (event.type === 'keydown' && event.key !== 'Enter' && event.key !== ' ') return;
     const element = event.target.closest('[data-node][data-offered]');
-    if (!element) return;
+    // A button beside the walk answers by its own click (Enter and Space make one).
+    if (!element || (event.type === 'keydown' && element.tagName === 'BUTTON')) return;
     event.preventDefault();
     if (ask.kind === 'merge') answerRoot(ask, Number(element.dataset.node));
     else answerBit(ask, Number(element.dataset.node));

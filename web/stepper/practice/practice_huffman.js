@@ -273,7 +273,7 @@ function askBit(walk) {
   const bit = walk.bits[i];
   const node = nodeOf(walk.at);
   const question = { kind: 'decode', walk, bit, i, right: childFor(data, walk.at, bit) };
-  question.say = () => pt().askDecode(i, walk.bits.length, bit);
+  question.say = () => (data.stepsLeftOut ? pt().askDecodeWalk : pt().askDecode)(i, walk.bits.length, bit);
   for (const span of $('practice-bits').children) {
     span.classList.toggle('walked', Number(span.dataset.bit) < i);
     span.classList.toggle('current', Number(span.dataset.bit) === i);
