@@ -32,7 +32,7 @@ import { onRefusal, release } from '../model/hold.js';
 import { flushFragment, go } from '../show.js';
 import { stop } from '../play.js';
 import { arrowAmongOffered, closeQuestion, feedback, holdFor, note, practice, pt, summarize, writeLog } from './practice_state.js';
-import { answer, playDecision, playOn } from './practice_sift.js';
+import { answer, markSifted, playDecision, playOn } from './practice_sift.js';
 import { PRACTICE_KINDS } from './practice_log.js';
 import { answerBit, answerRoot, askCodes, askDecode, askMerge, labelCodes, labelWalk, showCodes, submitCodes, takeRoot, walkBit } from './practice_huffman.js';
 
@@ -203,6 +203,8 @@ function labelPractice() {
   $('practice-feedback').textContent = practice.said ? practice.said() : '';
   $('practice-note').textContent = practice.noted ? practice.noted() : '';
   $('practice-question').textContent = practice.ask ? practice.ask.say() : '';
+  // The heap drawn anew in the new language: its node to place marked again.
+  if (practice.ask && practice.ask.kind === 'sift') markSifted(practice.ask);
   writeLog();
   if (practice.done) summarize();
 }

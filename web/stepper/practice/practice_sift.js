@@ -72,18 +72,23 @@ const rightOf = (question) => (question.right === 'stay' ? STAYS : slotAnswer(qu
 function ask(question) {
   const { down, hole, name } = question;
   question.say = () => (down ? pt().askDown : pt().askUp)(name(hole), hole);
-  // The node to place is marked as the one sifted (the micro-step shown
-  // may belong to the sift before, in the load).
-  for (const element of document.querySelectorAll('[data-moving]')) delete element.dataset.moving;
-  const group = heapView.nodes.get(state.micro[question.k][question.j - 1].nodes[hole]);
-  for (const element of [group, heapView.items[hole].lastChild]) {
-    element.dataset.moving = '';
-    heapView.marked.push(element);
-  }
+  markSifted(question);
   offer(document.querySelectorAll('#heap-svg [data-slot], #heap-array [data-slot]'));
   // The first answer: the first slot the node may go to.
   const first = down ? 2 * hole + 1 : (hole - 1) >> 1;
   openQuestion(question, down ? 'down' : 'up', heapView.items[first]);
+}
+
+/// Marks the node sift question \p question places as the one sifted (the
+/// micro-step shown may belong to the sift before, in the load); again after
+/// the heap is drawn anew (in another language, say).
+export function markSifted(question) {
+  for (const element of document.querySelectorAll('[data-moving]')) delete element.dataset.moving;
+  const group = heapView.nodes.get(state.micro[question.k][question.j - 1].nodes[question.hole]);
+  for (const element of [group, heapView.items[question.hole].lastChild]) {
+    element.dataset.moving = '';
+    heapView.marked.push(element);
+  }
 }
 
 /// The rule \p given breaks as the answer to sift question \p question
