@@ -205,16 +205,22 @@ function codeWords(reason, position) {
   return text.codeOther(leafName(values[1]));
 }
 
-/// Show me for the codes: every field not yet right gets its code and is
-/// logged as shown (a field tried wrong first is still one mistake).
+/// Show me for the codes: a field written right and not yet checked is
+/// graded right; every other field not yet right gets its code and is logged
+/// as shown (a field tried wrong first is still one mistake).
 export function showCodes(question) {
   for (const input of document.querySelectorAll('#practice-code-rows [data-code-for]')) {
     const position = Number(input.dataset.codeFor);
     const number = fieldNumber(question, position);
     if (!question.open.has(number)) continue;
     const code = question.codes[position];
-    input.value = code;
+    const given = input.value.replace(/\s+/g, '');
     markField(input, position, null);
+    if (given === code) {
+      logAnswer({ question: codeAsked(question, position), answered: code, right: code, verdict: 'right' }, () => pt().right + code);
+      continue;
+    }
+    input.value = code;
     logAnswer({ question: codeAsked(question, position), right: code, verdict: 'shown' }, () => pt().shown + code);
   }
   question.open.clear();
