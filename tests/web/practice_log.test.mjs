@@ -85,3 +85,9 @@ test('the codes: a question a leaf, each code given in its bits alone', () => {
   assert.throws(() => logEntry({ kind: 'merge', question: { number: 1, first: true }, answered: '#1', right: '#1', verdict: 'right', time: 1 }), TypeError);
   assert.throws(() => logEntry({ kind: 'codes', question: leaf(3, 2), answered: '11 01', right: '1101', verdict: 'right', time: 1 }), TypeError, 'written with a space, a right code is logged as its bits');
 });
+
+test("the steps to revisit stand in the build's order, each once, as numbers (step 10 after step 9)", () => {
+  const entries = [10, 9, 100, 2, 9].map((step, i) =>
+    entry({ question: sift(i + 1, step), answered: 'slot 3', verdict: 'wrong', rule: 'rises' }));
+  assert.deepEqual(tally(entries).revisit, [2, 9, 10, 100]);
+});
