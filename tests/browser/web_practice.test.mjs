@@ -453,3 +453,19 @@ test('on the WebAssembly page too, every channel stays shut at each kind of ques
   assert.equal(await page.getAttribute('[data-check-result]', 'data-check-status'), '0', 'the check runs after the practice');
   await context.close();
 });
+
+test('a new build while practice runs starts it again from its first question, and says so', { skip }, async () => {
+  const { page, context, seen } = await open('#w=5,2,9,1,1,4&practice=merge');
+  await page.selectOption('#speed', '150');
+  const first = await waitQuestion(page, 0);
+  await page.click('#forest-svg [data-node="3"] > text:first-of-type');
+  await waitQuestion(page, first.number);
+  await page.fill('#weights', '4 1 3 1');
+  await page.press('#weights', 'Enter');
+  await page.waitForFunction(() => document.documentElement.dataset.practiceAsked === '1');
+  assert.equal(await page.getAttribute('html', 'data-practice-ask'), 'merge');
+  assert.equal(await page.textContent('[data-practice-feedback]'), 'A new build: the practice starts again from its first question.');
+  assert.equal((await practiceLog(page)).length, 0, 'a log of its own');
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
