@@ -48,32 +48,68 @@ std::size_t StreamSize(const unsigned char* frame, std::size_t k) {
 
 // --- Writing ----------------------------------------------------------------
 
-/// Counts the bytes of \p data in eight tables, one for each byte of a
-/// word, so that a repeated byte (a space, a lead byte) does not wait for
-/// its own count.
-std::array<std::uint64_t, PackSymbols> CountBytes(const unsigned char* data, std::size_t size) {
-  constexpr std::size_t Tables = 8;
-  std::vector<std::uint32_t> tables(Tables * PackSymbols, 0);
-  std::uint32_t* t = tables.data();
-  std::size_t i = 0;
-  for (; i + 16 <= size; i += 16) {
-    const std::uint64_t low = Load64(data + i);
-    const std::uint64_t high = Load64(data + i + 8);
+/// Bytes counted in eight tables, one for each byte of a word, so that a
+/// repeated byte (a space, a lead byte) does not wait for its own count.
+class ByteTally {
+public:
+  /// Counts the \p size bytes at \p data. O(size).
+  void Add(const unsigned char* data, std::size_t size) {
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+      const std::uint64_t low = Load64(data + i);
+      const std::uint64_t high = Load64(data + i + 8);
+      for (std::size_t k = 0; k < Tables; ++k) {
+        ++tables[k * PackSymbols + ((low >> (8 * k)) & 0xFFU)];
+        ++tables[k * PackSymbols + ((high >> (8 * k)) & 0xFFU)];
+      }
+    }
+    for (; i < size; ++i) {
+      ++tables[data[i]];
+    }
+  }
+  /// Each byte's count. O(256).
+  [[nodiscard]] std::array<std::uint64_t, PackSymbols> Totals() const {
+    std::array<std::uint64_t, PackSymbols> counts{};
     for (std::size_t k = 0; k < Tables; ++k) {
-      ++t[k * PackSymbols + ((low >> (8 * k)) & 0xFFU)];
-      ++t[k * PackSymbols + ((high >> (8 * k)) & 0xFFU)];
+      for (std::size_t b = 0; b < counts.size(); ++b) {
+        counts[b] += tables[k * PackSymbols + b];
+      }
     }
+    return counts;
   }
-  for (; i < size; ++i) {
-    ++t[data[i]];
+
+private:
+  static constexpr std::size_t Tables = 8;
+  std::uint32_t tables[Tables * PackSymbols] = {};
+};
+
+// A block of SampledFrom bytes or more is sampled before it is counted: a
+// chunk of SampleChunk bytes from every SampleWindow, an eighth of it, each
+// at its own place in its window, spread without a period so that no
+// structure of records lines up with the chunks.
+constexpr std::size_t SampledFrom = std::size_t{1} << 18;
+constexpr std::size_t SampleChunk = 64;
+constexpr std::size_t SampleWindow = 512;
+
+/// Where the chunk of window \p window starts in it: a multiple of 16, up to
+/// SampleWindow - SampleChunk.
+std::size_t ChunkOffset(std::size_t window) {
+  constexpr std::uint64_t Spread = 0x9E3779B97F4A7C15U;  // 2^64 over the golden ratio
+  return static_cast<std::size_t>(((window * Spread) >> 32U) % ((SampleWindow - SampleChunk) / 16 + 1)) * 16;
+}
+
+/// Whether the counts of \p n sampled bytes are as even as random bytes':
+/// Pearson's chi-square against 256 bytes alike, (256 sum c^2) / n - n, is
+/// 255 for random bytes, give or take 23; at most 357 (4.5 of those above)
+/// says the bytes' entropy is within 0.01 bits of 8 in a sample of 32 KiB
+/// (chi-square / (2n ln 2) bits), that is, a code would save less than
+/// about a thousandth of the block. O(256).
+bool AsEvenAsRandom(const std::array<std::uint64_t, PackSymbols>& counts, std::uint64_t n) {
+  std::uint64_t squares = 0;
+  for (const std::uint64_t count : counts) {
+    squares += count * count;
   }
-  std::array<std::uint64_t, PackSymbols> counts{};
-  for (std::size_t k = 0; k < Tables; ++k) {
-    for (std::size_t b = 0; b < counts.size(); ++b) {
-      counts[b] += t[k * PackSymbols + b];
-    }
-  }
-  return counts;
+  return 256 * squares <= (357 + n) * n;
 }
 
 }  // namespace
@@ -100,12 +136,41 @@ BlockEncoder::BlockEncoder(int blockBits)
   assert(blockBits >= PackMinBlockBits && blockBits <= PackMaxBlockBits);
 }
 
+EncodedBlock BlockEncoder::Stored(EncodedBlock& block, const unsigned char* data, std::size_t size) {
+  head[0] = static_cast<unsigned char>(PackBlockKind::Stored);
+  block.pieces[block.count++] = {head.data(), PackBlockHead};
+  block.pieces[block.count++] = {data, size};
+  return block;
+}
+
 EncodedBlock BlockEncoder::Encode(const unsigned char* data, std::size_t size, std::uint64_t seed) {
   EncodedBlock block;
   block.hash = Hash64(data, size, seed);
   PutLe(head.data() + 1, size, 4);
   PutLe(head.data() + 5, Low32(block.hash), 4);
-  const std::array<std::uint64_t, PackSymbols> counts = CountBytes(data, size);
+  ByteTally tally;
+  if (size >= SampledFrom) {
+    // An early way out for bytes as even as random ones: stored before
+    // they are counted whole. Else the rest is counted beside the sample.
+    std::size_t sampled = 0;
+    for (std::size_t window = 0; window + SampleWindow <= size; window += SampleWindow) {
+      tally.Add(data + window + ChunkOffset(window / SampleWindow), SampleChunk);
+      sampled += SampleChunk;
+    }
+    if (AsEvenAsRandom(tally.Totals(), sampled)) {
+      return Stored(block, data, size);
+    }
+    std::size_t window = 0;
+    for (; window + SampleWindow <= size; window += SampleWindow) {
+      const std::size_t chunk = ChunkOffset(window / SampleWindow);
+      tally.Add(data + window, chunk);
+      tally.Add(data + window + chunk + SampleChunk, SampleWindow - chunk - SampleChunk);
+    }
+    tally.Add(data + window, size - window);
+  } else {
+    tally.Add(data, size);
+  }
+  const std::array<std::uint64_t, PackSymbols> counts = tally.Totals();
   if (counts[data[0]] == size) {
     head[0] = static_cast<unsigned char>(PackBlockKind::Repeated);
     head[PackBlockHead] = data[0];
@@ -120,10 +185,7 @@ EncodedBlock BlockEncoder::Encode(const unsigned char* data, std::size_t size, s
     occurring += counts[b] != 0 ? 1 : 0;
   }
   if (LengthBytes + StreamSizes + bits / 8 + PackStreams >= size) {  // coding does not pay
-    head[0] = static_cast<unsigned char>(PackBlockKind::Stored);
-    block.pieces[block.count++] = {head.data(), PackBlockHead};
-    block.pieces[block.count++] = {data, size};
-    return block;
+    return Stored(block, data, size);
   }
   head[0] = static_cast<unsigned char>(PackBlockKind::Coded);
   for (std::size_t i = 0; i < LengthBytes; ++i) {

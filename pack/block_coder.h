@@ -75,11 +75,18 @@ public:
   /// The frame of the block of \p size bytes at \p data (1 to the block
   /// size), its checksum seeded by \p seed (BlockSeed): the byte and a count
   /// when one byte fills it, its Huffman code of PackLengthLimit bits at most
-  /// when that makes it smaller, else the bytes as they are. O(size); the
-  /// result points into this encoder and into \p data.
+  /// when that makes it smaller, else the bytes as they are. A block of 256
+  /// KiB or more whose sample (an eighth of it, spread over it) is as even
+  /// as random bytes is stored before it is counted whole: a code would save
+  /// about a thousandth of it at most. O(size); the result points into this
+  /// encoder and into \p data.
   EncodedBlock Encode(const unsigned char* data, std::size_t size, std::uint64_t seed);
 
 private:
+  /// \p block, whose head has the size and checksum, made a stored block of
+  /// the \p size bytes at \p data. O(1).
+  EncodedBlock Stored(EncodedBlock& block, const unsigned char* data, std::size_t size);
+
   std::size_t streamRoom;                        // the bytes kept for each stream
   std::vector<unsigned char> streams;            // the four streams, streamRoom bytes apart
   std::vector<CodeEntry> pairs;                  // the codes of two bytes at once

@@ -436,6 +436,39 @@ TEST(PackedFile, EverySizeClassComesBackByteForByte) {
   }
 }
 
+TEST(PackedFile, OnlyBlocksAsEvenAsRandomBytesAreStoredBeforeTheyAreCounted) {
+  // A block of 256 KiB is sampled first: an eighth of it, spread over it. The
+  // sample of random bytes says that a code cannot pay; the others must be
+  // counted whole, and coded.
+  std::string zerosAfterEveryRandom64 = RandomBytes(Block, 12);
+  for (std::size_t i = 0; i < Block; ++i) {
+    if (i % 512 >= 64) {
+      zerosAfterEveryRandom64[i] = '\0';  // a sample at the start of every 512 bytes would see only random ones
+    }
+  }
+  std::string randomWithZeros = RandomBytes(Block, 13);
+  std::fill_n(randomWithZeros.begin() + 100000, 4000, '\0');  // 1.5 % of the block
+  const struct {
+    const char* what;
+    std::string bytes;
+    char kind;
+  } cases[] = {
+      {"random bytes", RandomBytes(Block, 14), '\x01'},
+      {"random bytes, two blocks' worth", RandomBytes(2 * Block, 15), '\x01'},
+      {"random bytes of 240 values (a code saves 1.2 %)", RandomBytes(Block, 16, 240), '\x02'},
+      {"random bytes with a run of 4,000 zeros", randomWithZeros, '\x02'},
+      {"64 random bytes in every 512, zeros between", zerosAfterEveryRandom64, '\x02'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string packed = Pack(c.bytes);
+    EXPECT_EQ(packed[First], c.kind);
+    std::string back;
+    EXPECT_EQ(Unpack(packed, back), "");
+    EXPECT_TRUE(back == c.bytes);
+  }
+}
+
 TEST(PackedFile, TheGoldenOutputPacksToItsGoldenPackedFile) {
   // The format and the coder's choices, pinned: huffman's 571 bytes make one
   // coded block, whose code lengths, streams and checksums are these bytes.
