@@ -196,7 +196,7 @@ HUFFMAN_PACK_INLINE std::uint64_t Taken(const Reader& r, const unsigned char* st
   return static_cast<std::uint64_t>(r.at - start) * 8 + LeadingZeros(r.bits);
 }
 
-/// One code a lookup, by the next `limit` bits: a round of PerRefill
+/// One code a lookup, by the next MultiBits bits: a round of PerRefill
 /// lookups writes a byte each, at o[0] to o[PerRefill - 1].
 template <int PerRefillCodes>
 struct Singles {
@@ -204,12 +204,10 @@ struct Singles {
   static constexpr std::size_t Room = PerRefill;  // the most bytes a round writes from o on
   const std::uint8_t* symbols;
   const std::uint8_t* lengths;
-  std::uint64_t mask;
 
-  explicit Singles(const DecodeTables& t)
-      : symbols(t.symbols), lengths(t.lengths), mask((std::uint64_t{1} << static_cast<unsigned>(t.limit)) - 1) {}
+  explicit Singles(const DecodeTables& t) : symbols(t.symbols), lengths(t.lengths) {}
   HUFFMAN_PACK_INLINE void Lookup(Reader& r, unsigned char* o, int j) const {
-    const std::uint64_t i = r.bits & mask;
+    const std::uint64_t i = r.bits & ((std::uint64_t{1} << MultiBits) - 1);
     o[j] = symbols[i];
     r.bits >>= lengths[i];
   }
@@ -218,21 +216,22 @@ struct Singles {
 
 /// Up to MultiCodes codes a lookup, by the next MultiBits bits: each lookup
 /// writes four bytes at o and moves it past its codes' bytes. Four lookups
-/// a refill (4 x 12 bits of the 56).
+/// a refill (4 x 12 bits of the 56). The table's three parts are reached
+/// from one pointer, so that the four streams' state and it fit in the
+/// processor's registers.
 struct Multiples {
   static constexpr int PerRefill = 4;
   static constexpr std::size_t Room = PerRefill * MultiCodes + 1;
-  const std::uint32_t* symbols;
-  const std::uint8_t* lengths;
-  const std::uint8_t* counts;
+  static constexpr std::size_t LengthsAt = std::size_t{4} << MultiBits;
+  static constexpr std::size_t CountsAt = std::size_t{5} << MultiBits;
+  const std::uint8_t* table;
 
-  explicit Multiples(const DecodeTables& t) : symbols(t.multiSymbols), lengths(t.multiLengths), counts(t.multiCounts) {}
+  explicit Multiples(const DecodeTables& t) : table(t.multiples) {}
   HUFFMAN_PACK_INLINE void Lookup(Reader& r, unsigned char*& o, int /*j*/) const {
     const std::uint64_t i = r.bits & ((std::uint64_t{1} << MultiBits) - 1);
-    const std::uint32_t bytes = symbols[i];
-    std::memcpy(o, &bytes, sizeof bytes);
-    o += counts[i];
-    r.bits >>= lengths[i];
+    std::memcpy(o, table + 4 * i, 4);
+    o += table[CountsAt + i];
+    r.bits >>= table[LengthsAt + i];
   }
   static HUFFMAN_PACK_INLINE void Advance(unsigned char*& /*o*/) {}
 };
@@ -346,7 +345,7 @@ HUFFMAN_PACK_INLINE int DecodeAll(const StreamsToDecode& s, std::array<std::uint
 }
 
 HUFFMAN_PACK_INLINE int DecodeWith(const StreamsToDecode& s, std::array<std::uint64_t, PackStreams>& taken) {
-  if (s.tables.multiSymbols != nullptr) {
+  if (s.tables.multiples != nullptr) {
     return DecodeAll<Multiples>(s, taken);
   }
   // After a refill at least 56 bits are unread: five codes of 11 bits, four of 12.
@@ -364,39 +363,33 @@ HUFFMAN_PACK_BMI2_TARGET int DecodeBmi2(const StreamsToDecode& s, std::array<std
 /// The entries of several codes: from each index, the codes that end
 /// within its MultiBits bits, up to MultiCodes, each looked up at the bits
 /// after the one before (whose code is whole when it fits in what is left),
-/// without a branch, in a table of the single codes by MultiBits bits (each
-/// code's byte, and its length above), for the compiler to vectorize.
-HUFFMAN_PACK_INLINE void MultiEntries(const DecodeTables& t, std::uint32_t* symbols, std::uint8_t* lengths,
-                                      std::uint8_t* counts) {
-  constexpr std::size_t Entries = std::size_t{1} << MultiBits;
-  const std::size_t mask = (std::size_t{1} << static_cast<unsigned>(t.limit)) - 1;
-  std::uint32_t single[Entries];
-  for (std::size_t i = 0; i < Entries; ++i) {
-    single[i] = t.symbols[i & mask] | (std::uint32_t{t.lengths[i & mask]} << 8U);
-  }
+/// without a branch.
+HUFFMAN_PACK_INLINE void MultiEntries(const DecodeTables& t, std::uint8_t* multiples) {
+  constexpr std::uint32_t Entries = std::uint32_t{1} << MultiBits;
+  const std::uint8_t* symbol = t.symbols;
+  const std::uint8_t* length = t.lengths;
+  std::uint8_t* lengths = multiples + Multiples::LengthsAt;
+  std::uint8_t* counts = multiples + Multiples::CountsAt;
   for (std::uint32_t i = 0; i < Entries; ++i) {
-    const std::uint32_t first = single[i];
-    const std::uint32_t second = single[i >> (first >> 8U)];
-    const std::uint32_t two = (first >> 8U) + (second >> 8U);
-    const std::uint32_t third = single[i >> two];  // two is at most 24: past 12 bits, 0
-    const std::uint32_t three = two + (third >> 8U);
+    const std::uint32_t first = length[i];
+    const std::uint32_t second = i >> first;
+    const std::uint32_t two = first + length[second];
+    const std::uint32_t third = i >> two;  // two is at most 24: past 12 bits, 0
+    const std::uint32_t three = two + length[third];
     const std::uint32_t hasTwo = two <= MultiBits ? 1 : 0;
     const std::uint32_t hasThree = three <= MultiBits ? 1 : 0;
-    symbols[i] = (first & 0xFFU) | ((second & 0xFFU) << 8U) | ((third & 0xFFU) << 16U);
-    lengths[i] = static_cast<std::uint8_t>((first >> 8U) + hasTwo * (second >> 8U) + hasThree * (third >> 8U));
+    const std::uint32_t bytes =
+        symbol[i] | (std::uint32_t{symbol[second]} << 8U) | (std::uint32_t{symbol[third]} << 16U);
+    std::memcpy(multiples + 4 * std::size_t{i}, &bytes, sizeof bytes);
+    lengths[i] = static_cast<std::uint8_t>(first + hasTwo * (two - first) + hasThree * (three - two));
     counts[i] = static_cast<std::uint8_t>(1 + hasTwo + hasThree);
   }
 }
 
-void MultiPlain(const DecodeTables& t, std::uint32_t* symbols, std::uint8_t* lengths, std::uint8_t* counts) {
-  MultiEntries(t, symbols, lengths, counts);
-}
+void MultiPlain(const DecodeTables& t, std::uint8_t* multiples) { MultiEntries(t, multiples); }
 
 #if defined(HUFFMAN_PACK_BMI2)
-HUFFMAN_PACK_BMI2_TARGET void MultiBmi2(const DecodeTables& t, std::uint32_t* symbols, std::uint8_t* lengths,
-                                        std::uint8_t* counts) {
-  MultiEntries(t, symbols, lengths, counts);
-}
+HUFFMAN_PACK_BMI2_TARGET void MultiBmi2(const DecodeTables& t, std::uint8_t* multiples) { MultiEntries(t, multiples); }
 #endif
 
 }  // namespace
@@ -421,15 +414,14 @@ void PairCodes(const CodeEntry* codes, const std::uint64_t* occurs, CodeEntry* p
   PairsPlain(codes, occurs, pairs);
 }
 
-void BuildMultiTables(const DecodeTables& tables, std::uint32_t* symbols, std::uint8_t* lengths,
-                      std::uint8_t* counts) {
+void BuildMultiTable(const DecodeTables& tables, std::uint8_t* multiples) {
 #if defined(HUFFMAN_PACK_BMI2)
   if (ProcessorHasAvx2Bmi2()) {
-    MultiBmi2(tables, symbols, lengths, counts);
+    MultiBmi2(tables, multiples);
     return;
   }
 #endif
-  MultiPlain(tables, symbols, lengths, counts);
+  MultiPlain(tables, multiples);
 }
 
 int DecodeStreams(const StreamsToDecode& streams, std::array<std::uint64_t, PackStreams>& taken) {

@@ -63,27 +63,29 @@ constexpr int MultiBits = 12;
 /// The most codes one lookup of several gives.
 constexpr int MultiCodes = 3;
 
+/// The bytes of the table of several codes a lookup, in three parts one
+/// after the other (so that one pointer reaches all three): the codes' bytes
+/// of each of the 2^MultiBits entries, four each (up to MultiCodes of them,
+/// the first lowest; those past the last meaningless), then each entry's
+/// bits, then how many codes each holds.
+constexpr std::size_t MultiTableBytes = std::size_t{4 + 1 + 1} << MultiBits;
+
 /// The tables a block's streams are decoded with, each indexed by a
 /// stream's next bits (the first bit lowest).
 struct DecodeTables {
   int limit = 0;  ///< the longest code, 1 to MultiBits
-  /// By the next `limit` bits (2^limit entries): the byte of the code they
-  /// start with, and its length.
+  /// By the next MultiBits bits (2^MultiBits entries, whatever the limit):
+  /// the byte of the code they start with, and its length.
   const std::uint8_t* symbols = nullptr;
   const std::uint8_t* lengths = nullptr;
-  /// By the next MultiBits bits (2^MultiBits entries), or null: the bytes
-  /// of the codes that end within them, up to MultiCodes (the first in the
-  /// lowest byte; the bytes past the last meaningless), the bits those codes
-  /// take, and how many they are.
-  const std::uint32_t* multiSymbols = nullptr;
-  const std::uint8_t* multiLengths = nullptr;
-  const std::uint8_t* multiCounts = nullptr;
+  /// By the next MultiBits bits, the codes that end within them
+  /// (MultiTableBytes), or null.
+  const std::uint8_t* multiples = nullptr;
 };
 
-/// Fills the tables of several codes a lookup (2^MultiBits entries each)
-/// from the single ones of \p tables. O(2^MultiBits).
-void BuildMultiTables(const DecodeTables& tables, std::uint32_t* symbols, std::uint8_t* lengths,
-                      std::uint8_t* counts);
+/// Fills the table of several codes a lookup (MultiTableBytes at
+/// \p multiples) from the single ones of \p tables. O(2^MultiBits).
+void BuildMultiTable(const DecodeTables& tables, std::uint8_t* multiples);
 
 /// The four streams of a coded block, their tables and where their bytes go.
 struct StreamsToDecode {

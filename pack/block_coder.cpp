@@ -343,7 +343,7 @@ std::string BlockDecoder::DecodeCoded(std::size_t size) {
 }
 
 DecodeTables BlockDecoder::BuildTables(const CodeLengths& codeLengths, std::size_t size) {
-  const std::size_t entries = std::size_t{1} << limit;
+  const std::size_t entries = std::size_t{1} << MultiBits;
   singleSymbols.resize(entries);
   singleLengths.resize(entries);
   const std::array<std::uint16_t, PackSymbols> codes = CanonicalCodes(codeLengths);
@@ -383,12 +383,8 @@ DecodeTables BlockDecoder::BuildTables(const CodeLengths& codeLengths, std::size
   if ((twice + thrice) * 10 < MultiEntries * 3 || size < 4 * MultiEntries) {
     return tables;
   }
-  multiSymbols.resize(MultiEntries);
-  multiLengths.resize(MultiEntries);
-  multiCounts.resize(MultiEntries);
-  BuildMultiTables(tables, multiSymbols.data(), multiLengths.data(), multiCounts.data());
-  tables.multiSymbols = multiSymbols.data();
-  tables.multiLengths = multiLengths.data();
-  tables.multiCounts = multiCounts.data();
+  multiples.resize(MultiTableBytes);
+  BuildMultiTable(tables, multiples.data());
+  tables.multiples = multiples.data();
   return tables;
 }

@@ -112,9 +112,8 @@ public:
   /// A decoder of the blocks of a file whose codes are at most \p limit bits
   /// (1 to PackMaxLengthLimit) and whose blocks hold at most 2^blockBits
   /// bytes (PackMinBlockBits to PackMaxBlockBits). O(1); allocates about
-  /// 2 x 2^blockBits bytes, and its tables take 2 x 2^limit more once it
-  /// decodes, and 24 KiB more once a block's code makes several codes a
-  /// lookup pay.
+  /// 2 x 2^blockBits bytes, and its tables take 8 KiB more once it decodes,
+  /// and 24 KiB more once a block's code makes several codes a lookup pay.
   BlockDecoder(int limit, int blockBits);
 
   /// Where the frame goes: room for the largest frame a block can have, and
@@ -149,14 +148,12 @@ private:
   // Left uninitialized: every byte is written before it is read.
   std::unique_ptr<unsigned char[]> frame;   // the frame, and zeros after a coded block's streams
   std::unique_ptr<unsigned char[]> output;  // a coded or repeated block's bytes
-  // By the next `limit` bits: the byte of the code they start with, and its length.
+  // By the next MultiBits bits: the byte of the code they start with, and its length.
   std::vector<std::uint8_t> singleSymbols;
   std::vector<std::uint8_t> singleLengths;
   // By the next MultiBits bits: the bytes of the codes that end within them,
-  // their bits and how many they are.
-  std::vector<std::uint32_t> multiSymbols;
-  std::vector<std::uint8_t> multiLengths;
-  std::vector<std::uint8_t> multiCounts;
+  // their bits and how many they are (MultiTableBytes).
+  std::vector<std::uint8_t> multiples;
 };
 
 #endif  // HUFFMAN_PACK_BLOCK_CODER_H
