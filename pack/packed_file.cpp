@@ -8,6 +8,7 @@
 //===----------------------------------------------------------------------===//
 #include "pack/packed_file.h"
 
+#include "pack/block_pipeline.h"
 #include "pack/byte_order.h"
 #include "pack/checksum.h"
 
@@ -53,10 +54,13 @@ void AddBlockHash(ContentHash& blocks, std::uint64_t hash) {
   blocks.Add(bytes, sizeof bytes);
 }
 
-/// The reading of one packed file.
+/// The reading of one packed file: its header, then its blocks through the
+/// pipeline (each frame read in order, decoded and checked in a slot of its
+/// own, written in order), then its end.
 class FileReader {
 public:
-  FileReader(const PackReader& reader, std::ostream& stream) : read(reader), out(stream) {}
+  FileReader(const PackReader& reader, std::ostream& stream, int threads)
+      : read(reader), out(stream), threadCount(PipelineThreads(threads)) {}
 
   PackResult Run() {
     PackResult result;
@@ -71,12 +75,25 @@ public:
   }
 
 private:
+  /// A block in flight: its decoder, the frame read into it, where it is in
+  /// the file, and what stopped the reading there, if anything did: a fault
+  /// of the block (or of the file before its end) or a failed read, which
+  /// the writer meets in its turn, after the blocks before it.
+  struct Slot {
+    std::optional<BlockDecoder> decoder;
+    std::uint64_t index = 0;
+    std::uint64_t start = 0;
+    std::string error;
+    bool readFailed = false;
+    DecodedBlock block;
+  };
+
   /// Reads \p size bytes; false when the input ends or fails first (and then
   /// the reading stops).
   bool Take(unsigned char* to, std::size_t size) {
     const PackRead got = ReadFully(read, to, size);
     offset += got.size;
-    readFailed = got.failed;
+    failing = got.failed;
     return !got.failed && got.size == size;
   }
 
@@ -87,25 +104,94 @@ private:
 
   std::string ReadAll() {
     if (std::string error = ReadHeader(); !error.empty()) {
+      readFailed = failing;
       return error;
     }
-    for (std::uint64_t block = 1;; ++block) {
-      const std::uint64_t start = offset;
-      unsigned char* frame = decoder->Frame();
-      if (!Take(frame, 1)) {
-        return CutShort((block == 1 ? "after the header" : "after block " + std::to_string(block - 1)) +
-                        " and before the end");
-      }
-      if (frame[0] == static_cast<unsigned char>(PackBlockKind::End)) {
-        return ReadEnd();
-      }
-      if (std::string error = ReadBlock(block, start); !error.empty()) {
-        return error;
-      }
-      if (!out) {
-        return "";  // the caller reports the failed write
-      }
+    std::vector<Slot> slots(PipelineSlots(threadCount));
+    std::string error;   // where the writer stopped
+    bool ended = false;  // no more frames: the end, or the reading stopped at a slot
+    PipelineStages stages;
+    stages.read = [&](std::size_t at) { return !ended && ReadFrame(slots[at], ended); };
+    stages.code = [&](std::size_t at) { DecodeFrame(slots[at]); };
+    stages.write = [&](std::size_t at) { return WriteBlock(slots[at], error); };
+    RunBlockPipeline(stages, threadCount, slots.size());
+    if (!error.empty() || readFailed || !atEnd || !out) {
+      return error;  // after a failed write, empty: the caller reports it
     }
+    return ReadEnd();
+  }
+
+  /// Reads the next frame into \p slot. False at the end of the blocks
+  /// (the end's kind read); true with a frame read whole or with what
+  /// stopped the reading in the slot, which sets \p ended.
+  bool ReadFrame(Slot& slot, bool& ended) {
+    if (!slot.decoder) {
+      slot.decoder.emplace(limit, blockBits);
+    }
+    slot.index = ++blocks;
+    slot.start = offset;
+    slot.error.clear();
+    slot.readFailed = false;
+    unsigned char* frame = slot.decoder->Frame();
+    const std::string inside = "inside block " + std::to_string(slot.index);
+    std::size_t head = 1;
+    std::size_t frameSize = 0;
+    if (!Take(frame, 1)) {
+      slot.error = CutShort((slot.index == 1 ? "after the header" : "after block " + std::to_string(slot.index - 1)) +
+                            " and before the end");
+    } else if (frame[0] == static_cast<unsigned char>(PackBlockKind::End)) {
+      atEnd = true;
+      ended = true;
+      return false;
+    } else if (head = BlockDecoder::HeadSize(frame[0]); !Take(frame + 1, head - 1)) {
+      slot.error = CutShort(inside);
+    } else if (std::string fault = slot.decoder->Measure(frameSize); !fault.empty()) {
+      slot.error = Where(slot) + fault;
+    } else if (!Take(frame + head, frameSize - head)) {
+      slot.error = CutShort(inside);
+    }
+    slot.readFailed = failing;
+    ended = failing || !slot.error.empty();
+    return true;
+  }
+
+  /// "block N (at byte M): ", the place of \p slot's block in messages.
+  static std::string Where(const Slot& slot) {
+    return "block " + std::to_string(slot.index) + " (at byte " + std::to_string(slot.start) + "): ";
+  }
+
+  /// Decodes and checks the frame read whole into \p slot, its checksum
+  /// seeded by the block's place.
+  void DecodeFrame(Slot& slot) const {
+    if (!slot.error.empty() || slot.readFailed) {
+      return;
+    }
+    const std::uint64_t seed = version == 1 ? 0 : BlockSeed(fileId, slot.index);
+    if (std::string fault = slot.decoder->Decode(seed, slot.block); !fault.empty()) {
+      slot.error = Where(slot) + fault;
+    }
+  }
+
+  /// Writes \p slot's block, which matched its checksum, and adds it to the
+  /// end's checksum; false, with the slot's fault in \p error, when the
+  /// reading stopped there, and after a failed write.
+  bool WriteBlock(const Slot& slot, std::string& error) {
+    if (slot.readFailed) {
+      readFailed = true;
+      return false;
+    }
+    if (!slot.error.empty()) {
+      error = slot.error;
+      return false;
+    }
+    if (version == 1) {
+      endHash->Add(slot.block.data, slot.block.size);
+    } else {
+      AddBlockHash(*endHash, slot.block.hash);
+    }
+    out.write(reinterpret_cast<const char*>(slot.block.data), static_cast<std::streamsize>(slot.block.size));
+    written += slot.block.size;
+    return static_cast<bool>(out);
   }
 
   std::string ReadHeader() {
@@ -130,12 +216,12 @@ private:
     if (GetLe(header + checked, 4) != Low32(Hash64(header, checked))) {
       return "its header's check does not match: the file is damaged";
     }
-    const int limit = header[5];
+    limit = header[5];
     if (limit < 1 || limit > PackMaxLengthLimit) {
       return "its code length limit " + std::to_string(limit) + " is outside 1 to " +
              std::to_string(PackMaxLengthLimit);
     }
-    const int blockBits = header[6];
+    blockBits = header[6];
     if (blockBits < PackMinBlockBits || blockBits > PackMaxBlockBits) {
       return "its block size 2^" + std::to_string(blockBits) + " is outside 2^" + std::to_string(PackMinBlockBits) +
              " to 2^" + std::to_string(PackMaxBlockBits);
@@ -146,47 +232,16 @@ private:
     // Version 1 ties no block to its file or place: its checksums are
     // unseeded, and its end checks the content itself.
     fileId = version == 1 ? 0 : GetLe(header + HeaderStart, 8);
-    decoder.emplace(limit, blockBits);
     endHash.emplace(fileId);
     return "";
   }
 
   static std::string NotPacked() { return "not a packed file (it does not start with the bytes 89 48 55 46)"; }
 
-  /// Reads, checks and writes block \p index, whose kind, at byte \p start,
-  /// is read.
-  std::string ReadBlock(std::uint64_t index, std::uint64_t start) {
-    unsigned char* frame = decoder->Frame();
-    const std::string inside = "inside block " + std::to_string(index);
-    const std::size_t head = BlockDecoder::HeadSize(frame[0]);
-    if (!Take(frame + 1, head - 1)) {
-      return CutShort(inside);
-    }
-    const std::string where = "block " + std::to_string(index) + " (at byte " + std::to_string(start) + "): ";
-    std::size_t frameSize = 0;
-    if (std::string error = decoder->Measure(frameSize); !error.empty()) {
-      return where + error;
-    }
-    if (!Take(frame + head, frameSize - head)) {
-      return CutShort(inside);
-    }
-    DecodedBlock block;
-    if (std::string error = decoder->Decode(version == 1 ? 0 : BlockSeed(fileId, index), block); !error.empty()) {
-      return where + error;
-    }
-    if (version == 1) {
-      endHash->Add(block.data, block.size);
-    } else {
-      AddBlockHash(*endHash, block.hash);
-    }
-    out.write(reinterpret_cast<const char*>(block.data), static_cast<std::streamsize>(block.size));
-    written += block.size;
-    return "";
-  }
-
   std::string ReadEnd() {
     unsigned char end[EndBytes - 1];
     if (!Take(end, sizeof end)) {
+      readFailed = failing;
       return CutShort("inside the end");
     }
     const std::uint64_t size = GetLe(end, 8);
@@ -208,15 +263,20 @@ private:
 
   const PackReader& read;
   std::ostream& out;
-  std::optional<BlockDecoder> decoder;
+  int threadCount;
   // Version 2: the hash of the blocks' hashes, seeded by the file's id;
   // version 1: the hash of the content.
   std::optional<ContentHash> endHash;
   int version = 0;
+  int limit = 0;
+  int blockBits = 0;
   std::uint64_t fileId = 0;
-  std::uint64_t offset = 0;  // bytes read
-  std::uint64_t written = 0;
-  bool readFailed = false;
+  std::uint64_t offset = 0;   // bytes read
+  std::uint64_t blocks = 0;   // blocks whose reading began
+  std::uint64_t written = 0;  // by the writer
+  bool failing = false;       // the last read failed
+  bool readFailed = false;    // a read failed where the writer got to
+  bool atEnd = false;         // the end's kind has been read
 };
 
 }  // namespace
@@ -230,34 +290,60 @@ PackResult PackStream(const PackReader& read, std::ostream& out, const PackOptio
   header[6] = static_cast<unsigned char>(options.blockBits);
   PutLe(header + HeaderStart, options.fileId, 8);
   PutLe(header + HeaderBytes - 4, Low32(Hash64(header, HeaderBytes - 4)), 4);
-  BlockEncoder encoder(options.blockBits);
-  std::vector<unsigned char> block(std::size_t{1} << options.blockBits);
+  // A block in flight: its bytes, its place, and its encoder with the frame.
+  struct Slot {
+    std::vector<unsigned char> bytes;
+    std::size_t size = 0;
+    std::uint64_t index = 0;
+    std::optional<BlockEncoder> encoder;
+    EncodedBlock coded;
+  };
+  const int threads = PipelineThreads(options.threads);
+  std::vector<Slot> slots(PipelineSlots(threads));
+  const std::size_t blockSize = std::size_t{1} << options.blockBits;
   ContentHash blocks(options.fileId);  // the end's checksum, of the blocks' hashes
   PackResult result;
-  for (std::uint64_t index = 1;; ++index) {
-    const PackRead got = ReadFully(read, block.data(), block.size());
-    result.read += got.size;
-    if (got.failed) {
-      result.readFailed = true;
-      return result;  // neither the block being read nor the end is written
+  std::uint64_t index = 0;
+  bool ended = false;  // the input ended or failed
+  PipelineStages stages;
+  stages.read = [&](std::size_t at) {
+    Slot& slot = slots[at];
+    if (ended) {
+      return false;
     }
-    if (index == 1) {
+    slot.bytes.resize(blockSize);
+    const PackRead got = ReadFully(read, slot.bytes.data(), blockSize);
+    result.read += got.size;
+    result.readFailed = got.failed;  // neither the block being read nor the end is written
+    ended = got.failed || got.size < blockSize;
+    slot.size = got.size;
+    slot.index = ++index;
+    return !got.failed && got.size != 0;
+  };
+  stages.code = [&](std::size_t at) {
+    Slot& slot = slots[at];
+    if (!slot.encoder) {
+      slot.encoder.emplace(options.blockBits);
+    }
+    slot.coded = slot.encoder->Encode(slot.bytes.data(), slot.size, BlockSeed(options.fileId, slot.index));
+  };
+  stages.write = [&](std::size_t at) {
+    const Slot& slot = slots[at];
+    if (slot.index == 1) {
       Put(out, header, sizeof header, result);
     }
-    if (got.size == 0) {
-      break;
+    for (std::size_t i = 0; i < slot.coded.count; ++i) {
+      Put(out, slot.coded.pieces[i].data, slot.coded.pieces[i].size, result);
     }
-    const EncodedBlock coded = encoder.Encode(block.data(), got.size, BlockSeed(options.fileId, index));
-    for (std::size_t i = 0; i < coded.count; ++i) {
-      Put(out, coded.pieces[i].data, coded.pieces[i].size, result);
-    }
-    AddBlockHash(blocks, coded.hash);
-    if (!out) {
-      return result;
-    }
-    if (got.size < block.size()) {
-      break;
-    }
+    AddBlockHash(blocks, slot.coded.hash);
+    return static_cast<bool>(out);
+  };
+  RunBlockPipeline(stages, threads, slots.size());
+  if (result.readFailed || !out) {
+    return result;
+  }
+  if (result.written == 0) {
+    Put(out, header, sizeof header, result);  // no block: the header goes out with the end
   }
   unsigned char end[EndBytes];
   end[0] = static_cast<unsigned char>(PackBlockKind::End);
@@ -267,4 +353,6 @@ PackResult PackStream(const PackReader& read, std::ostream& out, const PackOptio
   return result;
 }
 
-PackResult UnpackStream(const PackReader& read, std::ostream& out) { return FileReader(read, out).Run(); }
+PackResult UnpackStream(const PackReader& read, std::ostream& out, const UnpackOptions& options) {
+  return FileReader(read, out, options.threads).Run();
+}

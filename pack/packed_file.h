@@ -55,6 +55,20 @@ struct PackOptions {
   /// The bytes of a block at most, as a power of two (PackMinBlockBits to
   /// PackMaxBlockBits).
   int blockBits = PackBlockBits;
+  /// The threads that code blocks side by side (0: one for each core; 1
+  /// where the program is built without oneTBB): the packed file is the same
+  /// byte for byte whatever their number, and memory grows by about 2 MiB a
+  /// thread (PipelineSlots blocks in flight).
+  int threads = 1;
+};
+
+/// How UnpackStream unpacks.
+struct UnpackOptions {
+  /// The threads that decode and check blocks side by side (0: one for each
+  /// core; 1 where the program is built without oneTBB); the blocks are still
+  /// written in order, each after its checksum matched. Memory grows by
+  /// about 1 MiB a thread.
+  int threads = 1;
 };
 
 /// Reads the input block by block through \p read and writes its packed
@@ -63,7 +77,9 @@ struct PackOptions {
 /// that fails stops it at once (readFailed): the block it was reading and
 /// the end are not written, so that the file reads as cut short. A write
 /// that fails stops it after the block whose write failed (the error is
-/// empty: the caller tests the stream). O(size); memory O(block).
+/// empty: the caller tests the stream). The blocks go through the pipeline
+/// of pack/block_pipeline.h on options.threads threads. O(size); memory
+/// O(block x threads).
 PackResult PackStream(const PackReader& read, std::ostream& out, const PackOptions& options);
 
 /// Reads a packed file through \p read and writes the original bytes to
@@ -75,8 +91,11 @@ PackResult PackStream(const PackReader& read, std::ostream& out, const PackOptio
 /// format (sizes, code lengths that are not a complete prefix code, streams
 /// that end early or hold bits beyond their symbols), a block or content
 /// checksum that does not match, a truncation, and bytes after the end; a
-/// read that fails stops it (readFailed, and no error). O(size); memory
-/// O(block).
-PackResult UnpackStream(const PackReader& read, std::ostream& out);
+/// read that fails stops it (readFailed, and no error). The blocks go
+/// through the pipeline of pack/block_pipeline.h on options.threads
+/// threads: the reading then runs ahead of the writing by the blocks in
+/// flight (which `read` counts), and what is written and the error are the
+/// same. O(size); memory O(block x threads).
+PackResult UnpackStream(const PackReader& read, std::ostream& out, const UnpackOptions& options = {});
 
 #endif  // HUFFMAN_PACK_PACKED_FILE_H

@@ -315,10 +315,11 @@ std::string Pack(const std::string& bytes, std::size_t most = std::string::npos,
 }
 
 /// The error of unpacking \p packed, and what was written in \p bytes.
-std::string Unpack(const std::string& packed, std::string& bytes, std::size_t most = std::string::npos) {
+std::string Unpack(const std::string& packed, std::string& bytes, std::size_t most = std::string::npos,
+                   int threads = 1) {
   StringReader in{packed, most};
   std::ostringstream out;
-  const PackResult result = UnpackStream(in.Reader(), out);
+  const PackResult result = UnpackStream(in.Reader(), out, {threads});
   bytes = out.str();
   EXPECT_FALSE(result.readFailed);
   EXPECT_EQ(result.written, bytes.size());
@@ -529,6 +530,118 @@ TEST(PackedFile, ADamagedBlockIsNeverWritten) {
   EXPECT_EQ(back, bytes.substr(0, Block));  // the first block only, whole
 }
 
+/// The thread counts the pipeline is tested with: one, two, three (more
+/// blocks in flight than threads, and slots reused) and every core.
+constexpr int ThreadCounts[] = {1, 2, 3, 0};
+
+TEST(PackedFile, EveryThreadCountWritesAndReadsTheSameBytes) {
+  // Coded, stored and repeated blocks, many more than the blocks in flight.
+  const std::string bytes = Text(40 * Small + 123) + RandomBytes(3 * Small, 21) + std::string(2 * Small + 9, 'q') +
+                            Text(7 * Small).substr(0, 5 * Small + 77);
+  const std::string one = Pack(bytes, std::string::npos, {Id, PackMinBlockBits, 1});
+  for (const int threads : ThreadCounts) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    for (const std::size_t most : {std::string::npos, std::size_t{1000}}) {
+      EXPECT_TRUE(Pack(bytes, most, {Id, PackMinBlockBits, threads}) == one);
+      std::string back;
+      EXPECT_EQ(Unpack(one, back, most, threads), "");
+      EXPECT_TRUE(back == bytes);
+    }
+  }
+}
+
+TEST(PackedFile, ADamagedMiddleBlockStopsAParallelUnpackingBeforeItsBytes) {
+  // Sixteen blocks; the eighth damaged, cut, or unreadable. Whatever the
+  // threads, the first seven come out whole, and nothing of the eighth.
+  const std::string bytes = Text(16 * Small);
+  const std::string packed = Pack(bytes, std::string::npos, {Id, PackMinBlockBits});
+  const Parts parts = Split(packed);
+  ASSERT_EQ(parts.frames.size(), 16U);
+  std::size_t eighth = First;
+  for (std::size_t i = 0; i < 7; ++i) {
+    eighth += parts.frames[i].size();
+  }
+  const std::string block = "block 8 (at byte " + std::to_string(eighth) + "): ";
+  std::string flipped = packed;
+  flipped[eighth + parts.frames[7].size() / 2] = static_cast<char>(flipped[eighth + parts.frames[7].size() / 2] ^ 4);
+  std::string badKind = packed;
+  badKind[eighth] = '\x09';
+  for (const int threads : ThreadCounts) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    const struct {
+      const char* what;
+      std::string file;
+      std::string error;
+    } cases[] = {
+        {"a bit flipped in its streams", flipped, block + "its checksum does not match: the file is damaged"},
+        {"a kind that is no block's", badKind, block + "it is of unknown kind 9"},
+        {"the file cut inside it", packed.substr(0, eighth + 100),
+         "it ends early, at byte " + std::to_string(eighth + 100) + ", inside block 8: the file is cut short"},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      std::string back;
+      EXPECT_EQ(Unpack(c.file, back, std::string::npos, threads), c.error);
+      EXPECT_TRUE(back == bytes.substr(0, 7 * Small));
+    }
+    // A read that fails inside it.
+    StringReader in{packed, std::string::npos, eighth + 100};
+    std::ostringstream out;
+    const PackResult result = UnpackStream(in.Reader(), out, {threads});
+    EXPECT_TRUE(result.readFailed);
+    EXPECT_EQ(result.error, "");
+    EXPECT_TRUE(out.str() == bytes.substr(0, 7 * Small));
+  }
+}
+
+/// An output that takes \p room bytes and fails at the next.
+class FullOutput : public std::streambuf {
+public:
+  explicit FullOutput(std::size_t room) : left(room) {}
+  std::string taken;
+
+protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    const std::size_t size = std::min(left, static_cast<std::size_t>(n));
+    taken.append(s, size);
+    left -= size;
+    return static_cast<std::streamsize>(size);
+  }
+  int_type overflow(int_type c) override { return xsputn(reinterpret_cast<const char*>(&c), 1) == 1 ? c : EOF; }
+
+private:
+  std::size_t left;
+};
+
+TEST(PackedFile, AFailedWriteStopsThePipelineAfterTheBlockItFailedIn) {
+  const std::string bytes = Text(16 * Small);
+  const std::string packed = Pack(bytes, std::string::npos, {Id, PackMinBlockBits});
+  for (const int threads : ThreadCounts) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    // Packing: the output fills inside block 5's frame; nothing after it is
+    // written, and no end.
+    const std::size_t room = Split(packed).frames[0].size() * 4 + First + 50;
+    FullOutput full(room);
+    std::ostream out(&full);
+    StringReader in{bytes};
+    const PackResult result = PackStream(in.Reader(), out, {Id, PackMinBlockBits, threads});
+    EXPECT_FALSE(out.good());
+    EXPECT_EQ(result.error, "");
+    EXPECT_TRUE(full.taken == packed.substr(0, room));
+    EXPECT_LE(result.written, room + Small);
+    // Unpacking: the output fills inside block 5; the blocks after it are
+    // not written.
+    FullOutput fullBytes(4 * Small + 50);
+    std::ostream original(&fullBytes);
+    StringReader packedIn{packed};
+    const PackResult unpacked = UnpackStream(packedIn.Reader(), original, {threads});
+    EXPECT_FALSE(original.good());
+    EXPECT_EQ(unpacked.error, "");
+    EXPECT_EQ(unpacked.written, 5 * Small);
+    EXPECT_TRUE(fullBytes.taken == bytes.substr(0, 4 * Small + 50));
+  }
+}
+
 TEST(PackedFile, ABlockOutOfItsPlaceIsRefusedBeforeAnyOfItIsWritten) {
   // Six blocks, each unlike the others, and the same bytes packed again: the
   // two files differ in their ids alone.
@@ -596,7 +709,8 @@ TEST(PackedFile, AFailedReadLeavesAPackedFileWithoutItsEnd) {
     for (const std::size_t most : {std::string::npos, std::size_t{1000}}) {
       StringReader in{bytes, most, failAt};
       std::ostringstream out;
-      const PackResult packed = PackStream(in.Reader(), out, {Id, PackMinBlockBits});
+      const int threads = most == 1000 ? 0 : 1;  // every core too
+      const PackResult packed = PackStream(in.Reader(), out, {Id, PackMinBlockBits, threads});
       EXPECT_TRUE(packed.readFailed);
       EXPECT_EQ(packed.read, failAt);
       EXPECT_EQ(packed.written, out.str().size());
