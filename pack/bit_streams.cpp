@@ -96,12 +96,12 @@ template <bool Pairs>
 HUFFMAN_PACK_INLINE void EncodeAll(const StreamsToEncode& s, std::array<std::size_t, PackStreams>& sizes) {
   const std::size_t together = s.symbols[PackStreams - 1] / 4 * 4;  // the last quarter is the shortest
   const CodeEntry* table = Pairs ? s.pairs : s.codes;
-  for (int k = 0; k < PackStreams; k += 2) {
+  for (std::size_t k = 0; k < PackStreams; k += 2) {
     Writer w0{s.out[k], 0, 0};
     Writer w1{s.out[k + 1], 0, 0};
     EncodeTwo<Pairs>(s.in[k], s.in[k + 1], together, table, w0, w1);
     for (Writer* w : {&w0, &w1}) {
-      const int stream = w == &w0 ? k : k + 1;
+      const std::size_t stream = w == &w0 ? k : k + 1;
       const unsigned char* in = s.in[stream];
       for (std::size_t i = together; i < s.symbols[stream]; ++i) {
         Put(*w, s.codes[in[i]]);
@@ -302,7 +302,7 @@ HUFFMAN_PACK_INLINE int DecodeAll(const StreamsToDecode& s, std::array<std::uint
     // checked within a run: a round takes at most 7 bytes of a stream (56
     // bits) and writes at most Room bytes.
     for (;;) {
-      std::size_t run = std::min({stop0 - o0, stop1 - o1, stop2 - o2, stop3 - o3}) / Table::Room;
+      std::size_t run = static_cast<std::size_t>(std::min({stop0 - o0, stop1 - o1, stop2 - o2, stop3 - o3})) / Table::Room;
       run = std::min({run, static_cast<std::size_t>(ends[0] - r0.at) / 7, static_cast<std::size_t>(ends[1] - r1.at) / 7,
                       static_cast<std::size_t>(ends[2] - r2.at) / 7, static_cast<std::size_t>(ends[3] - r3.at) / 7});
       if (run == 0) {
@@ -334,11 +334,11 @@ HUFFMAN_PACK_INLINE int DecodeAll(const StreamsToDecode& s, std::array<std::uint
     outs[2] = o2;
     outs[3] = o3;
   }
-  for (int k = 0; k < PackStreams; ++k) {
+  for (std::size_t k = 0; k < PackStreams; ++k) {
     const bool whole = Finish(table, single, readers[k], outs[k], s.out[k] + s.symbols[k], s.starts[k], ends[k]);
     taken[k] = Taken(readers[k], s.starts[k]);
     if (!whole) {
-      return k;
+      return static_cast<int>(k);
     }
   }
   return PackStreams;

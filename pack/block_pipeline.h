@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 /// The three stages of a pipeline, each given the slot of its block.
 struct PipelineStages {
@@ -62,5 +63,23 @@ inline void RunOnOneThread(const PipelineStages& stages) {
 /// written in the order read, each after it is coded. An exception thrown
 /// by a stage ends the pipeline and comes out of it. O(blocks).
 void RunBlockPipeline(const PipelineStages& stages, int threads, std::size_t slots);
+
+/// The pipeline's threads for as long as it lives: at its end it waits for
+/// them to end (where they are oneTBB's), so that none outlives the program
+/// and nothing of theirs is left (valgrind sees every block freed). A
+/// program that runs pipelines on several threads makes one first thing in
+/// main and keeps it to its end. Not copyable. O(1) to make; its end waits
+/// for the threads' work to end.
+class PipelineThreadsScope {
+public:
+  PipelineThreadsScope();
+  PipelineThreadsScope(const PipelineThreadsScope&) = delete;
+  PipelineThreadsScope& operator=(const PipelineThreadsScope&) = delete;
+  ~PipelineThreadsScope();
+
+private:
+  struct Handle;
+  std::unique_ptr<Handle> handle;  // oneTBB's hold on its threads, where there are any
+};
 
 #endif  // HUFFMAN_PACK_BLOCK_PIPELINE_H

@@ -12,3 +12,9 @@ int PipelineThreads(int /*requested*/) { return 1; }
 std::size_t PipelineSlots(int /*threads*/) { return 1; }
 
 void RunBlockPipeline(const PipelineStages& stages, int /*threads*/, std::size_t /*slots*/) { RunOnOneThread(stages); }
+
+struct PipelineThreadsScope::Handle {};
+
+PipelineThreadsScope::PipelineThreadsScope() = default;
+
+PipelineThreadsScope::~PipelineThreadsScope() = default;

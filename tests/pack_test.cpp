@@ -7,6 +7,7 @@
 /// back byte for byte at every size class, and every kind of damage refused.
 ///
 //===----------------------------------------------------------------------===//
+#include "pack/block_pipeline.h"
 #include "pack/checksum.h"
 #include "pack/code_lengths.h"
 #include "pack/packed_file.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <queue>
 #include <random>
 #include <sstream>
@@ -28,6 +30,19 @@
 #include <vector>
 
 namespace {
+
+/// The pipeline's threads for the tests' run, and waited for at its end, as
+/// a program's main does.
+class PipelineThreads : public testing::Environment {
+public:
+  void SetUp() override { scope = std::make_unique<PipelineThreadsScope>(); }
+  void TearDown() override { scope.reset(); }
+
+private:
+  std::unique_ptr<PipelineThreadsScope> scope;
+};
+
+testing::Environment* const Threads = testing::AddGlobalTestEnvironment(new PipelineThreads);
 
 using Counts = std::array<std::uint64_t, PackSymbols>;
 
