@@ -19,10 +19,9 @@
 
 namespace {
 
-constexpr std::size_t HeaderStart = 8;       // magic, version, limit, block size, flags
-constexpr std::size_t HeaderBytes = 20;      // and the file's id and the check (version 2)
-constexpr std::size_t HeaderBytesV1 = 12;    // and the check (version 1)
-constexpr std::size_t EndBytes = 1 + 8 + 8;  // kind, size, checksum
+constexpr std::size_t HeaderStart = 8;                // magic, version, limit, block size, flags
+constexpr std::size_t HeaderBytes = PackHeaderBytes;  // and the file's id and the check (version 2)
+constexpr std::size_t HeaderBytesV1 = 12;             // and the check (version 1)
 
 /// Reads until \p size bytes are in, the input ends or reading fails.
 PackRead ReadFully(const PackReader& read, unsigned char* to, std::size_t size) {
@@ -51,9 +50,6 @@ void AddBlockHash(ContentHash& blocks, std::uint64_t hash) {
 std::string NotPacked() { return "not a packed file (it does not start with the bytes 89 48 55 46)"; }
 
 }  // namespace
-
-static_assert(sizeof(std::array<unsigned char, HeaderBytes>) == 20 && EndBytes == 17,
-              "the header and the end PackWriter and UnpackReader keep");
 
 PackWriter::PackWriter(const PackOptions& options)
     : blockBits(options.blockBits), fileId(options.fileId), encoder(options.blockBits),
@@ -163,8 +159,7 @@ std::string UnpackReader::ReadHeader() {
   }
   const int limit = header[5];
   if (limit < 1 || limit > PackMaxLengthLimit) {
-    return "its code length limit " + std::to_string(limit) + " is outside 1 to " +
-           std::to_string(PackMaxLengthLimit);
+    return "its code length limit " + std::to_string(limit) + " is outside 1 to " + std::to_string(PackMaxLengthLimit);
   }
   const int blockBits = header[6];
   if (blockBits < PackMinBlockBits || blockBits > PackMaxBlockBits) {
@@ -246,8 +241,7 @@ std::string UnpackReader::Ended() const {
   case Step::HeaderRest:
     return CutShort("inside the header");
   case Step::Kind:
-    return CutShort((index == 0 ? "after the header" : "after block " + std::to_string(index)) +
-                    " and before the end");
+    return CutShort((index == 0 ? "after the header" : "after block " + std::to_string(index)) + " and before the end");
   case Step::Head:
   case Step::Frame:
     return CutShort("inside block " + std::to_string(index + 1));

@@ -32,6 +32,11 @@ constexpr char PackMagic[4] = {'\x89', 'H', 'U', 'F'};
 /// version 1, whose blocks are not tied to their file and place.
 constexpr std::uint8_t PackVersion = 2;
 
+/// The bytes of the header a packed file of PackVersion starts with, and of
+/// the end it stops with.
+constexpr std::size_t PackHeaderBytes = 20;
+constexpr std::size_t PackEndBytes = 1 + 8 + 8;  // kind, size, checksum
+
 /// What one call of a PackReader read.
 struct PackRead {
   std::size_t size = 0;  ///< the bytes read
@@ -88,12 +93,12 @@ public:
 private:
   int blockBits;
   std::uint64_t fileId;
-  std::array<unsigned char, 20> header{};
-  std::array<unsigned char, 17> end{};
+  std::array<unsigned char, PackHeaderBytes> header{};
+  std::array<unsigned char, PackEndBytes> end{};
   BlockEncoder encoder;
   std::unique_ptr<ContentHash> blocks;  // the end's checksum, of the blocks' hashes
-  std::uint64_t index = 0;                    // the blocks so far
-  std::uint64_t total = 0;                    // their bytes
+  std::uint64_t index = 0;              // the blocks so far
+  std::uint64_t total = 0;              // their bytes
 };
 
 /// The reading of one packed file (of either version) without any input or
@@ -155,8 +160,8 @@ private:
   unsigned char* at = nullptr;  // where the bytes of the step go
   std::size_t want = 0;         // the bytes the step takes
   std::size_t have = 0;         // those taken so far
-  std::array<unsigned char, 20> header{};
-  std::array<unsigned char, 16> end{};
+  std::array<unsigned char, PackHeaderBytes> header{};
+  std::array<unsigned char, PackEndBytes - 1> end{};  // after its kind
   std::unique_ptr<BlockDecoder> decoder;
   // Version 2: the hash of the blocks' hashes, seeded by the file's id;
   // version 1: the hash of the content.
