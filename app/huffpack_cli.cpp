@@ -207,7 +207,7 @@ private:
     const HuffpackOutcome outcome = mode.run(run);
     progress.Clear();
     ++totals.files;
-    totals.read += outcome.stream.read;
+    totals.read += size != 0 ? size : outcome.stream.read;  // a damaged file counts whole
     totals.written += outcome.stream.written;
     totals.blocks += outcome.stream.blocks;
     if (!outcome.stream.error.empty()) {
