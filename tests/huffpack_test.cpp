@@ -55,7 +55,9 @@ std::vector<std::string> Names(const fs::path& folder) {
 }
 
 /// The number of lines of \p text.
-std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t Lines(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 TEST(Huffpack, PacksBesideTheFileAndUnpacksItWithItsPermissionsAndTime) {
   const ScratchFolder folder;
@@ -174,8 +176,8 @@ TEST(Huffpack, SeveralFilesWithOneFailingGoOnAndSayWhichFailed) {
   Write(dir / "d.hp", damaged);
   fs::remove(dir / "a");
   fs::remove(dir / "c");
-  const ProcessResult unpacked = RunHuffpack({"-d", (dir / "a.hp").string(), (dir / "d.hp").string(),
-                                              (dir / "c.hp").string()});
+  const ProcessResult unpacked =
+      RunHuffpack({"-d", (dir / "a.hp").string(), (dir / "d.hp").string(), (dir / "c.hp").string()});
   EXPECT_EQ(unpacked.exitCode, 2);
   EXPECT_EQ(Lines(unpacked.err), 1U);
   EXPECT_EQ(unpacked.err.rfind("huffpack: '" + (dir / "d.hp").string() + "': block 1 (at byte 20): ", 0), 0U)
@@ -293,17 +295,18 @@ TEST(Huffpack, TestAndListCheckEveryFileAndWriteNothing) {
   EXPECT_EQ(listed.exitCode, 2);
   // Two blocks of one byte repeated: 20 + 10 + 10 + 17 bytes; 11 bytes
   // stored: 20 + 9 + 11 + 17. The damaged file's row counts what was checked.
-  EXPECT_EQ(listed.out, "      packed     original    ratio  blocks  checksums  name\n"
-                        "          57       300000 5263.158       2  hold       " +
-                            (dir / "a.hp").string() +
-                            "\n"
-                            "          57           11    0.193       1  hold       " +
-                            (dir / "b.hp").string() +
-                            "\n"
-                            "          57            0    0.000       0  fail       " +
-                            (dir / "c.hp").string() +
-                            "\n"
-                            "         171       300011 1754.450       3  fail       (3 files)\n");
+  EXPECT_EQ(listed.out,
+            "      packed     original    ratio  blocks  checksums  name\n"
+            "          57       300000 5263.158       2  hold       " +
+                (dir / "a.hp").string() +
+                "\n"
+                "          57           11    0.193       1  hold       " +
+                (dir / "b.hp").string() +
+                "\n"
+                "          57            0    0.000       0  fail       " +
+                (dir / "c.hp").string() +
+                "\n"
+                "         171       300011 1754.450       3  fail       (3 files)\n");
   EXPECT_EQ(Lines(listed.err), 1U);
   EXPECT_EQ(Names(dir), before);
 }
@@ -343,9 +346,9 @@ TEST(Huffpack, TheProgressLineGoesToATerminalOrWhereAskedOnly) {
   EXPECT_EQ(forced.err.find('\n'), std::string::npos);
   // Not asked for, never into a file; --no-progress, -q and a later
   // --no-progress turn it off.
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"-c", original.path}, {"-c", "--progress", "--no-progress", original.path},
-        {"-c", "-q", "--progress", original.path}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-c", original.path},
+                                               {"-c", "--progress", "--no-progress", original.path},
+                                               {"-c", "-q", "--progress", original.path}}) {
     EXPECT_EQ(RunHuffpack(args).err, "");
   }
 #ifndef _WIN32
@@ -413,9 +416,9 @@ TEST(Huffpack, UsageErrorsAndTheOptionsThatAnswerAtOnce) {
   const ProcessResult verbose = RunHuffpack({packed, "-d", "-f", "--verbose"});
   EXPECT_EQ(verbose.exitCode, 0);
   const std::string size = std::to_string(fs::file_size(packed));
-  EXPECT_TRUE(std::regex_match(verbose.err, std::regex("huffpack: '" + packed + "': " + size +
-                                                       " -> 100 bytes \\([0-9]+\\.[0-9]%\\), '" + dashed.string() +
-                                                       "'\n")))
+  EXPECT_TRUE(
+      std::regex_match(verbose.err, std::regex("huffpack: '" + packed + "': " + size +
+                                               " -> 100 bytes \\([0-9]+\\.[0-9]%\\), '" + dashed.string() + "'\n")))
       << verbose.err;
 }
 
