@@ -236,7 +236,8 @@ private:
 
   /// Removes the source at \p path once its output at \p output reads back
   /// whole: a packed output is tested first. The error, or an empty string.
-  std::string RemoveSource(const std::string& path, const std::string& name, const std::string& output) {
+  [[nodiscard]] std::string RemoveSource(const std::string& path, const std::string& name,
+                                         const std::string& output) const {
     if (mode.writesPacked) {
       OwnedFile opened;
       std::FILE* in = nullptr;
@@ -276,7 +277,7 @@ int RunHuffpack(const std::vector<std::string_view>& args, std::ostream& out, st
       Complain(err, error->message + " (see 'huffpack --help')");
       return HuffpackBadInput;
     }
-    HuffpackOptions& options = std::get<HuffpackOptions>(parsed);
+    auto& options = std::get<HuffpackOptions>(parsed);
     if (options.help || options.version) {
       WriteText(out, options.help ? HuffpackUsage() : "huffpack " HUFFMAN_VERSION "\n");
       if (!out.flush()) {

@@ -61,7 +61,7 @@ public:
   std::string Commit(std::FILE* source, bool replace);
 
 private:
-  OutputFile(OwnedFile file, std::string path, std::string target);
+  OutputFile(OwnedFile opened, std::string own, std::string name);
 
   OwnedFile file;
   std::string path;    // its own name, until it takes the target's

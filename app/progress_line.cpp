@@ -11,19 +11,20 @@
 #include "strings/write.h"
 
 #include <chrono>
+#include <cmath>
 #include <utility>
 
 namespace {
 
 /// \p value with one decimal: "12.3".
 std::string OneDecimal(double value) {
-  const auto tenths = static_cast<std::uint64_t>(value * 10 + 0.5);
+  const auto tenths = static_cast<std::uint64_t>(std::llround(value * 10));
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
 /// \p seconds as "M:SS".
 std::string Minutes(double seconds) {
-  const auto whole = static_cast<std::uint64_t>(seconds + 0.5);
+  const auto whole = static_cast<std::uint64_t>(std::llround(seconds));
   const std::string secs = std::to_string(whole % 60);
   return std::to_string(whole / 60) + ":" + (secs.size() < 2 ? "0" : "") + secs;
 }

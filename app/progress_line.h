@@ -21,10 +21,11 @@ public:
   /// The steady clock of the system. O(1).
   static double SteadySeconds();
 
-  /// A line for the work on \p name (quoted, or "standard input") of \p total
-  /// bytes (0 when unknown), on \p err; \p forced shows it from the first
-  /// update, else only once a second has passed since it was made. O(1).
-  ProgressLine(std::ostream& err, std::string name, std::uint64_t total, bool forced, Clock clock = SteadySeconds);
+  /// A line for the work on \p file (quoted, or "standard input") of \p bytes
+  /// (0 when unknown), on \p stream, timed by \p time; \p force shows it from
+  /// the first update, else only once a second has passed since it was made.
+  /// O(1).
+  ProgressLine(std::ostream& stream, std::string file, std::uint64_t bytes, bool force, Clock time = SteadySeconds);
 
   /// Shows that \p done bytes are done, when it is time to: at most ten times
   /// a second. O(1).
