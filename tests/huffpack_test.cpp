@@ -94,8 +94,10 @@ TEST(Huffpack, PacksBesideTheFileAndUnpacksItWithItsPermissionsAndTime) {
   const ProcessResult kept = RunHuffpack({"--rm", "-k", "-f", file.string()});
   EXPECT_EQ(kept.exitCode, 0) << kept.err;
   EXPECT_TRUE(fs::exists(file));
-  const ProcessResult removed = RunHuffpack({"-d", "--rm", "-f", hp.string()});
+  const ProcessResult removed = RunHuffpack({"-d", "--rm", "-f", "-v", hp.string()});
   EXPECT_EQ(removed.exitCode, 0) << removed.err;
+  EXPECT_NE(removed.err.find(", '" + file.string() + "', '" + hp.string() + "' removed\n"), std::string::npos)
+      << removed.err;
   EXPECT_EQ(Names(folder.path), std::vector<std::string>{"notes.txt"});
   EXPECT_TRUE(ReadFile(file.string()) == original);
 }
