@@ -182,7 +182,7 @@ private:
       WidenOutputPipe();
     }
     const std::uint64_t size = FileSize(in);
-    Through(path, name, in, size, sink, file.get(), target);
+    Through(path, name, opened, in, size, sink, file.get(), target);
   }
 
   /// The size of the regular file \p in reads; 0 for anything else.
@@ -195,15 +195,15 @@ private:
     return end > 0 ? static_cast<std::uint64_t>(end) : 0;
   }
 
-  /// Runs the mode over the open file \p in into \p sink, then puts the
-  /// output in place and removes the source when asked.
-  void Through(const std::string& path, const std::string& name, std::FILE* in, std::uint64_t size, std::ostream& sink,
-               OutputFile* file, const Target& target) {
+  /// Runs the mode over the open file \p in (which \p opened owns, unless it
+  /// is standard input) into \p sink, then puts the output in place and
+  /// removes the source when asked, once it is closed.
+  void Through(const std::string& path, const std::string& name, OwnedFile& opened, std::FILE* in, std::uint64_t size,
+               std::ostream& sink, OutputFile* file, const Target& target) {
     const bool shown = options.verbosity != Verbosity::Quiet && options.progress.value_or(console.err);
     ProgressLine progress(err, name, size, options.progress.value_or(false));
     const BlockReport report = [&progress](std::uint64_t done) { progress.Update(done); };
-    const std::string label = path;
-    const HuffpackRun run{options, in, name, label, size, sink, out, shown ? report : BlockReport(), totals};
+    const HuffpackRun run{options, in, name, path, size, sink, out, shown ? report : BlockReport(), totals};
     const HuffpackOutcome outcome = mode.run(run);
     progress.Clear();
     ++totals.files;
@@ -224,6 +224,7 @@ private:
     }
     std::string written = target.path.empty() ? "" : ", " + Quoted(target.path);
     if (options.removeSource && path != "-" && !target.path.empty()) {
+      opened.reset();  // Windows removes no file that is open
       if (std::string error = RemoveSource(path, name, target.path); !error.empty()) {
         return Fail(HuffpackRefused, error);
       }

@@ -54,6 +54,12 @@ std::vector<std::string> Names(const fs::path& folder) {
   return names;
 }
 
+/// \p text with every character a regular expression gives a meaning
+/// escaped: a path matched as it is.
+std::string Literal(const std::string& text) {
+  return std::regex_replace(text, std::regex(R"([\^$.|?*+()\[\]{}\\])"), R"(\$&)");
+}
+
 /// The number of lines of \p text.
 std::size_t Lines(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -70,6 +76,7 @@ TEST(Huffpack, PacksBesideTheFileAndUnpacksItWithItsPermissionsAndTime) {
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 #endif
   const fs::perms bits = fs::status(file).permissions();
+  const auto time = fs::last_write_time(file);  // as the file system keeps it
 
   const ProcessResult packed = RunHuffpack({file.string()});
   ASSERT_EQ(packed.exitCode, 0) << packed.err;
@@ -79,14 +86,14 @@ TEST(Huffpack, PacksBesideTheFileAndUnpacksItWithItsPermissionsAndTime) {
   EXPECT_EQ(Names(folder.path), (std::vector<std::string>{"notes.txt", "notes.txt.hp"}));  // the source is kept
   EXPECT_LT(fs::file_size(hp), original.size());
   EXPECT_EQ(fs::status(hp).permissions(), bits);
-  EXPECT_EQ(fs::last_write_time(hp), when);
+  EXPECT_EQ(fs::last_write_time(hp), time);
 
   fs::remove(file);
   const ProcessResult back = RunHuffpack({"-d", hp.string()});
   ASSERT_EQ(back.exitCode, 0) << back.err;
   EXPECT_TRUE(ReadFile(file.string()) == original);
   EXPECT_EQ(fs::status(file).permissions(), bits);
-  EXPECT_EQ(fs::last_write_time(file), when);
+  EXPECT_EQ(fs::last_write_time(file), time);
   EXPECT_TRUE(fs::exists(hp));  // kept, as -k says by default
 
   // --rm removes the source once the output is written and checked; -k,
@@ -225,16 +232,16 @@ TEST(Huffpack, ADamagedInputLeavesNoHalfWrittenFile) {
 TEST(Huffpack, NamesTheModeDoesNotTakeAreRefused) {
   const ScratchFolder folder;
   const fs::path dir(folder.path);
-  Write(dir / "x.hp", "x");
-  Write(dir / "y", "y");
+  Write(dir / "p.hp", "x");
+  Write(dir / "q", "y");
   const struct {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{(dir / "x.hp").string()},
-       "'" + (dir / "x.hp").string() + "': it is packed already (its name ends in '.hp'); not packed again"},
-      {{"-d", (dir / "y").string()},
-       "'" + (dir / "y").string() + "': its name does not end in '.hp'; not unpacked ('-c' or '-o' unpacks it)"},
+      {{(dir / "p.hp").string()},
+       "'" + (dir / "p.hp").string() + "': it is packed already (its name ends in '.hp'); not packed again"},
+      {{"-d", (dir / "q").string()},
+       "'" + (dir / "q").string() + "': its name does not end in '.hp'; not unpacked ('-c' or '-o' unpacks it)"},
       {{folder.path}, "'" + folder.path + "': is a folder; not gone into ('-r' goes into folders)"},
   };
   for (const auto& c : cases) {
@@ -243,7 +250,7 @@ TEST(Huffpack, NamesTheModeDoesNotTakeAreRefused) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "huffpack: " + c.message + "\n");
   }
-  EXPECT_EQ(Names(dir), (std::vector<std::string>{"x.hp", "y"}));
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"p.hp", "q"}));
 }
 
 TEST(Huffpack, RecursesIntoFoldersTakingTheFilesOfItsMode) {
@@ -338,7 +345,8 @@ TEST(Huffpack, PackedDataNeverMeetsATerminal) {
 
 TEST(Huffpack, TheProgressLineGoesToATerminalOrWhereAskedOnly) {
   const ScratchFile original(Text(600000));
-  const std::regex line("\rhuffpack: '" + original.path + "': [0-9]+% [0-9]+\\.[0-9] MB/s [0-9]+:[0-9][0-9] left");
+  const std::regex line("\rhuffpack: '" + Literal(original.path) +
+                        "': [0-9]+% [0-9]+\\.[0-9] MB/s [0-9]+:[0-9][0-9] left");
   // Asked for, it is written into a pipe or a file too, and wiped at the end.
   const ProcessResult forced = RunHuffpack({"-c", "--progress", original.path});
   EXPECT_EQ(forced.exitCode, 0);
@@ -418,9 +426,9 @@ TEST(Huffpack, UsageErrorsAndTheOptionsThatAnswerAtOnce) {
   const ProcessResult verbose = RunHuffpack({packed, "-d", "-f", "--verbose"});
   EXPECT_EQ(verbose.exitCode, 0);
   const std::string size = std::to_string(fs::file_size(packed));
-  EXPECT_TRUE(
-      std::regex_match(verbose.err, std::regex("huffpack: '" + packed + "': " + size +
-                                               " -> 100 bytes \\([0-9]+\\.[0-9]%\\), '" + dashed.string() + "'\n")))
+  EXPECT_TRUE(std::regex_match(verbose.err,
+                               std::regex("huffpack: '" + Literal(packed) + "': " + size +
+                                          " -> 100 bytes \\([0-9]+\\.[0-9]%\\), '" + Literal(dashed.string()) + "'\n")))
       << verbose.err;
 }
 
