@@ -105,7 +105,8 @@ private:
   /// Where a file's output goes: nowhere, standard output, or a file.
   struct Target {
     bool toStdout = false;
-    std::string path;  // empty for none
+    std::string path;      // empty for none
+    bool replace = false;  // whether a file that has the name is replaced
   };
 
   /// The output of the file at \p path, or a refusal.
@@ -133,9 +134,9 @@ private:
     return true;
   }
 
-  /// Refuses an output file that exists, unless -f replaces it, and one
-  /// that is the input itself.
-  bool MayWrite(const std::string& path, const std::string& name, const Target& target) {
+  /// Refuses an output file that exists, unless -f replaces it or the user
+  /// says so on a terminal, and one that is the input itself.
+  bool MayWrite(const std::string& path, const std::string& name, Target& target) {
     std::error_code failure;
     if (target.path.empty() || !std::filesystem::exists(std::filesystem::symlink_status(target.path, failure))) {
       return true;
@@ -144,11 +145,24 @@ private:
       Fail(HuffpackRefused, name + ": input file is output file");
       return false;
     }
-    if (!options.force) {
+    target.replace = options.force || (path != "-" && AskedToReplace(target.path));
+    if (!target.replace) {
       Fail(HuffpackRefused, Quoted(target.path) + ": exists already; not replaced ('-f' replaces it)");
       return false;
     }
     return true;
+  }
+
+  /// On a terminal, whether the user answers yes to replacing the file at
+  /// \p path; false at once where standard input or error is no terminal.
+  bool AskedToReplace(const std::string& path) {
+    if (!console.in || !console.err) {
+      return false;
+    }
+    WriteText(err, std::string(Program) + ": " + Quoted(path) + " exists already; replace it? (y or n) ");
+    err.flush();
+    char answer[16] = {};
+    return std::fgets(answer, sizeof answer, stdin) != nullptr && (answer[0] == 'y' || answer[0] == 'Y');
   }
 
   void File(const std::string& path) {
@@ -217,7 +231,7 @@ private:
       return Fail(HuffpackRefused, "cannot write to standard output");
     }
     if (file != nullptr) {
-      if (std::string error = file->Commit(path == "-" || !IsRegularFile(in) ? nullptr : in, options.force);
+      if (std::string error = file->Commit(path == "-" || !IsRegularFile(in) ? nullptr : in, target.replace);
           !error.empty()) {
         return Fail(HuffpackRefused, error);
       }

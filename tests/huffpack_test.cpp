@@ -28,9 +28,10 @@ namespace {
 namespace fs = std::filesystem;
 
 ProcessResult RunHuffpack(std::vector<std::string> args, StdoutKind kind = StdoutKind::Captured,
-                          const std::string& stdinPath = "/dev/null", unsigned terminals = NoTerminal) {
+                          const std::string& stdinPath = "/dev/null", unsigned terminals = NoTerminal,
+                          const std::string& typed = "") {
   args.insert(args.begin(), HUFFPACK_BIN);
-  return RunProcess(args, kind, {}, stdinPath, terminals);
+  return RunProcess(args, kind, {}, stdinPath, terminals, typed);
 }
 
 std::string Text(std::size_t size) {
@@ -152,6 +153,22 @@ TEST(Huffpack, TheOutputNamedAndTheOutputThatExists) {
   EXPECT_EQ(forced.exitCode, 0) << forced.err;
   const ProcessResult back = RunHuffpack({"-dc", out.string()});
   EXPECT_EQ(back.out, Text(5000));
+#ifndef _WIN32
+  // On a terminal the user is asked, and the answer holds.
+  for (const char* answer : {"n\n", "y\n"}) {
+    SCOPED_TRACE(answer);
+    Write(out, "mine");
+    const ProcessResult asked = RunHuffpack({"-o", out.string(), a.string()}, StdoutKind::Captured, "/dev/null",
+                                            TerminalInput | TerminalError, answer);
+    const bool yes = answer[0] == 'y';
+    EXPECT_EQ(asked.exitCode, yes ? 0 : 1);
+    // The terminal shows the answer typed, and then the question.
+    EXPECT_NE(asked.err.find("huffpack: '" + out.string() + "' exists already; replace it? (y or n) "),
+              std::string::npos)
+        << asked.err;
+    EXPECT_EQ(ReadFile(out.string()) == "mine", !yes);
+  }
+#endif
   // The input itself is never the output, -f or not.
   const ProcessResult same = RunHuffpack({"-d", "-f", "-o", out.string(), out.string()});
   EXPECT_EQ(same.exitCode, 1);

@@ -44,10 +44,11 @@ struct ProcessResult {
 /// Runs \p argv (argv[0] is the program's path) with \p env as its whole
 /// environment, stdin from the file \p stdinPath (closed when it is empty)
 /// and SIGPIPE at its default action, and waits for it; \p terminals puts
-/// standard input or error on a pseudo-terminal instead. O(output).
+/// standard input or error on a pseudo-terminal instead, where \p typed is
+/// typed before the program starts. O(output).
 ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind = StdoutKind::Captured,
                          const std::vector<std::string>& env = {}, const std::string& stdinPath = "/dev/null",
-                         unsigned terminals = NoTerminal);
+                         unsigned terminals = NoTerminal, const std::string& typed = "");
 
 /// Runs \p argv as RunProcess does with stdout captured, stdin from the file
 /// \p stdinPath and an empty environment (but for ASAN_OPTIONS turning off

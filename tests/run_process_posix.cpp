@@ -47,7 +47,7 @@ std::vector<char*> CStrings(const std::vector<std::string>& strings) {
 }  // namespace
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind, const std::vector<std::string>& env,
-                         const std::string& stdinPath, unsigned terminals) {
+                         const std::string& stdinPath, unsigned terminals, const std::string& typed) {
   const int outFd = kind == StdoutKind::Captured ? TempFile() : -1;
   const int errFd = TempFile();
   int pipeFds[2] = {-1, -1};
@@ -67,6 +67,10 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind, 
       std::abort();
     }
     follower = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+    if (!typed.empty() && write(terminal, typed.data(), typed.size()) < 0) {
+      std::perror("write");
+      std::abort();
+    }
   }
   std::vector<char*> args = CStrings(argv);
   std::vector<char*> envp = CStrings(env);
