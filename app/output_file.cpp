@@ -2,7 +2,8 @@
 ///
 /// \file
 /// The file made, written, given its attributes and moved into place through
-/// app/platform.h; removed on every way out but a committed one.
+/// app/platform.h; removed on every way out but a committed one, an
+/// interrupt included.
 ///
 //===----------------------------------------------------------------------===//
 #include "app/output_file.h"
@@ -37,13 +38,16 @@ std::unique_ptr<OutputFile> OutputFile::Create(const std::string& target, std::s
 }
 
 OutputFile::OutputFile(OwnedFile opened, std::string own, std::string name)
-    : file(std::move(opened)), path(std::move(own)), target(std::move(name)), buffer(file.get()), stream(&buffer) {}
+    : file(std::move(opened)), path(std::move(own)), target(std::move(name)), buffer(file.get()), stream(&buffer) {
+  RemoveOnInterrupt(path);
+}
 
 OutputFile::~OutputFile() {
   if (!committed) {
     file.reset();
     std::remove(path.c_str());
   }
+  ForgetOnInterrupt();
 }
 
 std::string OutputFile::Commit(std::FILE* source, bool replace) {
@@ -62,6 +66,7 @@ std::string OutputFile::Commit(std::FILE* source, bool replace) {
   if (!reason.empty()) {
     return "cannot write " + Quoted(target) + ": " + reason;
   }
+  ForgetOnInterrupt();
   committed = true;
   return "";
 }

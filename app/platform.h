@@ -6,8 +6,8 @@
 /// open stream reads and whether it is the output or a terminal, the
 /// temporary file a text is copied into, the file an output is written to
 /// before it takes its name, the attributes it keeps, the move into place,
-/// whether two paths name one file, and the code pages a Windows console
-/// uses. platform_posix.cpp and platform_windows.cpp
+/// its removal on an interrupt, whether two paths name one file, and the code
+/// pages a Windows console uses. platform_posix.cpp and platform_windows.cpp
 /// hold the two implementations.
 ///
 //===----------------------------------------------------------------------===//
@@ -84,6 +84,19 @@ OwnedFile CreateTemporaryFile(std::string& error);
 /// takes the target's name once it is whole (MoveIntoPlace). Its path in
 /// \p path. On failure, null, with the reason in \p error. O(1).
 OwnedFile CreateFileBeside(const std::string& target, std::string& path, std::string& error);
+
+/// Removes the file at \p path should the process be stopped by an interrupt
+/// (SIGINT, SIGTERM or SIGHUP, unless the process was started with it
+/// ignored) before ForgetOnInterrupt, then ends the process as the signal
+/// would have: an output interrupted while it is written leaves nothing
+/// behind. One path at a time; a later call takes the place of an earlier
+/// one. On Windows nothing is removed: a file open in the process cannot be
+/// removed from the thread a console's Ctrl-C runs on. O(size of the path).
+void RemoveOnInterrupt(const std::string& path);
+
+/// Stops RemoveOnInterrupt's removal: the file has its name, or is gone.
+/// O(1).
+void ForgetOnInterrupt();
 
 /// Gives the file \p to, open and written, the permission bits and the
 /// modification time of the file \p from (open too); with no \p from, the

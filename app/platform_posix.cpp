@@ -22,6 +22,50 @@ namespace {
 /// Standard input was closed when the program started.
 bool standardInputClosed = false;
 
+/// The file an interrupt removes (RemoveOnInterrupt), read by the handler
+/// only while armed is set; the path is written while it is clear.
+char interruptPath[4096];
+volatile std::sig_atomic_t interruptArmed = 0;
+
+/// The signals that stop a program and after which a half-written output
+/// should not stay behind.
+constexpr int InterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+/// Removes the armed file, then ends the process by the same signal, with
+/// the default action restored, so that its parent sees how it ended. Only
+/// async-signal-safe calls.
+extern "C" void RemoveAndRaise(int signal) {
+  if (interruptArmed != 0) {
+    unlink(interruptPath);
+  }
+  struct sigaction restore {};
+  restore.sa_handler = SIG_DFL;
+  sigemptyset(&restore.sa_mask);
+  sigaction(signal, &restore, nullptr);
+  raise(signal);
+}
+
+/// Puts RemoveAndRaise on each interrupt that the process was not started
+/// with ignored (a program run under nohup, or in the background of a shell
+/// without job control, keeps ignoring them). Once.
+void CatchInterrupts() {
+  static bool caught = false;
+  if (caught) {
+    return;
+  }
+  caught = true;
+  for (const int signal : InterruptSignals) {
+    struct sigaction before {};
+    if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) {
+      continue;
+    }
+    struct sigaction handler {};
+    handler.sa_handler = RemoveAndRaise;
+    sigemptyset(&handler.sa_mask);
+    sigaction(signal, &handler, nullptr);
+  }
+}
+
 }  // namespace
 
 void ReserveStandardDescriptors() {
@@ -174,6 +218,18 @@ std::string MoveIntoPlace(const std::string& from, const std::string& to, bool r
   }
   return rename(from.c_str(), to.c_str()) == 0 ? "" : std::strerror(errno);
 }
+
+void RemoveOnInterrupt(const std::string& path) {
+  CatchInterrupts();
+  interruptArmed = 0;
+  if (path.size() >= sizeof interruptPath) {
+    return;  // longer than any path the system takes: nothing to remove
+  }
+  std::memcpy(interruptPath, path.c_str(), path.size() + 1);
+  interruptArmed = 1;
+}
+
+void ForgetOnInterrupt() { interruptArmed = 0; }
 
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {};

@@ -193,6 +193,13 @@ std::string MoveIntoPlace(const std::string& from, const std::string& to, bool r
   return LastError();
 }
 
+// A console's Ctrl-C runs its handler on a thread of its own while the
+// output is open on the main thread, and Windows removes no open file: an
+// interrupted output stays under its hidden name.
+void RemoveOnInterrupt(const std::string& /*path*/) {}
+
+void ForgetOnInterrupt() {}
+
 bool SameFile(const std::string& a, const std::string& b) {
   BY_HANDLE_FILE_INFORMATION first{};
   BY_HANDLE_FILE_INFORMATION second{};

@@ -5,7 +5,7 @@
 /// themselves and back with their permission bits and times, standard input
 /// and output, every option, several files with one failing, the refusals
 /// (an output that exists, a terminal, a name, the input that is the
-/// output), no half-written file after a damaged input, the progress line on
+/// output), no half-written file after a damaged input or an interrupt, the progress line on
 /// a terminal and not in a pipe, and the manual pages against --help.
 ///
 //===----------------------------------------------------------------------===//
@@ -21,7 +21,15 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -244,6 +252,47 @@ TEST(Huffpack, ADamagedInputLeavesNoHalfWrittenFile) {
                          (dir / "plain.hp").string() +
                          "': not a packed file (it does not start with the bytes 89 48 55 46)\n");
   EXPECT_EQ(Names(dir), (std::vector<std::string>{"big.hp", "cut.hp", "plain.hp"}));
+}
+
+TEST(Huffpack, AnInterruptLeavesNoHalfWrittenFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "an interrupted output stays under its hidden name on Windows";
+#else
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    const ScratchFolder folder;
+    const fs::path dir(folder.path);
+    const std::string out = (dir / "piped.hp").string();
+    int feed[2];
+    ASSERT_EQ(pipe(feed), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dup2(feed[0], STDIN_FILENO);
+      close(feed[0]);
+      close(feed[1]);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDERR_FILENO);
+      execl(HUFFPACK_BIN, HUFFPACK_BIN, "-o", out.c_str(), "-", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(feed[0]);
+    // Two blocks' worth, then the pipe stays open: huffpack has begun its
+    // output and waits for more input when the signal comes.
+    const std::string bytes = Text(std::size_t{600} << 10U);
+    ASSERT_EQ(write(feed[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    for (int tries = 0; tries < 1000 && Names(dir).empty(); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(Names(dir).size(), 1U) << "huffpack made no output file of its own";
+    EXPECT_EQ(Names(dir)[0].front(), '.');  // hidden until it is whole
+    kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(feed[1]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "ended by " << signal << ": " << status;
+    EXPECT_EQ(Names(dir), std::vector<std::string>{}) << "ended by " << signal;
+  }
+#endif
 }
 
 TEST(Huffpack, NamesTheModeDoesNotTakeAreRefused) {
