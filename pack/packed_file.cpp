@@ -1,9 +1,11 @@
 //===- pack/packed_file.cpp - Packed files, written and read --------------===//
 ///
 /// \file
-/// The file around the blocks: its header and its end, the reading of the
-/// input into blocks and of a packed file into frames, and the checks that
-/// tie them together (each block to its place, the end to all of them).
+/// The file around the blocks: its header and its end, the writing of blocks
+/// and the reading of a packed file step by step, the checks that tie them
+/// together (each block to its place, the end to all of them), and the
+/// reading of an input into blocks and of a packed file into frames through
+/// the pipeline of pack/block_pipeline.h.
 ///
 //===----------------------------------------------------------------------===//
 #include "pack/packed_file.h"
@@ -20,10 +22,9 @@
 
 namespace {
 
-constexpr std::size_t HeaderStart = 8;       // magic, version, limit, block size, flags
-constexpr std::size_t HeaderBytes = 20;      // and the file's id and the check (version 2)
-constexpr std::size_t HeaderBytesV1 = 12;    // and the check (version 1)
-constexpr std::size_t EndBytes = 1 + 8 + 8;  // kind, size, checksum
+constexpr std::size_t HeaderStart = 8;                // magic, version, limit, block size, flags
+constexpr std::size_t HeaderBytes = PackHeaderBytes;  // and the file's id and the check (version 2)
+constexpr std::size_t HeaderBytesV1 = 12;             // and the check (version 1)
 
 /// Reads until \p size bytes are in, the input ends or reading fails.
 PackRead ReadFully(const PackReader& read, unsigned char* to, std::size_t size) {
@@ -42,11 +43,6 @@ PackRead ReadFully(const PackReader& read, unsigned char* to, std::size_t size) 
   return total;
 }
 
-void Put(std::ostream& out, const unsigned char* data, std::size_t size, PackResult& result) {
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  result.written += size;
-}
-
 /// Adds a block's 64-bit hash to the end's checksum, as 8 bytes.
 void AddBlockHash(ContentHash& blocks, std::uint64_t hash) {
   unsigned char bytes[8];
@@ -54,255 +50,285 @@ void AddBlockHash(ContentHash& blocks, std::uint64_t hash) {
   blocks.Add(bytes, sizeof bytes);
 }
 
-/// The reading of one packed file: its header, then its blocks through the
-/// pipeline (each frame read in order, decoded and checked in a slot of its
-/// own, written in order), then its end.
-class FileReader {
-public:
-  FileReader(const PackReader& reader, std::ostream& stream, int threads)
-      : read(reader), out(stream), threadCount(PipelineThreads(threads)) {}
-
-  PackResult Run() {
-    PackResult result;
-    result.error = ReadAll();
-    result.readFailed = readFailed;
-    if (readFailed) {
-      result.error.clear();  // the input could not be read to its end: that is the fault
-    }
-    result.read = offset;
-    result.written = written;
-    return result;
-  }
-
-private:
-  /// A block in flight: its decoder, the frame read into it, where it is in
-  /// the file, and what stopped the reading there, if anything did: a fault
-  /// of the block (or of the file before its end) or a failed read, which
-  /// the writer meets in its turn, after the blocks before it.
-  struct Slot {
-    std::optional<BlockDecoder> decoder;
-    std::uint64_t index = 0;
-    std::uint64_t start = 0;
-    std::string error;
-    bool readFailed = false;
-    DecodedBlock block;
-  };
-
-  /// Reads \p size bytes; false when the input ends or fails first (and then
-  /// the reading stops).
-  bool Take(unsigned char* to, std::size_t size) {
-    const PackRead got = ReadFully(read, to, size);
-    offset += got.size;
-    failing = got.failed;
-    return !got.failed && got.size == size;
-  }
-
-  /// A file that ends at the byte read last, \p where ("inside the end").
-  [[nodiscard]] std::string CutShort(const std::string& where) const {
-    return "it ends early, at byte " + std::to_string(offset) + ", " + where + ": the file is cut short";
-  }
-
-  std::string ReadAll() {
-    if (std::string error = ReadHeader(); !error.empty()) {
-      readFailed = failing;
-      return error;
-    }
-    std::vector<Slot> slots(PipelineSlots(threadCount));
-    std::string error;   // where the writer stopped
-    bool ended = false;  // no more frames: the end, or the reading stopped at a slot
-    PipelineStages stages;
-    stages.read = [&](std::size_t at) { return !ended && ReadFrame(slots[at], ended); };
-    stages.code = [&](std::size_t at) { DecodeFrame(slots[at]); };
-    stages.write = [&](std::size_t at) { return WriteBlock(slots[at], error); };
-    RunBlockPipeline(stages, threadCount, slots.size());
-    if (!error.empty() || readFailed || !atEnd || !out) {
-      return error;  // after a failed write, empty: the caller reports it
-    }
-    return ReadEnd();
-  }
-
-  /// Reads the next frame into \p slot. False at the end of the blocks
-  /// (the end's kind read); true with a frame read whole or with what
-  /// stopped the reading in the slot, which sets \p ended.
-  bool ReadFrame(Slot& slot, bool& ended) {
-    if (!slot.decoder) {
-      slot.decoder.emplace(limit, blockBits);
-    }
-    slot.index = ++blocks;
-    slot.start = offset;
-    slot.error.clear();
-    slot.readFailed = false;
-    unsigned char* frame = slot.decoder->Frame();
-    const std::string inside = "inside block " + std::to_string(slot.index);
-    std::size_t head = 1;
-    std::size_t frameSize = 0;
-    if (!Take(frame, 1)) {
-      slot.error = CutShort((slot.index == 1 ? "after the header" : "after block " + std::to_string(slot.index - 1)) +
-                            " and before the end");
-    } else if (frame[0] == static_cast<unsigned char>(PackBlockKind::End)) {
-      atEnd = true;
-      ended = true;
-      return false;
-    } else if (head = BlockDecoder::HeadSize(frame[0]); !Take(frame + 1, head - 1)) {
-      slot.error = CutShort(inside);
-    } else if (std::string fault = slot.decoder->Measure(frameSize); !fault.empty()) {
-      slot.error = Where(slot) + fault;
-    } else if (!Take(frame + head, frameSize - head)) {
-      slot.error = CutShort(inside);
-    }
-    slot.readFailed = failing;
-    ended = failing || !slot.error.empty();
-    return true;
-  }
-
-  /// "block N (at byte M): ", the place of \p slot's block in messages.
-  static std::string Where(const Slot& slot) {
-    return "block " + std::to_string(slot.index) + " (at byte " + std::to_string(slot.start) + "): ";
-  }
-
-  /// Decodes and checks the frame read whole into \p slot, its checksum
-  /// seeded by the block's place.
-  void DecodeFrame(Slot& slot) const {
-    if (!slot.error.empty() || slot.readFailed) {
-      return;
-    }
-    const std::uint64_t seed = version == 1 ? 0 : BlockSeed(fileId, slot.index);
-    if (std::string fault = slot.decoder->Decode(seed, slot.block); !fault.empty()) {
-      slot.error = Where(slot) + fault;
-    }
-  }
-
-  /// Writes \p slot's block, which matched its checksum, and adds it to the
-  /// end's checksum; false, with the slot's fault in \p error, when the
-  /// reading stopped there, and after a failed write.
-  bool WriteBlock(const Slot& slot, std::string& error) {
-    if (slot.readFailed) {
-      readFailed = true;
-      return false;
-    }
-    if (!slot.error.empty()) {
-      error = slot.error;
-      return false;
-    }
-    if (version == 1) {
-      endHash->Add(slot.block.data, slot.block.size);
-    } else {
-      AddBlockHash(*endHash, slot.block.hash);
-    }
-    out.write(reinterpret_cast<const char*>(slot.block.data), static_cast<std::streamsize>(slot.block.size));
-    written += slot.block.size;
-    return static_cast<bool>(out);
-  }
-
-  std::string ReadHeader() {
-    unsigned char header[HeaderBytes] = {};
-    const bool whole = Take(header, HeaderStart);
-    // A file that stops within the magic, and agrees with it so far, is cut.
-    if (std::memcmp(header, PackMagic, std::min<std::size_t>(offset, sizeof PackMagic)) != 0) {
-      return NotPacked();
-    }
-    if (!whole) {
-      return CutShort("inside the header");
-    }
-    version = header[4];
-    if (version != 1 && version != PackVersion) {
-      return "packed in format version " + std::to_string(version) + "; this program reads versions 1 and " +
-             std::to_string(PackVersion);
-    }
-    const std::size_t checked = (version == 1 ? HeaderBytesV1 : HeaderBytes) - 4;
-    if (!Take(header + HeaderStart, checked + 4 - HeaderStart)) {
-      return CutShort("inside the header");
-    }
-    if (GetLe(header + checked, 4) != Low32(Hash64(header, checked))) {
-      return "its header's check does not match: the file is damaged";
-    }
-    limit = header[5];
-    if (limit < 1 || limit > PackMaxLengthLimit) {
-      return "its code length limit " + std::to_string(limit) + " is outside 1 to " +
-             std::to_string(PackMaxLengthLimit);
-    }
-    blockBits = header[6];
-    if (blockBits < PackMinBlockBits || blockBits > PackMaxBlockBits) {
-      return "its block size 2^" + std::to_string(blockBits) + " is outside 2^" + std::to_string(PackMinBlockBits) +
-             " to 2^" + std::to_string(PackMaxBlockBits);
-    }
-    if (header[7] != 0) {
-      return "its header has flags " + std::to_string(header[7]) + " this program does not know";
-    }
-    // Version 1 ties no block to its file or place: its checksums are
-    // unseeded, and its end checks the content itself.
-    fileId = version == 1 ? 0 : GetLe(header + HeaderStart, 8);
-    endHash.emplace(fileId);
-    return "";
-  }
-
-  static std::string NotPacked() { return "not a packed file (it does not start with the bytes 89 48 55 46)"; }
-
-  std::string ReadEnd() {
-    unsigned char end[EndBytes - 1];
-    if (!Take(end, sizeof end)) {
-      readFailed = failing;
-      return CutShort("inside the end");
-    }
-    const std::uint64_t size = GetLe(end, 8);
-    if (size != written) {
-      return "its end gives the size " + std::to_string(size) + " but the blocks hold " + std::to_string(written) +
-             " bytes";
-    }
-    if (GetLe(end + 8, 8) != endHash->Value()) {
-      return "the checksum of the content does not match: the file is damaged";
-    }
-    unsigned char more = 0;
-    const PackRead after = read(reinterpret_cast<char*>(&more), 1);
-    readFailed = after.failed;
-    if (after.size != 0) {
-      return "bytes follow the end of the packed data (at byte " + std::to_string(offset) + ")";
-    }
-    return "";
-  }
-
-  const PackReader& read;
-  std::ostream& out;
-  int threadCount;
-  // Version 2: the hash of the blocks' hashes, seeded by the file's id;
-  // version 1: the hash of the content.
-  std::optional<ContentHash> endHash;
-  int version = 0;
-  int limit = 0;
-  int blockBits = 0;
-  std::uint64_t fileId = 0;
-  std::uint64_t offset = 0;   // bytes read
-  std::uint64_t blocks = 0;   // blocks whose reading began
-  std::uint64_t written = 0;  // by the writer
-  bool failing = false;       // the last read failed
-  bool readFailed = false;    // a read failed where the writer got to
-  bool atEnd = false;         // the end's kind has been read
-};
+std::string NotPacked() { return "not a packed file (it does not start with the bytes 89 48 55 46)"; }
 
 }  // namespace
 
-PackResult PackStream(const PackReader& read, std::ostream& out, const PackOptions& options) {
+PackWriter::PackWriter(const PackOptions& options, Coding coding)
+    : blockBits(options.blockBits), fileId(options.fileId), blocks(std::make_unique<ContentHash>(options.fileId)) {
   assert(options.blockBits >= PackMinBlockBits && options.blockBits <= PackMaxBlockBits);
-  unsigned char header[HeaderBytes] = {};
-  std::memcpy(header, PackMagic, sizeof PackMagic);
+  if (coding == Coding::Here) {
+    encoder.emplace(options.blockBits);
+  }
+  std::memcpy(header.data(), PackMagic, sizeof PackMagic);
   header[4] = PackVersion;
   header[5] = PackLengthLimit;
   header[6] = static_cast<unsigned char>(options.blockBits);
-  PutLe(header + HeaderStart, options.fileId, 8);
-  PutLe(header + HeaderBytes - 4, Low32(Hash64(header, HeaderBytes - 4)), 4);
+  PutLe(header.data() + HeaderStart, options.fileId, 8);
+  PutLe(header.data() + HeaderBytes - 4, Low32(Hash64(header.data(), HeaderBytes - 4)), 4);
+}
+
+EncodedBlock PackWriter::Block(const unsigned char* data, std::size_t size) {
+  assert(size >= 1 && size <= BlockSize());
+  assert(encoder);
+  const EncodedBlock coded = encoder->Encode(data, size, Seed(index + 1));
+  Count(coded, size);
+  return coded;
+}
+
+void PackWriter::Count(const EncodedBlock& coded, std::size_t size) {
+  ++index;
+  AddBlockHash(*blocks, coded.hash);
+  total += size;
+}
+
+ByteSpan PackWriter::End() {
+  end[0] = static_cast<unsigned char>(PackBlockKind::End);
+  PutLe(end.data() + 1, total, 8);
+  PutLe(end.data() + 9, blocks->Value(), 8);
+  return {end.data(), end.size()};
+}
+
+UnpackReader::UnpackReader(Frames kept) : frames(kept) { Expect(Step::HeaderStart, header.data(), HeaderStart); }
+
+UnpackReader::~UnpackReader() = default;
+
+void UnpackReader::Expect(Step next, unsigned char* to, std::size_t size) {
+  step = next;
+  at = to;
+  want = size;
+  have = 0;
+}
+
+std::string UnpackReader::Take(std::size_t size, DecodedBlock& block) {
+  assert(size >= 1 && size <= Wanted());
+  have += size;
+  offset += size;
+  std::string error = Advance(block);
+  if (!error.empty()) {
+    Expect(Step::Failed, nullptr, 0);
+  }
+  return error;
+}
+
+/// Finishes the steps whose bytes are all in; a step that wants none (a
+/// block of an unknown kind has no head) is finished at once.
+std::string UnpackReader::Advance(DecodedBlock& block) {
+  if (step == Step::HeaderStart) {
+    // A file that stops within the magic, and agrees with it so far, is cut.
+    if (std::memcmp(header.data(), PackMagic, std::min<std::size_t>(have, sizeof PackMagic)) != 0) {
+      return NotPacked();
+    }
+  }
+  while (have == want && step != Step::Pending && step != Step::EndRead && step != Step::Done &&
+         step != Step::Failed) {
+    std::string error;
+    switch (step) {
+    case Step::HeaderStart:
+      error = ReadHeaderStart();
+      break;
+    case Step::HeaderRest:
+      error = ReadHeader();
+      break;
+    case Step::Kind:
+      error = ReadKind();
+      break;
+    case Step::Head:
+      error = ReadHead();
+      break;
+    case Step::Frame:
+      error = ReadFrame(block);
+      break;
+    case Step::End:
+      error = ReadEnd();
+      break;
+    case Step::Pending:
+    case Step::EndRead:
+    case Step::Done:
+    case Step::Failed:
+      break;
+    }
+    if (!error.empty()) {
+      return error;
+    }
+  }
+  return "";
+}
+
+std::string UnpackReader::ReadHeaderStart() {
+  version = header[4];
+  if (version != 1 && version != PackVersion) {
+    return "packed in format version " + std::to_string(version) + "; this program reads versions 1 and " +
+           std::to_string(PackVersion);
+  }
+  const std::size_t checked = (version == 1 ? HeaderBytesV1 : HeaderBytes) - 4;
+  Expect(Step::HeaderRest, header.data() + HeaderStart, checked + 4 - HeaderStart);
+  return "";
+}
+
+std::string UnpackReader::ReadHeader() {
+  const std::size_t checked = (version == 1 ? HeaderBytesV1 : HeaderBytes) - 4;
+  if (GetLe(header.data() + checked, 4) != Low32(Hash64(header.data(), checked))) {
+    return "its header's check does not match: the file is damaged";
+  }
+  limit = header[5];
+  if (limit < 1 || limit > PackMaxLengthLimit) {
+    return "its code length limit " + std::to_string(limit) + " is outside 1 to " + std::to_string(PackMaxLengthLimit);
+  }
+  blockBits = header[6];
+  if (blockBits < PackMinBlockBits || blockBits > PackMaxBlockBits) {
+    return "its block size 2^" + std::to_string(blockBits) + " is outside 2^" + std::to_string(PackMinBlockBits) +
+           " to 2^" + std::to_string(PackMaxBlockBits);
+  }
+  if (header[7] != 0) {
+    return "its header has flags " + std::to_string(header[7]) + " this program does not know";
+  }
+  // Version 1 ties no block to its file or place: its checksums are
+  // unseeded, and its end checks the content itself.
+  fileId = version == 1 ? 0 : GetLe(header.data() + HeaderStart, 8);
+  decoder = std::make_unique<BlockDecoder>(limit, blockBits);
+  endHash = std::make_unique<ContentHash>(fileId);
+  start = offset;
+  Expect(Step::Kind, decoder->Frame(), 1);
+  return "";
+}
+
+std::string UnpackReader::ReadKind() {
+  unsigned char* frame = decoder->Frame();
+  if (frame[0] == static_cast<unsigned char>(PackBlockKind::End)) {
+    Expect(Step::End, end.data(), end.size());
+    return "";
+  }
+  head = BlockDecoder::HeadSize(frame[0]);
+  Expect(Step::Head, frame + 1, head - 1);
+  return "";
+}
+
+std::string UnpackReader::ReadHead() {
+  std::size_t frameSize = 0;
+  if (std::string error = decoder->Measure(frameSize); !error.empty()) {
+    return "block " + std::to_string(index + 1) + " (at byte " + std::to_string(start) + "): " + error;
+  }
+  Expect(Step::Frame, decoder->Frame() + head, frameSize - head);
+  return "";
+}
+
+std::string UnpackReader::ReadFrame(DecodedBlock& block) {
+  if (frames == Frames::Deferred) {
+    Expect(Step::Pending, nullptr, 0);  // till TakeFrame
+    return "";
+  }
+  PendingFrame frame{nullptr, index + 1, start, version == 1 ? 0 : BlockSeed(fileId, index + 1), offset};
+  frame.decoder = std::move(decoder);
+  DecodedBlock decoded;
+  std::string error = DecodeFrame(frame, decoded);
+  decoder = std::move(frame.decoder);
+  if (!error.empty()) {
+    return error;
+  }
+  Accept(decoded);
+  index = frame.number;
+  block = decoded;
+  start = offset;
+  Expect(Step::Kind, decoder->Frame(), 1);
+  return "";
+}
+
+PendingFrame UnpackReader::TakeFrame(std::unique_ptr<BlockDecoder> next) {
+  assert(step == Step::Pending);
+  PendingFrame frame{std::move(decoder), index + 1, start, version == 1 ? 0 : BlockSeed(fileId, index + 1), offset};
+  decoder = next ? std::move(next) : std::make_unique<BlockDecoder>(limit, blockBits);
+  index = frame.number;
+  start = offset;
+  Expect(Step::Kind, decoder->Frame(), 1);
+  return frame;
+}
+
+std::string UnpackReader::DecodeFrame(const PendingFrame& frame, DecodedBlock& block) {
+  if (std::string error = frame.decoder->Decode(frame.seed, block); !error.empty()) {
+    return "block " + std::to_string(frame.number) + " (at byte " + std::to_string(frame.start) + "): " + error;
+  }
+  return "";
+}
+
+void UnpackReader::Accept(const DecodedBlock& block) {
+  if (version == 1) {
+    endHash->Add(block.data, block.size);
+  } else {
+    AddBlockHash(*endHash, block.hash);
+  }
+  ++given;
+  written += block.size;
+}
+
+std::string UnpackReader::ReadEnd() {
+  if (frames == Frames::Deferred) {
+    Expect(Step::EndRead, nullptr, 0);  // till CheckEnd
+    return "";
+  }
+  return CheckEnd();
+}
+
+std::string UnpackReader::CheckEnd() {
+  const std::uint64_t size = GetLe(end.data(), 8);
+  if (size != written) {
+    return "its end gives the size " + std::to_string(size) + " but the blocks hold " + std::to_string(written) +
+           " bytes";
+  }
+  if (GetLe(end.data() + 8, 8) != endHash->Value()) {
+    return "the checksum of the content does not match: the file is damaged";
+  }
+  Expect(Step::Done, nullptr, 0);
+  return "";
+}
+
+std::string UnpackReader::CutShort(const std::string& where) const {
+  return "it ends early, at byte " + std::to_string(offset) + ", " + where + ": the file is cut short";
+}
+
+std::string UnpackReader::Ended() const {
+  switch (step) {
+  case Step::HeaderStart:
+  case Step::HeaderRest:
+    return CutShort("inside the header");
+  case Step::Kind:
+    return CutShort((index == 0 ? "after the header" : "after block " + std::to_string(index)) + " and before the end");
+  case Step::Head:
+  case Step::Frame:
+    return CutShort("inside block " + std::to_string(index + 1));
+  case Step::End:
+    return CutShort("inside the end");
+  case Step::Pending:
+  case Step::EndRead:
+  case Step::Done:
+  case Step::Failed:
+    break;
+  }
+  return "";
+}
+
+std::string UnpackReader::Trailing() const {
+  return "bytes follow the end of the packed data (at byte " + std::to_string(offset) + ")";
+}
+
+PackResult PackStream(const PackReader& read, std::ostream& out, const PackOptions& options) {
+  PackWriter writer(options, PackWriter::Coding::Elsewhere);
   // A block in flight: its bytes, its place, and its encoder with the frame.
   struct Slot {
     std::vector<unsigned char> bytes;
     std::size_t size = 0;
     std::uint64_t index = 0;
+    std::uint64_t read = 0;  // the input's bytes up to its end
     std::optional<BlockEncoder> encoder;
     EncodedBlock coded;
   };
   const int threads = PipelineThreads(options.threads);
   std::vector<Slot> slots(PipelineSlots(threads));
-  const std::size_t blockSize = std::size_t{1} << options.blockBits;
-  ContentHash blocks(options.fileId);  // the end's checksum, of the blocks' hashes
   PackResult result;
+  const auto put = [&out, &result](ByteSpan bytes) {
+    out.write(reinterpret_cast<const char*>(bytes.data), static_cast<std::streamsize>(bytes.size));
+    result.written += bytes.size;
+  };
   std::uint64_t index = 0;
   bool ended = false;  // the input ended or failed
   PipelineStages stages;
@@ -311,13 +337,14 @@ PackResult PackStream(const PackReader& read, std::ostream& out, const PackOptio
     if (ended) {
       return false;
     }
-    slot.bytes.resize(blockSize);
-    const PackRead got = ReadFully(read, slot.bytes.data(), blockSize);
+    slot.bytes.resize(writer.BlockSize());
+    const PackRead got = ReadFully(read, slot.bytes.data(), slot.bytes.size());
     result.read += got.size;
     result.readFailed = got.failed;  // neither the block being read nor the end is written
-    ended = got.failed || got.size < blockSize;
+    ended = got.failed || got.size < slot.bytes.size();
     slot.size = got.size;
     slot.index = ++index;
+    slot.read = result.read;
     return !got.failed && got.size != 0;
   };
   stages.code = [&](std::size_t at) {
@@ -325,34 +352,114 @@ PackResult PackStream(const PackReader& read, std::ostream& out, const PackOptio
     if (!slot.encoder) {
       slot.encoder.emplace(options.blockBits);
     }
-    slot.coded = slot.encoder->Encode(slot.bytes.data(), slot.size, BlockSeed(options.fileId, slot.index));
+    slot.coded = slot.encoder->Encode(slot.bytes.data(), slot.size, writer.Seed(slot.index));
   };
   stages.write = [&](std::size_t at) {
     const Slot& slot = slots[at];
     if (slot.index == 1) {
-      Put(out, header, sizeof header, result);
+      put(writer.Header());
     }
     for (std::size_t i = 0; i < slot.coded.count; ++i) {
-      Put(out, slot.coded.pieces[i].data, slot.coded.pieces[i].size, result);
+      put(slot.coded.pieces[i]);
     }
-    AddBlockHash(blocks, slot.coded.hash);
-    return static_cast<bool>(out);
+    writer.Count(slot.coded, slot.size);
+    ++result.blocks;
+    if (options.progress) {
+      options.progress(slot.read);
+    }
+    return static_cast<bool>(out);  // a failed write is the caller's to report
   };
   RunBlockPipeline(stages, threads, slots.size());
   if (result.readFailed || !out) {
     return result;
   }
-  if (result.written == 0) {
-    Put(out, header, sizeof header, result);  // no block: the header goes out with the end
+  if (result.blocks == 0) {
+    put(writer.Header());  // no block: the header goes out with the end
   }
-  unsigned char end[EndBytes];
-  end[0] = static_cast<unsigned char>(PackBlockKind::End);
-  PutLe(end + 1, result.read, 8);
-  PutLe(end + 9, blocks.Value(), 8);
-  Put(out, end, sizeof end, result);
+  put(writer.End());
   return result;
 }
 
 PackResult UnpackStream(const PackReader& read, std::ostream& out, const UnpackOptions& options) {
-  return FileReader(read, out, options.threads).Run();
+  UnpackReader reader(UnpackReader::Frames::Deferred);
+  // A block in flight: its frame in its decoder, its bytes once decoded, and
+  // what stopped the reading at it, if anything did: a fault of the file or
+  // a failed read, which the writer meets in its turn, after the blocks
+  // before it.
+  struct Slot {
+    PendingFrame frame;
+    DecodedBlock block;
+    std::string error;
+    bool readFailed = false;
+  };
+  const int threads = PipelineThreads(options.threads);
+  std::vector<Slot> slots(PipelineSlots(threads));
+  PackResult result;
+  bool ended = false;  // the end, a fault or a failed read has been met
+  PipelineStages stages;
+  stages.read = [&](std::size_t at) {
+    Slot& slot = slots[at];
+    slot.error.clear();
+    slot.readFailed = false;
+    while (!ended) {
+      if (reader.Pending()) {
+        slot.frame = reader.TakeFrame(std::move(slot.frame.decoder));
+        return true;
+      }
+      if (reader.EndRead()) {
+        ended = true;
+        return false;
+      }
+      const std::size_t wanted = reader.Wanted();
+      const PackRead got = ReadFully(read, reader.Space(), wanted);
+      DecodedBlock none;  // a deferring reader gives no block
+      std::string error = got.size > 0 ? reader.Take(got.size, none) : "";
+      slot.readFailed = got.failed;
+      slot.error = !error.empty() || got.size == wanted ? error : reader.Ended();
+      ended = slot.readFailed || !slot.error.empty();
+    }
+    return slot.readFailed || !slot.error.empty();
+  };
+  stages.code = [&](std::size_t at) {
+    Slot& slot = slots[at];
+    if (slot.error.empty() && !slot.readFailed) {
+      slot.error = UnpackReader::DecodeFrame(slot.frame, slot.block);
+    }
+  };
+  stages.write = [&](std::size_t at) {
+    const Slot& slot = slots[at];
+    if (slot.readFailed) {
+      result.readFailed = true;
+      return false;
+    }
+    if (!slot.error.empty()) {
+      result.error = slot.error;
+      return false;
+    }
+    reader.Accept(slot.block);
+    out.write(reinterpret_cast<const char*>(slot.block.data), static_cast<std::streamsize>(slot.block.size));
+    result.written += slot.block.size;
+    ++result.blocks;
+    if (options.progress) {
+      options.progress(slot.frame.end);
+    }
+    return static_cast<bool>(out);  // a failed write is the caller's to report
+  };
+  RunBlockPipeline(stages, threads, slots.size());
+  if (result.error.empty() && !result.readFailed && out && reader.EndRead()) {
+    result.error = reader.CheckEnd();
+    if (result.error.empty()) {
+      unsigned char more = 0;
+      const PackRead after = read(reinterpret_cast<char*>(&more), 1);
+      result.readFailed = after.failed;
+      if (after.size != 0) {
+        result.error = reader.Trailing();
+      }
+    }
+  }
+  if (result.readFailed) {
+    result.error.clear();  // the input could not be read to its end: that is the fault
+  }
+  result.read = reader.Offset();
+  return result;
 }
