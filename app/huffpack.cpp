@@ -6,6 +6,7 @@
 //===----------------------------------------------------------------------===//
 #include "app/huffpack_cli.h"
 #include "app/platform.h"
+#include "pack/block_pipeline.h"
 
 #include <cstdio>
 #include <iostream>
@@ -13,6 +14,8 @@
 
 int main(int argc, char* argv[]) {
   ReserveStandardDescriptors();
+  // The pipeline's threads end with main, nothing of them left behind.
+  const PipelineThreadsScope threads;
   // A reader of its pipe that goes is a failed write, reported, and the
   // output files are cleaned up as after any failure.
   PrepareStandardStreams(/*ignoreBrokenPipe=*/true);

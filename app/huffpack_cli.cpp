@@ -26,7 +26,6 @@
 #include <new>
 #include <string>
 #include <system_error>
-#include <thread>
 
 #ifndef HUFFMAN_VERSION
 #define HUFFMAN_VERSION "unknown"
@@ -262,7 +261,7 @@ private:
       }
       NullBuffer nothing;
       std::ostream none(&nothing);
-      if (std::string error = UnpackOpenFile(in, outputName, none).error; !error.empty()) {
+      if (std::string error = UnpackOpenFile(in, outputName, none, options.threads).error; !error.empty()) {
         return error + "; " + name + " kept";
       }
     }
@@ -300,9 +299,6 @@ int RunHuffpack(const std::vector<std::string_view>& args, std::ostream& out, st
         return HuffpackRefused;
       }
       return HuffpackDone;
-    }
-    if (options.threads == 0) {
-      options.threads = std::max(1U, std::thread::hardware_concurrency());
     }
     return Run(options, out, err, console).All();
   } catch (const std::bad_alloc&) {

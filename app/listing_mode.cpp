@@ -49,7 +49,7 @@ HuffpackOutcome Run(const HuffpackRun& run) {
     WriteText(run.listing, "      packed     original    ratio  blocks  checksums  name\n");
   }
   HuffpackOutcome outcome;
-  outcome.stream = UnpackOpenFile(run.in, run.name, run.out, run.report);
+  outcome.stream = UnpackOpenFile(run.in, run.name, run.out, run.options.threads, run.report);
   // A damaged file's row counts what was checked before the fault.
   WriteRow(run.listing, run.size != 0 ? run.size : outcome.stream.read, outcome.stream.written, outcome.stream.blocks,
            outcome.stream.error.empty() ? "hold" : "fail", run.label);

@@ -41,5 +41,5 @@ std::string WritePacked(std::ostream& out, const std::string& path) {
 }
 
 std::string WriteUnpacked(std::ostream& out, const std::string& path) {
-  return OverFile(path, [&out](std::FILE* in, const std::string& name) { return UnpackOpenFile(in, name, out); });
+  return OverFile(path, [&out](std::FILE* in, const std::string& name) { return UnpackOpenFile(in, name, out, 1); });
 }

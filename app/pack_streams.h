@@ -1,11 +1,12 @@
 //===- app/pack_streams.h - Packing and unpacking an open file --*- C++ -*-===//
 ///
 /// \file
-/// The packing and unpacking of an open C stream into a std::ostream, on the
-/// huffpack library's Packer and Unpacker, with the reading errors worded as
-/// both programs word them ("cannot read NAME at byte N: REASON") and a
-/// report after each block, for a progress line. huffman-trace's --compress
-/// and --decompress and every mode of huffpack run through these two.
+/// The packing and unpacking of an open C stream into a std::ostream, on
+/// pack/'s PackStream and UnpackStream (whose blocks go through the pipeline
+/// on the threads asked for), with the reading errors worded as both
+/// programs word them ("cannot read NAME at byte N: REASON") and a report
+/// after each block, for a progress line. huffman-trace's --compress and
+/// --decompress and every mode of huffpack run through these two.
 ///
 //===----------------------------------------------------------------------===//
 #ifndef HUFFMAN_APP_PACK_STREAMS_H
@@ -32,16 +33,18 @@ struct StreamOutcome {
 using BlockReport = std::function<void(std::uint64_t read)>;
 
 /// Packs what \p in reads, \p name in messages, into \p out, a block at a
-/// time, with \p threads (0 for one per core) and a file id drawn at random.
-/// A read that fails stops it at once: the block being read and the end are
-/// not written, so that what was written is refused as cut short. O(size);
-/// memory O(block).
+/// time, its blocks coded on \p threads threads (0 for one per core; one
+/// where the program is built without oneTBB) and a file id drawn at
+/// random. A read that fails stops it at once: the block being read and the
+/// end are not written, so that what was written is refused as cut short.
+/// O(size); memory O(block x threads).
 StreamOutcome PackOpenFile(std::FILE* in, const std::string& name, std::ostream& out, unsigned threads,
                            const BlockReport& report = nullptr);
 
 /// Unpacks the packed file \p in reads into \p out, each block written only
-/// once its checksum matched in its place. O(size); memory O(block).
-StreamOutcome UnpackOpenFile(std::FILE* in, const std::string& name, std::ostream& out,
+/// once its checksum matched in its place, its blocks decoded on \p threads
+/// threads as PackOpenFile's are. O(size); memory O(block x threads).
+StreamOutcome UnpackOpenFile(std::FILE* in, const std::string& name, std::ostream& out, unsigned threads,
                              const BlockReport& report = nullptr);
 
 #endif  // HUFFMAN_APP_PACK_STREAMS_H

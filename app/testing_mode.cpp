@@ -17,7 +17,7 @@ constexpr std::string_view OptionHelp = "  -t, --test        check each packed f
 
 HuffpackOutcome Run(const HuffpackRun& run) {
   HuffpackOutcome outcome;
-  outcome.stream = UnpackOpenFile(run.in, run.name, run.out, run.report);
+  outcome.stream = UnpackOpenFile(run.in, run.name, run.out, run.options.threads, run.report);
   outcome.note = "ok, " + std::to_string(outcome.stream.blocks) + (outcome.stream.blocks == 1 ? " block" : " blocks");
   return outcome;
 }

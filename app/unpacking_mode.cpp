@@ -29,7 +29,7 @@ std::optional<std::string> OutputOf(const std::string& path, std::string& refusa
 
 HuffpackOutcome Run(const HuffpackRun& run) {
   HuffpackOutcome outcome;
-  outcome.stream = UnpackOpenFile(run.in, run.name, run.out, run.report);
+  outcome.stream = UnpackOpenFile(run.in, run.name, run.out, run.options.threads, run.report);
   outcome.note = SizeNote(outcome.stream.read, outcome.stream.written);
   return outcome;
 }

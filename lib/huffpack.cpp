@@ -2,9 +2,10 @@
 ///
 /// \file
 /// The library's interface over pack/: Packer over PackWriter, Unpacker over
-/// UnpackReader, and the buffers and streams over those two. Every lack of
-/// memory and every failure of the system is caught here and returned as an
-/// Error; nothing thrown inside escapes.
+/// UnpackReader, and the buffers and streams over PackStream and
+/// UnpackStream, which run their blocks on the threads asked for. Every lack
+/// of memory and every failure of the system is caught here and returned as
+/// an Error; nothing thrown inside escapes.
 ///
 //===----------------------------------------------------------------------===//
 #include <huffpack/huffpack.h>
@@ -15,7 +16,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
-#include <random>
+#include <streambuf>
 
 #ifndef HUFFPACK_VERSION
 #define HUFFPACK_VERSION "unknown"
@@ -26,15 +27,6 @@ namespace huffpack {
 namespace {
 
 Error OutOfMemory() { return {Error::Kind::Memory, "out of memory"}; }
-
-/// A file id from the system's source of random numbers (std::random_device:
-/// the processor's or the kernel's on Linux, rand_s on Windows), so that no
-/// two packed files share one but by chance. Throws what the device throws.
-std::uint64_t RandomFileId() {
-  std::random_device random;
-  const std::uint64_t high = random();
-  return (high << 32U) | random();
-}
 
 Bytes View(ByteSpan span) { return {span.data, span.size}; }
 
@@ -198,160 +190,149 @@ Result<Totals> Unpacker::Finish() const {
 
 namespace {
 
-/// Appends \p bytes to \p to.
-void Append(std::vector<unsigned char>& to, Bytes bytes) { to.insert(to.end(), bytes.data, bytes.data + bytes.size); }
-
-/// Writes \p bytes to \p out; false when the stream has failed.
-bool Put(std::ostream& out, Bytes bytes) {
-  out.write(reinterpret_cast<const char*>(bytes.data), static_cast<std::streamsize>(bytes.size));
-  return static_cast<bool>(out);
-}
-
 Error WriteFailed() { return {Error::Kind::Write, "cannot write the output"}; }
 
 Error ReadFailed(std::uint64_t read) {
   return {Error::Kind::Read, "cannot read the input at byte " + std::to_string(read)};
 }
 
-/// Reads up to \p size bytes into \p to; false when the stream failed (not
-/// merely ended).
-bool ReadSome(std::istream& in, std::vector<char>& to, std::size_t size, std::size_t& got) {
-  try {
-    in.read(to.data(), static_cast<std::streamsize>(size));
-    got = static_cast<std::size_t>(in.gcount());
-    return !in.bad();
-  } catch (const std::exception&) {  // a stream that throws on failure
-    got = 0;
-    return false;
+/// A reader of the \p size bytes at \p data.
+PackReader MemoryReader(const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  return [bytes, size, at = std::size_t{0}](char* to, std::size_t want) mutable {
+    const std::size_t n = std::min(want, size - at);
+    std::memcpy(to, bytes + at, n);
+    at += n;
+    return PackRead{n, false};
+  };
+}
+
+/// A reader of \p in, which fails where the stream fails (not where it merely
+/// ends), a stream that throws on failure included.
+PackReader StreamReader(std::istream& in) {
+  return [&in](char* to, std::size_t size) {
+    try {
+      in.read(to, static_cast<std::streamsize>(size));
+      return PackRead{static_cast<std::size_t>(in.gcount()), in.bad()};
+    } catch (const std::exception&) {
+      return PackRead{0, true};
+    }
+  };
+}
+
+/// An output stream's buffer that appends to a vector.
+class VectorOut : public std::streambuf {
+public:
+  explicit VectorOut(std::vector<unsigned char>& into) : bytes(into) {}
+
+protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    bytes.insert(bytes.end(), s, s + n);
+    return n;
   }
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      bytes.push_back(static_cast<unsigned char>(c));
+    }
+    return traits_type::not_eof(c);
+  }
+
+private:
+  std::vector<unsigned char>& bytes;
+};
+
+/// The threads of \p options, as the pipeline takes them.
+int Threads(const Options& options) { return static_cast<int>(std::min(options.threads, 1024U)); }
+
+/// What a packing or unpacking came to, in the library's terms.
+Result<Totals> Outcome(const PackResult& result, const std::ostream& out) {
+  if (!result.error.empty()) {
+    return Error{Error::Kind::Damaged, result.error};
+  }
+  if (result.readFailed) {
+    return ReadFailed(result.read);
+  }
+  if (!out) {
+    return WriteFailed();
+  }
+  return Totals{result.read, result.written, result.blocks};
+}
+
+/// Runs \p work, the lack of memory and the threads that could not start
+/// returned as Errors.
+template <typename Work> auto Guarded(Work work) -> decltype(work()) {
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory();
+  } catch (const std::exception& error) {  // oneTBB's, when it cannot start its threads
+    return Error{Error::Kind::System, std::string("cannot run the threads: ") + error.what()};
+  }
+}
+
+/// How to pack with \p options: its id, or one drawn at random.
+Result<PackOptions> Packing(const Options& options) {
+  PackOptions packing;
+  packing.threads = Threads(options);
+  try {
+    packing.fileId = options.fileId ? *options.fileId : RandomFileId();
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& error) {
+    return Error{Error::Kind::System, std::string("cannot draw a random file id: ") + error.what()};
+  }
+  return packing;
+}
+
+Result<Totals> PackInto(const PackReader& read, std::ostream& out, const Options& options) {
+  Result<PackOptions> packing = Packing(options);
+  if (!packing) {
+    return packing.error();
+  }
+  const PackResult result = PackStream(read, out, packing.value());
+  return Outcome(result, out);
+}
+
+Result<Totals> UnpackInto(const PackReader& read, std::ostream& out, const Options& options) {
+  UnpackOptions unpacking;
+  unpacking.threads = Threads(options);
+  const PackResult result = UnpackStream(read, out, unpacking);
+  return Outcome(result, out);
 }
 
 }  // namespace
 
 Result<std::vector<unsigned char>> Pack(const void* data, std::size_t size, const Options& options) {
-  try {
-    Packer packer(options);
-    Result<Bytes> header = packer.Header();
-    if (!header) {
-      return header.error();
-    }
+  return Guarded([&]() -> Result<std::vector<unsigned char>> {
     std::vector<unsigned char> packed;
     packed.reserve(size + (size / BlockSize() + 1) * PackBlockHead + PackHeaderBytes + PackEndBytes);
-    Append(packed, header.value());
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t at = 0; at < size; at += BlockSize()) {
-      Result<Bytes> block = packer.Block(bytes + at, std::min(BlockSize(), size - at));
-      if (!block) {
-        return block.error();
-      }
-      Append(packed, block.value());
+    VectorOut buffer(packed);
+    std::ostream out(&buffer);
+    if (Result<Totals> totals = PackInto(MemoryReader(data, size), out, options); !totals) {
+      return totals.error();
     }
-    Append(packed, packer.Finish().value());
     return packed;
-  } catch (const std::bad_alloc&) {
-    return OutOfMemory();
-  }
+  });
 }
 
-Result<std::vector<unsigned char>> Unpack(const void* data, std::size_t size) {
-  try {
-    Unpacker unpacker;
+Result<std::vector<unsigned char>> Unpack(const void* data, std::size_t size, const Options& options) {
+  return Guarded([&]() -> Result<std::vector<unsigned char>> {
     std::vector<unsigned char> original;
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t at = 0; at < size;) {
-      Result<Fed> fed = unpacker.Feed(bytes + at, size - at);
-      if (!fed) {
-        return fed.error();
-      }
-      at += fed.value().used;
-      Append(original, fed.value().block);
-    }
-    if (Result<Totals> totals = unpacker.Finish(); !totals) {
+    VectorOut buffer(original);
+    std::ostream out(&buffer);
+    if (Result<Totals> totals = UnpackInto(MemoryReader(data, size), out, options); !totals) {
       return totals.error();
     }
     return original;
-  } catch (const std::bad_alloc&) {
-    return OutOfMemory();
-  }
+  });
 }
 
 Result<Totals> Pack(std::istream& in, std::ostream& out, const Options& options) {
-  try {
-    Packer packer(options);
-    std::vector<char> block(BlockSize());
-    for (bool first = true;; first = false) {
-      std::size_t got = 0;
-      if (!ReadSome(in, block, block.size(), got)) {
-        return ReadFailed(packer.Done().read + got);  // the block being read and the end are not written
-      }
-      if (first) {
-        Result<Bytes> header = packer.Header();
-        if (!header) {
-          return header.error();
-        }
-        if (!Put(out, header.value())) {
-          return WriteFailed();
-        }
-      }
-      if (got == 0) {
-        break;
-      }
-      Result<Bytes> packed = packer.Block(block.data(), got);
-      if (!packed) {
-        return packed.error();
-      }
-      if (!Put(out, packed.value())) {
-        return WriteFailed();
-      }
-      if (got < block.size()) {
-        break;
-      }
-    }
-    Result<Bytes> end = packer.Finish();
-    if (!end) {
-      return end.error();
-    }
-    if (!Put(out, end.value())) {
-      return WriteFailed();
-    }
-    return packer.Done();
-  } catch (const std::bad_alloc&) {
-    return OutOfMemory();
-  }
+  return Guarded([&] { return PackInto(StreamReader(in), out, options); });
 }
 
-Result<Totals> Unpack(std::istream& in, std::ostream& out) {
-  try {
-    Unpacker unpacker;
-    std::vector<char> buffer;
-    std::uint64_t read = 0;
-    for (std::size_t wanted = unpacker.Wanted(); wanted > 0 || unpacker.Finish().ok(); wanted = unpacker.Wanted()) {
-      // Once the end is in, one byte more shows whether anything follows it.
-      const std::size_t asked = std::max<std::size_t>(wanted, 1);
-      buffer.resize(std::max(buffer.size(), asked));
-      std::size_t got = 0;
-      if (!ReadSome(in, buffer, asked, got)) {
-        return ReadFailed(read + got);
-      }
-      read += got;
-      for (std::size_t at = 0; at < got;) {
-        Result<Fed> fed = unpacker.Feed(buffer.data() + at, got - at);
-        if (!fed) {
-          return fed.error();
-        }
-        at += fed.value().used;
-        if (!Put(out, fed.value().block)) {
-          return WriteFailed();
-        }
-      }
-      if (got < asked) {
-        break;  // the input ended
-      }
-    }
-    return unpacker.Finish();
-  } catch (const std::bad_alloc&) {
-    return OutOfMemory();
-  }
+Result<Totals> Unpack(std::istream& in, std::ostream& out, const Options& options) {
+  return Guarded([&] { return UnpackInto(StreamReader(in), out, options); });
 }
 
 }  // namespace huffpack

@@ -18,6 +18,7 @@
 #include <cassert>
 #include <cstring>
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -53,6 +54,12 @@ void AddBlockHash(ContentHash& blocks, std::uint64_t hash) {
 std::string NotPacked() { return "not a packed file (it does not start with the bytes 89 48 55 46)"; }
 
 }  // namespace
+
+std::uint64_t RandomFileId() {
+  std::random_device random;
+  const std::uint64_t high = random();
+  return (high << 32U) | random();
+}
 
 PackWriter::PackWriter(const PackOptions& options, Coding coding)
     : blockBits(options.blockBits), fileId(options.fileId), blocks(std::make_unique<ContentHash>(options.fileId)) {

@@ -62,6 +62,12 @@ struct PackResult {
 /// it, for a progress line.
 using PackProgress = std::function<void(std::uint64_t read)>;
 
+/// A file id from the system's source of random numbers (std::random_device:
+/// the processor's or the kernel's generator on Linux, rand_s on Windows),
+/// so that no two packed files share one but by chance. Throws what the
+/// device throws. O(1).
+std::uint64_t RandomFileId();
+
 /// How PackStream packs.
 struct PackOptions {
   /// The file's id, which each block's checksum is tied to: any 64-bit

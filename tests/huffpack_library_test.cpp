@@ -64,8 +64,7 @@ TEST(HuffpackLibrary, BuffersAndStreamsMakePacksBytesAndGiveThemBack) {
     ASSERT_TRUE(back.ok()) << back.error().message;
     EXPECT_TRUE(back.value() == Bytes(original));
 
-    // Streams, each packing under an id of its own; every thread count packs
-    // the same bytes for now.
+    // Streams, under the same id, on every core: the same bytes.
     std::istringstream in(original);
     std::ostringstream out;
     options.threads = 0;
@@ -77,7 +76,7 @@ TEST(HuffpackLibrary, BuffersAndStreamsMakePacksBytesAndGiveThemBack) {
     EXPECT_EQ(streamed.value().blocks, (size + block - 1) / block);
     std::istringstream packedIn(out.str());
     std::ostringstream original2;
-    const auto unstreamed = huffpack::Unpack(packedIn, original2);
+    const auto unstreamed = huffpack::Unpack(packedIn, original2, options);
     ASSERT_TRUE(unstreamed.ok()) << unstreamed.error().message;
     EXPECT_TRUE(original2.str() == original);
     EXPECT_EQ(unstreamed.value().blocks, streamed.value().blocks);
@@ -86,6 +85,40 @@ TEST(HuffpackLibrary, BuffersAndStreamsMakePacksBytesAndGiveThemBack) {
   const auto first = huffpack::Pack("abc", 3);
   const auto second = huffpack::Pack("abc", 3);
   EXPECT_FALSE(std::equal(first.value().begin() + 8, first.value().begin() + 16, second.value().begin() + 8));
+}
+
+TEST(HuffpackLibrary, TheThreadsOptionPacksTheSameBytesAndStopsAtADamagedBlock) {
+  // Twelve blocks; 1, 2, 5 threads and every core pack the same bytes and
+  // unpack them, from a buffer and from a stream.
+  const std::size_t block = huffpack::BlockSize();
+  const std::string original = Text(12 * block + 345);
+  huffpack::Options one;
+  one.fileId = 0x243F6A8885A308D3;
+  const auto packed = huffpack::Pack(original.data(), original.size(), one);
+  ASSERT_TRUE(packed.ok());
+  std::string damaged(packed.value().begin(), packed.value().end());
+  damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x40);  // inside block 7
+  for (const unsigned threads : {1U, 2U, 5U, 0U}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    huffpack::Options options = one;
+    options.threads = threads;
+    const auto again = huffpack::Pack(original.data(), original.size(), options);
+    ASSERT_TRUE(again.ok());
+    EXPECT_TRUE(again.value() == packed.value());
+    const auto back = huffpack::Unpack(packed.value().data(), packed.value().size(), options);
+    ASSERT_TRUE(back.ok()) << back.error().message;
+    EXPECT_TRUE(back.value() == Bytes(original));
+    // The damaged seventh block: the six before it come out of the stream,
+    // and the error names it; the buffer gives no bytes.
+    std::istringstream in(damaged);
+    std::ostringstream out;
+    const auto refused = huffpack::Unpack(in, out, options);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind, huffpack::Error::Kind::Damaged);
+    EXPECT_EQ(refused.error().message.rfind("block 7 (at byte ", 0), 0U) << refused.error().message;
+    EXPECT_TRUE(out.str() == original.substr(0, 6 * block));
+    EXPECT_FALSE(huffpack::Unpack(damaged.data(), damaged.size(), options).ok());
+  }
 }
 
 TEST(HuffpackLibrary, TheUnpackerTakesAnyPiecesAndNeverReadsPastTheFile) {

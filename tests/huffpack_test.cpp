@@ -5,8 +5,10 @@
 /// themselves and back with their permission bits and times, standard input
 /// and output, every option, several files with one failing, the refusals
 /// (an output that exists, a terminal, a name, the input that is the
-/// output), no half-written file after a damaged input or an interrupt, the progress line on
-/// a terminal and not in a pipe, and the manual pages against --help.
+/// output), no half-written file after a damaged input or an interrupt, the
+/// same files and a damaged block's stop on every thread count, the progress
+/// line on a terminal and not in a pipe, and the manual pages against
+/// --help.
 ///
 //===----------------------------------------------------------------------===//
 #include "text_util.h"
@@ -252,6 +254,41 @@ TEST(Huffpack, ADamagedInputLeavesNoHalfWrittenFile) {
                          (dir / "plain.hp").string() +
                          "': not a packed file (it does not start with the bytes 89 48 55 46)\n");
   EXPECT_EQ(Names(dir), (std::vector<std::string>{"big.hp", "cut.hp", "plain.hp"}));
+}
+
+TEST(Huffpack, EveryThreadCountPacksAndUnpacksAlikeAndStopsAtADamagedBlock) {
+  // Sixteen blocks, packed and unpacked on 1, 2 and every thread: each file
+  // (its id drawn anew) is as long as the others, and each unpacks to the
+  // original on any thread count.
+  const ScratchFolder folder;
+  const fs::path dir(folder.path);
+  const std::string original = Text(std::size_t{16} << 18U);
+  Write(dir / "big", original);
+  std::vector<std::string> packed;
+  for (const char* threads : {"-T1", "-T2", "-T0"}) {
+    const ProcessResult run = RunHuffpack({"-c", threads, (dir / "big").string()});
+    ASSERT_EQ(run.exitCode, 0) << threads << run.err;
+    packed.push_back(run.out);
+    EXPECT_EQ(run.out.size(), packed.front().size()) << threads;
+  }
+  Write(dir / "big.hp", packed.back());
+  for (const char* threads : {"-T1", "-T3", "-T0"}) {
+    const ProcessResult back = RunHuffpack({"-dc", threads, (dir / "big.hp").string()});
+    EXPECT_EQ(back.exitCode, 0) << threads;
+    EXPECT_TRUE(back.out == original) << threads;
+  }
+  // A bit flipped in the eighth block: on every thread, the seven before it
+  // reach standard output, whole, and nothing of it or after.
+  std::string damaged = packed.front();
+  const std::size_t eighth = 20 + 7 * ((damaged.size() - 20 - 17) / 16);  // the blocks code to one size, near enough
+  damaged[eighth + 500] = static_cast<char>(damaged[eighth + 500] ^ 0x08);
+  Write(dir / "damaged.hp", damaged);
+  for (const char* threads : {"-T1", "-T2", "-T0"}) {
+    const ProcessResult shown = RunHuffpack({"-dc", threads, (dir / "damaged.hp").string()});
+    EXPECT_EQ(shown.exitCode, 2) << threads;
+    EXPECT_NE(shown.err.find("': block 8 (at byte "), std::string::npos) << threads << shown.err;
+    EXPECT_TRUE(shown.out == original.substr(0, std::size_t{7} << 18U)) << threads << ": " << shown.out.size();
+  }
 }
 
 TEST(Huffpack, AnInterruptLeavesNoHalfWrittenFile) {

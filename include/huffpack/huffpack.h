@@ -72,10 +72,14 @@ private:
   std::variant<T, Error> state;
 };
 
-/// How bytes are packed.
+/// How bytes are packed and unpacked.
 struct Options {
-  /// The threads packing may use; 0 for one per core. Accepted whatever it
-  /// is; this version packs on the calling thread alone.
+  /// The threads that pack or unpack the blocks of a buffer or a stream side
+  /// by side; 0 for one per core. The packed file is the same byte for byte
+  /// whatever their number, and the blocks still go out in order, each
+  /// unpacked one after its checksum matched; memory grows by about 2 MiB a
+  /// thread. Packer and Unpacker work a block at a time on the calling
+  /// thread, and a library built without oneTBB on it alone.
   unsigned threads = 1;
   /// The file's id, which every block's checksum is tied to, so that a block
   /// of another file is never taken for one of this file. None: drawn from
@@ -107,23 +111,25 @@ std::size_t BlockSize();
 Result<std::vector<unsigned char>> Pack(const void* data, std::size_t size, const Options& options = {});
 
 /// The original bytes of the packed file of \p size bytes at \p data; an
-/// Error (Damaged) when any check fails, and then no bytes. O(size); the
-/// result owns its bytes.
-Result<std::vector<unsigned char>> Unpack(const void* data, std::size_t size);
+/// Error (Damaged) when any check fails, and then no bytes. Of \p options
+/// only the threads count. O(size); the result owns its bytes.
+Result<std::vector<unsigned char>> Unpack(const void* data, std::size_t size, const Options& options = {});
 
 /// Reads \p in to its end and writes its packed file to \p out, a block at a
 /// time. A read that fails stops it at once (Error Read): what is written
 /// then has no end, so that it is refused as cut short. O(size); memory
-/// about 1 MiB, whatever the size. The streams stay the caller's; their
-/// formatting state is not touched.
+/// about 1 MiB, whatever the size, and 2 MiB a thread with more than one.
+/// The streams stay the caller's; their formatting state is not touched.
 Result<Totals> Pack(std::istream& in, std::ostream& out, const Options& options = {});
 
 /// Reads a packed file from \p in and writes its original bytes to \p out,
 /// each block only after its checksum matched in its place: after a failure
 /// what was written is the original's first blocks, whole and in order, and
-/// only a success says it is all of them. O(size); memory about 2 MiB. The
-/// streams stay the caller's.
-Result<Totals> Unpack(std::istream& in, std::ostream& out);
+/// only a success says it is all of them. Of \p options only the threads
+/// count; with more than one, the reading runs ahead of the writing by the
+/// blocks in flight. O(size); memory about 2 MiB, and 1 MiB a thread more.
+/// The streams stay the caller's.
+Result<Totals> Unpack(std::istream& in, std::ostream& out, const Options& options = {});
 
 /// Packs a block at a time, for a caller with its own input and output: the
 /// packed file is Header(), then each Block() in turn, then Finish(). Blocks
