@@ -3,17 +3,19 @@
 /// \file
 /// `pack_speed [--rounds N] [--threads N] FILE...` packs and unpacks each
 /// file in memory, from a buffer to a buffer, through pack/packed_file.h's
-/// PackStream and UnpackStream (the checksums included), beside huff0
-/// (bench/huff0.h, blocks of 128 KiB) and zlib's Huffman-only deflate and
-/// inflate of the whole buffer. Each round runs each of the six in turn, so
-/// that a change in the machine's speed falls on all of them alike; it
-/// prints, per file, the median MB/s of each and the median of the rounds'
-/// ratios, ours to huff0's and to zlib's (above 1: ours is faster). Every
-/// output is checked once against its input. A benchmark: it prints figures
-/// and asserts nothing.
+/// PackStream and UnpackStream (the checksums included) on one thread and on
+/// N (0: every core), beside huff0 (bench/huff0.h, blocks of 128 KiB) and
+/// zlib's Huffman-only deflate and inflate of the whole buffer. Each round
+/// runs all eight in turn, so that a change in the machine's speed falls on
+/// all of them alike; it prints, per file, the median MB/s of each and the
+/// medians of the rounds' ratios of speeds: N threads to one, one thread to
+/// huff0 and to zlib, N to huff0 (above 1: ours is faster). Every output is
+/// checked once against its input. A benchmark: it prints figures and
+/// asserts nothing.
 ///
 //===----------------------------------------------------------------------===//
 #include "huff0.h"
+#include "pack/block_pipeline.h"
 #include "pack/packed_file.h"
 
 #include <zlib.h>
@@ -86,7 +88,6 @@ double Median(std::vector<double> values) {
 /// The coders of one file, in memory, and their outputs.
 struct Coders {
   const std::string& input;
-  int threads;
   MemoryOut packed;
   MemoryOut unpacked;
   std::vector<unsigned char> huff0Packed;
@@ -97,15 +98,14 @@ struct Coders {
   std::vector<unsigned char> zlibUnpacked;
   Huff0 huff0;
 
-  Coders(const std::string& in, int threadCount)
-      : input(in), threads(threadCount), packed(in.size() + in.size() / 64 + 4096),
-        unpacked(in.size() + 4096), huff0Packed((in.size() / Huff0::Block + 1) * Huff0::Bound),
-        huff0Unpacked(in.size() + Huff0::Block), zlibPacked(compressBound(static_cast<uLong>(in.size())) + 4096),
-        zlibUnpacked(in.size() + 1) {}
+  explicit Coders(const std::string& in)
+      : input(in), packed(in.size() + in.size() / 64 + 4096), unpacked(in.size() + 4096),
+        huff0Packed((in.size() / Huff0::Block + 1) * Huff0::Bound), huff0Unpacked(in.size() + Huff0::Block),
+        zlibPacked(compressBound(static_cast<uLong>(in.size())) + 4096), zlibUnpacked(in.size() + 1) {}
 
   [[nodiscard]] const unsigned char* Bytes() const { return reinterpret_cast<const unsigned char*>(input.data()); }
 
-  bool Pack() {
+  bool Pack(int threads) {
     packed.Rewind();
     std::ostream out(&packed);
     std::size_t at = 0;
@@ -114,7 +114,7 @@ struct Coders {
     const PackResult result = PackStream(MemoryReader(Bytes(), input.size(), at), out, options);
     return result.error.empty() && out.good();
   }
-  bool Unpack() {
+  bool Unpack(int threads) {
     unpacked.Rewind();
     std::ostream out(&unpacked);
     std::size_t at = 0;
@@ -184,8 +184,9 @@ int Run(const char* path, int rounds, int threads) {
     std::fprintf(stderr, "pack_speed: cannot read %s\n", path);
     return 2;
   }
-  Coders coders(input, threads);
-  if (!coders.Pack() || !coders.Unpack() || !Same(input, coders.unpacked.Data(), coders.unpacked.Size())) {
+  Coders coders(input);
+  if (!coders.Pack(threads) || !coders.Unpack(threads) || !Same(input, coders.unpacked.Data(), coders.unpacked.Size()) ||
+      !coders.Pack(1) || !coders.Unpack(1) || !Same(input, coders.unpacked.Data(), coders.unpacked.Size())) {
     std::fprintf(stderr, "pack_speed: %s does not come back through PackStream and UnpackStream\n", path);
     return 1;
   }
@@ -195,43 +196,56 @@ int Run(const char* path, int rounds, int threads) {
     std::fprintf(stderr, "pack_speed: %s does not come back through huff0 or zlib\n", path);
     return 1;
   }
-  // Per round, the seconds of: pack, huff0 pack, zlib pack, unpack, huff0
-  // unpack, zlib unpack.
-  std::vector<std::vector<double>> times(6);
+  // Per round, the seconds of: packing on one thread and on the threads
+  // asked for, huff0's and zlib's; then unpacking likewise.
+  enum { Ours, OursThreads, Huff0Time, ZlibTime, Kinds };
+  std::vector<double> pack[Kinds];
+  std::vector<double> unpack[Kinds];
   for (int round = 0; round < rounds + 1; ++round) {  // the first round warms up
-    double t[7];
+    double t[9];
     t[0] = Seconds();
-    coders.Pack();
+    coders.Pack(1);
     t[1] = Seconds();
-    coders.Huff0Pack();
+    coders.Pack(threads);
     t[2] = Seconds();
-    coders.ZlibPack();
+    coders.Huff0Pack();
     t[3] = Seconds();
-    coders.Unpack();
+    coders.ZlibPack();
     t[4] = Seconds();
-    coders.Huff0Unpack();
+    coders.Unpack(1);
     t[5] = Seconds();
-    coders.ZlibUnpack();
+    coders.Unpack(threads);
     t[6] = Seconds();
-    for (std::size_t i = 0; round > 0 && i < 6; ++i) {
-      times[i].push_back(t[i + 1] - t[i]);
+    coders.Huff0Unpack();
+    t[7] = Seconds();
+    coders.ZlibUnpack();
+    t[8] = Seconds();
+    for (std::size_t i = 0; round > 0 && i < Kinds; ++i) {
+      pack[i].push_back(t[i + 1] - t[i]);
+      unpack[i].push_back(t[i + 5] - t[i + 4]);
     }
   }
   const double mb = static_cast<double>(input.size()) / 1e6;
-  auto ratio = [&](std::size_t ours, std::size_t theirs) {
+  // The median of the rounds' ratios of \p theirs's time to \p ours's: the
+  // speed of ours against theirs.
+  auto speed = [](const std::vector<double>& ours, const std::vector<double>& theirs) {
     std::vector<double> ratios;
-    for (std::size_t r = 0; r < times[ours].size(); ++r) {
-      ratios.push_back(times[theirs][r] / times[ours][r]);
+    for (std::size_t r = 0; r < ours.size(); ++r) {
+      ratios.push_back(theirs[r] / ours[r]);
     }
     return Median(ratios);
   };
-  std::printf("%s: %zu bytes; packed %zu (huff0 %zu, zlib %zu); %d thread%s, %d rounds, medians\n", path,
-              input.size(), coders.packed.Size(), coders.huff0Size, coders.zlibSize, threads,
-              threads == 1 ? "" : "s", rounds);
-  std::printf("  pack   %7.0f MB/s  huff0 %7.0f MB/s  zlib %6.0f MB/s  speed / huff0 %.3f  / zlib %.2f\n",
-              mb / Median(times[0]), mb / Median(times[1]), mb / Median(times[2]), ratio(0, 1), ratio(0, 2));
-  std::printf("  unpack %7.0f MB/s  huff0 %7.0f MB/s  zlib %6.0f MB/s  speed / huff0 %.3f  / zlib %.2f\n",
-              mb / Median(times[3]), mb / Median(times[4]), mb / Median(times[5]), ratio(3, 4), ratio(3, 5));
+  const int count = PipelineThreads(threads);
+  std::printf("%s: %zu bytes; packed %zu (huff0 %zu, zlib %zu); %d rounds, medians\n", path, input.size(),
+              coders.packed.Size(), coders.huff0Size, coders.zlibSize, rounds);
+  for (const auto& [what, times] : {std::pair{"pack  ", pack}, std::pair{"unpack", unpack}}) {
+    std::printf("  %s 1 thread %6.0f MB/s, %d threads %6.0f MB/s (%.2fx); huff0 %6.0f MB/s, zlib %5.0f MB/s; "
+                "1 thread / huff0 %.3f, / zlib %.2f; %d threads / huff0 %.3f\n",
+                what, mb / Median(times[Ours]), count, mb / Median(times[OursThreads]),
+                speed(times[OursThreads], times[Ours]), mb / Median(times[Huff0Time]), mb / Median(times[ZlibTime]),
+                speed(times[Ours], times[Huff0Time]), speed(times[Ours], times[ZlibTime]), count,
+                speed(times[OursThreads], times[Huff0Time]));
+  }
   return 0;
 }
 
@@ -239,7 +253,7 @@ int Run(const char* path, int rounds, int threads) {
 
 int main(int argc, char* argv[]) {
   int rounds = 9;
-  int threads = 1;
+  int threads = 0;
   int status = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {

@@ -343,9 +343,25 @@ std::string BlockDecoder::DecodeCoded(std::size_t size) {
 }
 
 DecodeTables BlockDecoder::BuildTables(const CodeLengths& codeLengths, std::size_t size) {
-  const std::size_t entries = std::size_t{1} << MultiBits;
-  singleSymbols.resize(entries);
-  singleLengths.resize(entries);
+  DecodeTables tables;
+  tables.limit = limit;
+  tables.symbols = singleSymbols.data();
+  tables.lengths = singleLengths.data();
+  constexpr std::size_t MultiEntries = std::size_t{1} << MultiBits;
+  const bool big = size >= 4 * MultiEntries;  // big enough to pay for a table of several codes
+  // The tables of the block before serve again when its code was the same,
+  // as it often is in a file whose blocks are alike.
+  if (!singleSymbols.empty() && codeLengths == builtLengths && big == builtBig) {
+    tables.multiples = builtMultiples ? multiples.data() : nullptr;
+    return tables;
+  }
+  singleSymbols.resize(MultiEntries);
+  singleLengths.resize(MultiEntries);
+  tables.symbols = singleSymbols.data();
+  tables.lengths = singleLengths.data();
+  builtLengths = codeLengths;
+  builtBig = big;
+  builtMultiples = false;
   const std::array<std::uint16_t, PackSymbols> codes = CanonicalCodes(codeLengths);
   std::array<std::uint64_t, MultiBits + 1> perLength{};
   for (std::size_t b = 0; b < codeLengths.size(); ++b) {
@@ -354,15 +370,11 @@ DecodeTables BlockDecoder::BuildTables(const CodeLengths& codeLengths, std::size
       continue;
     }
     ++perLength[static_cast<std::size_t>(length)];
-    for (std::size_t i = ReverseBits(codes[b], length); i < entries; i += std::size_t{1} << length) {
+    for (std::size_t i = ReverseBits(codes[b], length); i < MultiEntries; i += std::size_t{1} << length) {
       singleSymbols[i] = static_cast<std::uint8_t>(b);
       singleLengths[i] = static_cast<std::uint8_t>(length);
     }
   }
-  DecodeTables tables;
-  tables.limit = limit;
-  tables.symbols = singleSymbols.data();
-  tables.lengths = singleLengths.data();
   // How many of the 2^MultiBits entries of several codes would hold two
   // codes, and three, in a stream whose bytes come as often as their codes
   // say: a code of length a then one of length b take 2^(MultiBits-a-b) of
@@ -379,12 +391,12 @@ DecodeTables BlockDecoder::BuildTables(const CodeLengths& codeLengths, std::size
       }
     }
   }
-  constexpr std::size_t MultiEntries = std::size_t{1} << MultiBits;
-  if ((twice + thrice) * 10 < MultiEntries * 3 || size < 4 * MultiEntries) {
+  if ((twice + thrice) * 10 < MultiEntries * 3 || !big) {
     return tables;
   }
   multiples.resize(MultiTableBytes);
   BuildMultiTable(tables, multiples.data());
   tables.multiples = multiples.data();
+  builtMultiples = true;
   return tables;
 }

@@ -140,7 +140,8 @@ public:
 private:
   std::string DecodeCoded(std::size_t size);
   /// The tables of \p lengths for a block of \p size bytes: one code a
-  /// lookup, and several when they pay.
+  /// lookup, and several when they pay; those of the block before when its
+  /// code was the same.
   DecodeTables BuildTables(const CodeLengths& lengths, std::size_t size);
 
   int limit;
@@ -154,6 +155,11 @@ private:
   // By the next MultiBits bits: the bytes of the codes that end within them,
   // their bits and how many they are (MultiTableBytes).
   std::vector<std::uint8_t> multiples;
+  // The code the tables are of, whether its block was big enough for
+  // several codes a lookup, and whether they were built.
+  CodeLengths builtLengths{};
+  bool builtBig = false;
+  bool builtMultiples = false;
 };
 
 #endif  // HUFFMAN_PACK_BLOCK_CODER_H

@@ -440,6 +440,13 @@ TEST(PackedFile, EverySizeClassComesBackByteForByte) {
     }
   }
   EXPECT_LT(Pack(Text(Block)).size(), Block * 7 / 10);  // a text is coded, not stored
+  // A block of the same bytes as the one before in another order has its
+  // code, whose tables the decoder keeps: they decode it as its own.
+  std::string again = Text(Block);
+  std::shuffle(again.begin(), again.end(), std::mt19937(9));
+  std::string twice;
+  EXPECT_EQ(Unpack(Pack(Text(Block) + again), twice), "");
+  EXPECT_TRUE(twice == Text(Block) + again);
   // Blocks of every size the format allows.
   const std::string text = Text(3 * (std::size_t{1} << PackMaxBlockBits) + 9);
   for (int bits = PackMinBlockBits; bits <= PackMaxBlockBits; ++bits) {
