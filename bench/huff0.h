@@ -83,14 +83,14 @@ public:
       return true;
     }
     decoding[0] = 12 * 0x1000001U;  // the table's header: its largest table log, as zstd sets it
-    const std::size_t decoded = HUF_decompress4X_hufOnly_wksp(decoding.data(), out, size, in + Head, coded,
-                                                              work.data(), work.size() * sizeof(work[0]), flags);
+    const std::size_t decoded = HUF_decompress4X_hufOnly_wksp(decoding.data(), out, size, in + Head, coded, work.data(),
+                                                              work.size() * sizeof(work[0]), flags);
     return ZSTD_isError(decoded) == 0 && decoded == size;
   }
 
 private:
-  static constexpr std::size_t WorkWords = 4096;        // 32 KiB: more than either needs
-  static constexpr std::size_t TableEntries = 256 + 2;  // HUF_CTABLE_SIZE_ST(255)
+  static constexpr std::size_t WorkWords = 4096;                              // 32 KiB: more than either needs
+  static constexpr std::size_t TableEntries = 256 + 2;                        // HUF_CTABLE_SIZE_ST(255)
   static constexpr std::size_t DecodingEntries = 1 + (std::size_t{1} << 12);  // HUF_DTABLE_SIZE(12)
 
   static void Put(unsigned char* at, std::size_t value) {

@@ -75,9 +75,7 @@ PackReader MemoryReader(const unsigned char* data, std::size_t size, std::size_t
   };
 }
 
-double Seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double Seconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -185,8 +183,9 @@ int Run(const char* path, int rounds, int threads) {
     return 2;
   }
   Coders coders(input);
-  if (!coders.Pack(threads) || !coders.Unpack(threads) || !Same(input, coders.unpacked.Data(), coders.unpacked.Size()) ||
-      !coders.Pack(1) || !coders.Unpack(1) || !Same(input, coders.unpacked.Data(), coders.unpacked.Size())) {
+  if (!coders.Pack(threads) || !coders.Unpack(threads) ||
+      !Same(input, coders.unpacked.Data(), coders.unpacked.Size()) || !coders.Pack(1) || !coders.Unpack(1) ||
+      !Same(input, coders.unpacked.Data(), coders.unpacked.Size())) {
     std::fprintf(stderr, "pack_speed: %s does not come back through PackStream and UnpackStream\n", path);
     return 1;
   }
@@ -239,12 +238,12 @@ int Run(const char* path, int rounds, int threads) {
   std::printf("%s: %zu bytes; packed %zu (huff0 %zu, zlib %zu); %d rounds, medians\n", path, input.size(),
               coders.packed.Size(), coders.huff0Size, coders.zlibSize, rounds);
   for (const auto& [what, times] : {std::pair{"pack  ", pack}, std::pair{"unpack", unpack}}) {
-    std::printf("  %s 1 thread %6.0f MB/s, %d threads %6.0f MB/s (%.2fx); huff0 %6.0f MB/s, zlib %5.0f MB/s; "
-                "1 thread / huff0 %.3f, / zlib %.2f; %d threads / huff0 %.3f\n",
-                what, mb / Median(times[Ours]), count, mb / Median(times[OursThreads]),
-                speed(times[OursThreads], times[Ours]), mb / Median(times[Huff0Time]), mb / Median(times[ZlibTime]),
-                speed(times[Ours], times[Huff0Time]), speed(times[Ours], times[ZlibTime]), count,
-                speed(times[OursThreads], times[Huff0Time]));
+    std::printf(
+        "  %s 1 thread %6.0f MB/s, %d threads %6.0f MB/s (%.2fx); huff0 %6.0f MB/s, zlib %5.0f MB/s; "
+        "1 thread / huff0 %.3f, / zlib %.2f; %d threads / huff0 %.3f\n",
+        what, mb / Median(times[Ours]), count, mb / Median(times[OursThreads]), speed(times[OursThreads], times[Ours]),
+        mb / Median(times[Huff0Time]), mb / Median(times[ZlibTime]), speed(times[Ours], times[Huff0Time]),
+        speed(times[Ours], times[ZlibTime]), count, speed(times[OursThreads], times[Huff0Time]));
   }
   return 0;
 }

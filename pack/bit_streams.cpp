@@ -198,8 +198,7 @@ HUFFMAN_PACK_INLINE std::uint64_t Taken(const Reader& r, const unsigned char* st
 
 /// One code a lookup, by the next MultiBits bits: a round of PerRefill
 /// lookups writes a byte each, at o[0] to o[PerRefill - 1].
-template <int PerRefillCodes>
-struct Singles {
+template <int PerRefillCodes> struct Singles {
   static constexpr int PerRefill = PerRefillCodes;
   static constexpr std::size_t Room = PerRefill;  // the most bytes a round writes from o on
   const std::uint8_t* symbols;
@@ -237,8 +236,7 @@ struct Multiples {
 };
 
 /// A round on one stream: PerRefill lookups, then a refill.
-template <class Table>
-HUFFMAN_PACK_INLINE void Round(const Table& table, Reader& r, unsigned char*& o) {
+template <class Table> HUFFMAN_PACK_INLINE void Round(const Table& table, Reader& r, unsigned char*& o) {
   for (int j = 0; j < Table::PerRefill; ++j) {
     table.Lookup(r, o, j);
   }
@@ -302,7 +300,8 @@ HUFFMAN_PACK_INLINE int DecodeAll(const StreamsToDecode& s, std::array<std::uint
     // checked within a run: a round takes at most 7 bytes of a stream (56
     // bits) and writes at most Room bytes.
     for (;;) {
-      std::size_t run = static_cast<std::size_t>(std::min({stop0 - o0, stop1 - o1, stop2 - o2, stop3 - o3})) / Table::Room;
+      std::size_t run =
+          static_cast<std::size_t>(std::min({stop0 - o0, stop1 - o1, stop2 - o2, stop3 - o3})) / Table::Room;
       run = std::min({run, static_cast<std::size_t>(ends[0] - r0.at) / 7, static_cast<std::size_t>(ends[1] - r1.at) / 7,
                       static_cast<std::size_t>(ends[2] - r2.at) / 7, static_cast<std::size_t>(ends[3] - r3.at) / 7});
       if (run == 0) {
@@ -352,7 +351,9 @@ HUFFMAN_PACK_INLINE int DecodeWith(const StreamsToDecode& s, std::array<std::uin
   return s.tables.limit <= 11 ? DecodeAll<Singles<5>>(s, taken) : DecodeAll<Singles<4>>(s, taken);
 }
 
-int DecodePlain(const StreamsToDecode& s, std::array<std::uint64_t, PackStreams>& taken) { return DecodeWith(s, taken); }
+int DecodePlain(const StreamsToDecode& s, std::array<std::uint64_t, PackStreams>& taken) {
+  return DecodeWith(s, taken);
+}
 
 #if defined(HUFFMAN_PACK_BMI2)
 HUFFMAN_PACK_BMI2_TARGET int DecodeBmi2(const StreamsToDecode& s, std::array<std::uint64_t, PackStreams>& taken) {

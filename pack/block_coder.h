@@ -87,10 +87,10 @@ private:
   /// the \p size bytes at \p data. O(1).
   EncodedBlock Stored(EncodedBlock& block, const unsigned char* data, std::size_t size);
 
-  std::size_t streamRoom;                        // the bytes kept for each stream
-  std::vector<unsigned char> streams;            // the four streams, streamRoom bytes apart
-  std::vector<CodeEntry> pairs;                  // the codes of two bytes at once
-  std::array<CodeEntry, PackSymbols> entries;    // each byte's code
+  std::size_t streamRoom;                         // the bytes kept for each stream
+  std::vector<unsigned char> streams;             // the four streams, streamRoom bytes apart
+  std::vector<CodeEntry> pairs;                   // the codes of two bytes at once
+  std::array<CodeEntry, PackSymbols> entries;     // each byte's code
   std::array<unsigned char, PackCodedHead> head;  // the frame's head
 };
 

@@ -21,6 +21,7 @@
 #include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <initializer_list>
 #include <new>
@@ -42,30 +43,35 @@ namespace {
 /// A stage's call as ThreadSanitizer sees it, from its making to its end:
 /// after what was done before the releases of \p after, and before what is
 /// done after the acquires of \p before. Nothing elsewhere.
+#if defined(HUFFMAN_TSAN)
 class Ordered {
 public:
-  Ordered(std::initializer_list<const void*> after, std::initializer_list<const void*> before) : releases(before) {
-#if defined(HUFFMAN_TSAN)
+  Ordered(std::initializer_list<const void*> after, std::initializer_list<const void*> before) {
     for (const void* order : after) {
       __tsan_acquire(const_cast<void*>(order));
     }
-#else
-    static_cast<void>(after);
-#endif
+    for (const void* order : before) {
+      releases[count++] = order;  // kept: the list's own array ends with the call
+    }
   }
   Ordered(const Ordered&) = delete;
   Ordered& operator=(const Ordered&) = delete;
   ~Ordered() {
-#if defined(HUFFMAN_TSAN)
-    for (const void* order : releases) {
-      __tsan_release(const_cast<void*>(order));
+    for (std::size_t i = 0; i < count; ++i) {
+      __tsan_release(const_cast<void*>(releases[i]));
     }
-#endif
   }
 
 private:
-  std::initializer_list<const void*> releases;
+  std::array<const void*, 3> releases{};
+  std::size_t count = 0;
 };
+#else
+class Ordered {
+public:
+  Ordered(std::initializer_list<const void*> /*after*/, std::initializer_list<const void*> /*before*/) {}
+};
+#endif
 
 }  // namespace
 
@@ -92,9 +98,7 @@ void RunBlockPipeline(const PipelineStages& stages, int threads, std::size_t slo
   const char reading = 0;
   const char writing = 0;
   const std::vector<char> slot(slots);
-  {
-    const Ordered before{{}, {&start}};
-  }
+  { const Ordered before{{}, {&start}}; }
   oneapi::tbb::task_arena arena(threads);
   arena.execute([&] {
     oneapi::tbb::parallel_pipeline(
@@ -104,26 +108,24 @@ void RunBlockPipeline(const PipelineStages& stages, int threads, std::size_t slo
                                                       const Ordered serial{{&start, &reading}, {&reading, &end}};
                                                       const std::size_t at = next++ % slots;
                                                       const Ordered place{{&slot[at]}, {&slot[at]}};
-                                                      if (stopped.load(std::memory_order_acquire) ||
-                                                          !stages.read(at)) {
+                                                      if (stopped.load(std::memory_order_acquire) || !stages.read(at)) {
                                                         flow.stop();
                                                       }
                                                       return at;
                                                     }) &
-            oneapi::tbb::make_filter<std::size_t, std::size_t>(oneapi::tbb::filter_mode::parallel,
-                                                               [&](std::size_t at) {
-                                                                 const Ordered place{{&start, &slot[at]},
-                                                                                     {&slot[at], &end}};
-                                                                 stages.code(at);
-                                                                 return at;
-                                                               }) &
-            oneapi::tbb::make_filter<std::size_t, void>(
-                oneapi::tbb::filter_mode::serial_in_order, [&](std::size_t at) {
-                  const Ordered serial{{&start, &writing, &slot[at]}, {&writing, &slot[at], &end}};
-                  if (!stopped.load(std::memory_order_acquire) && !stages.write(at)) {
-                    stopped.store(true, std::memory_order_release);
-                  }
-                }));
+            oneapi::tbb::make_filter<std::size_t, std::size_t>(
+                oneapi::tbb::filter_mode::parallel,
+                [&](std::size_t at) {
+                  const Ordered place{{&start, &slot[at]}, {&slot[at], &end}};
+                  stages.code(at);
+                  return at;
+                }) &
+            oneapi::tbb::make_filter<std::size_t, void>(oneapi::tbb::filter_mode::serial_in_order, [&](std::size_t at) {
+              const Ordered serial{{&start, &writing, &slot[at]}, {&writing, &slot[at], &end}};
+              if (!stopped.load(std::memory_order_acquire) && !stages.write(at)) {
+                stopped.store(true, std::memory_order_release);
+              }
+            }));
   });
   const Ordered after{{&end}, {}};
 }

@@ -144,9 +144,9 @@ void PackageMerge(const std::uint64_t* w, int n, int limit, std::uint8_t* length
     const std::uint64_t* below = lists[(level - 1) % 2];
     std::uint64_t* list = lists[level % 2];
     std::uint64_t* leafBits = isLeaf[level];
-    const int pairs = sizes[level - 1] / 2;
+    const std::ptrdiff_t pairs = sizes[level - 1] / 2;
     int leaf = 0;
-    int pair = 0;
+    std::ptrdiff_t pair = 0;
     int size = 0;
     while (leaf < n && pair < pairs) {
       const std::uint64_t packed = below[2 * pair] + below[2 * pair + 1];

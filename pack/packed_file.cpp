@@ -127,8 +127,7 @@ std::string UnpackReader::Advance(DecodedBlock& block) {
       return NotPacked();
     }
   }
-  while (have == want && step != Step::Pending && step != Step::EndRead && step != Step::Done &&
-         step != Step::Failed) {
+  while (have == want && step != Step::Pending && step != Step::EndRead && step != Step::Done && step != Step::Failed) {
     std::string error;
     switch (step) {
     case Step::HeaderStart:
@@ -387,54 +386,77 @@ PackResult PackStream(const PackReader& read, std::ostream& out, const PackOptio
   return result;
 }
 
+namespace {
+
+/// A block in flight through UnpackStream: its frame in its decoder, its
+/// bytes once decoded, and what stopped the reading at it, if anything did:
+/// a fault of the file or a failed read, which the writer meets in its turn,
+/// after the blocks before it.
+struct UnpackSlot {
+  PendingFrame frame;
+  DecodedBlock block;
+  std::string error;
+  bool readFailed = false;
+};
+
+/// Reads the next frame of the file \p reader reads through \p read into
+/// \p slot: true with a frame, or with what stopped the reading (which sets
+/// \p ended); false, and \p ended, once the end is read.
+bool ReadFrameInto(UnpackReader& reader, const PackReader& read, UnpackSlot& slot, bool& ended) {
+  slot.error.clear();
+  slot.readFailed = false;
+  while (!ended) {
+    if (reader.Pending()) {
+      slot.frame = reader.TakeFrame(std::move(slot.frame.decoder));
+      return true;
+    }
+    if (reader.EndRead()) {
+      ended = true;
+      return false;
+    }
+    const std::size_t wanted = reader.Wanted();
+    const PackRead got = ReadFully(read, reader.Space(), wanted);
+    DecodedBlock none;  // a deferring reader gives no block
+    std::string error = got.size > 0 ? reader.Take(got.size, none) : "";
+    slot.readFailed = got.failed;
+    slot.error = !error.empty() || got.size == wanted ? error : reader.Ended();
+    ended = slot.readFailed || !slot.error.empty();
+  }
+  return slot.readFailed || !slot.error.empty();
+}
+
+/// After the blocks of \p reader's file: its end checked, and one read more
+/// to see that nothing follows it, into \p result.
+void CheckTheEnd(UnpackReader& reader, const PackReader& read, PackResult& result) {
+  result.error = reader.CheckEnd();
+  if (result.error.empty()) {
+    unsigned char more = 0;
+    const PackRead after = read(reinterpret_cast<char*>(&more), 1);
+    result.readFailed = after.failed;
+    if (after.size != 0) {
+      result.error = reader.Trailing();
+    }
+  }
+}
+
+}  // namespace
+
 PackResult UnpackStream(const PackReader& read, std::ostream& out, const UnpackOptions& options) {
   UnpackReader reader(UnpackReader::Frames::Deferred);
-  // A block in flight: its frame in its decoder, its bytes once decoded, and
-  // what stopped the reading at it, if anything did: a fault of the file or
-  // a failed read, which the writer meets in its turn, after the blocks
-  // before it.
-  struct Slot {
-    PendingFrame frame;
-    DecodedBlock block;
-    std::string error;
-    bool readFailed = false;
-  };
   const int threads = PipelineThreads(options.threads);
-  std::vector<Slot> slots(PipelineSlots(threads));
+  std::vector<UnpackSlot> slots(PipelineSlots(threads));
   PackResult result;
   bool ended = false;  // the end, a fault or a failed read has been met
   PipelineStages stages;
-  stages.read = [&](std::size_t at) {
-    Slot& slot = slots[at];
-    slot.error.clear();
-    slot.readFailed = false;
-    while (!ended) {
-      if (reader.Pending()) {
-        slot.frame = reader.TakeFrame(std::move(slot.frame.decoder));
-        return true;
-      }
-      if (reader.EndRead()) {
-        ended = true;
-        return false;
-      }
-      const std::size_t wanted = reader.Wanted();
-      const PackRead got = ReadFully(read, reader.Space(), wanted);
-      DecodedBlock none;  // a deferring reader gives no block
-      std::string error = got.size > 0 ? reader.Take(got.size, none) : "";
-      slot.readFailed = got.failed;
-      slot.error = !error.empty() || got.size == wanted ? error : reader.Ended();
-      ended = slot.readFailed || !slot.error.empty();
-    }
-    return slot.readFailed || !slot.error.empty();
-  };
+  stages.read = [&](std::size_t at) { return ReadFrameInto(reader, read, slots[at], ended); };
   stages.code = [&](std::size_t at) {
-    Slot& slot = slots[at];
+    UnpackSlot& slot = slots[at];
     if (slot.error.empty() && !slot.readFailed) {
       slot.error = UnpackReader::DecodeFrame(slot.frame, slot.block);
     }
   };
   stages.write = [&](std::size_t at) {
-    const Slot& slot = slots[at];
+    const UnpackSlot& slot = slots[at];
     if (slot.readFailed) {
       result.readFailed = true;
       return false;
@@ -454,15 +476,7 @@ PackResult UnpackStream(const PackReader& read, std::ostream& out, const UnpackO
   };
   RunBlockPipeline(stages, threads, slots.size());
   if (result.error.empty() && !result.readFailed && out && reader.EndRead()) {
-    result.error = reader.CheckEnd();
-    if (result.error.empty()) {
-      unsigned char more = 0;
-      const PackRead after = read(reinterpret_cast<char*>(&more), 1);
-      result.readFailed = after.failed;
-      if (after.size != 0) {
-        result.error = reader.Trailing();
-      }
-    }
+    CheckTheEnd(reader, read, result);
   }
   if (result.readFailed) {
     result.error.clear();  // the input could not be read to its end: that is the fault

@@ -171,10 +171,10 @@ public:
     Decoded,   ///< decodes and checks it itself, in Take
     Deferred,  ///< leaves it Pending, for the caller
   };
-  /// A reader at the start of a file, which does \p frames with the frames
-  /// it reads. O(1); the decoder is made once the header is read
+  /// A reader at the start of a file, which does as \p kept says with the
+  /// frames it reads. O(1); the decoder is made once the header is read
   /// (BlockDecoder).
-  explicit UnpackReader(Frames frames = Frames::Decoded);
+  explicit UnpackReader(Frames kept = Frames::Decoded);
   ~UnpackReader();
   UnpackReader(const UnpackReader&) = delete;
   UnpackReader& operator=(const UnpackReader&) = delete;

@@ -100,17 +100,7 @@ BitDecoder::BitDecoder(const HuffmanNode* treeRoot, const std::vector<SymbolCoun
       }
       const std::string* bytes = at->IsLeaf() ? &texts.at(static_cast<std::size_t>(at->position)) : nullptr;
       if (bytes == nullptr && entry.length == 0) {
-        // The first code is longer than the table's bits: a second table of
-        // the bits after them, from the node they lead to, where there is room.
-        const auto [deepest, leaves] = Reach(at);
-        int bits = std::min(deepest, TableBits);
-        while ((std::size_t{1} << bits) > 16 * leaves) {
-          --bits;
-        }
-        if (secondEntries.size() + (std::size_t{1} << bits) <= SecondEntries) {
-          entry.secondStart = FillSecond(at, bits);
-          entry.secondMask = static_cast<std::uint16_t>((1U << bits) - 1);
-        }
+        LeadToSecond(entry, at);  // the first code is longer than the table's bits
       }
       if (bytes == nullptr || entry.size + bytes->size() > sizeof entry.bytes) {
         break;
@@ -122,6 +112,18 @@ BitDecoder::BitDecoder(const HuffmanNode* treeRoot, const std::vector<SymbolCoun
   }
   for (const Entry& entry : table) {
     lengths.push_back(entry.length);
+  }
+}
+
+void BitDecoder::LeadToSecond(Entry& entry, const HuffmanNode* from) {
+  const auto [deepest, leaves] = Reach(from);
+  int bits = std::min(deepest, TableBits);
+  while ((std::size_t{1} << bits) > 16 * leaves) {
+    --bits;
+  }
+  if (secondEntries.size() + (std::size_t{1} << bits) <= SecondEntries) {
+    entry.secondStart = FillSecond(from, bits);
+    entry.secondMask = static_cast<std::uint16_t>((1U << bits) - 1);
   }
 }
 
@@ -243,7 +245,7 @@ std::size_t BitDecoder::DecodeByTable(std::string_view bits, unsigned char* pack
   // near the end, go one at a time.
   for (;;) {
     bool deeper = false;
-    while (!deeper && reader.Taken() + 5 * TableBits + 2 * TableBits <= total) {
+    while (!deeper && reader.Taken() + std::uint64_t{7} * TableBits <= total) {  // five codes and a longer one
       reader.Refill();
       for (int k = 0; k < 5; ++k) {
         const std::uint64_t index = reader.word & Mask;

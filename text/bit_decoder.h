@@ -85,6 +85,11 @@ private:
     std::uint8_t unused[2] = {};
   };
 
+  /// Gives \p entry, whose first code is longer than TableBits, the second
+  /// table of the node \p from that its bits lead to, where there is room:
+  /// 2^(the depth of its deepest leaf, less TableBits) entries, TableBits
+  /// bits' worth and 16 for each of its leaves at most. O(its entries).
+  void LeadToSecond(Entry& entry, const HuffmanNode* from);
   /// Fills the second table of the node \p from, \p bits bits, into the
   /// second entries; where it starts. O(2^bits * bits).
   std::uint32_t FillSecond(const HuffmanNode* from, int bits);
@@ -109,12 +114,12 @@ private:
   std::optional<DecodeError> WalkCode(std::string_view bits, std::size_t& i, std::string& text);
 
   const HuffmanNode* root;
-  const HuffmanNode* node;          // where the code being read has got to
-  std::vector<std::string> texts;   // the bytes of each leaf's symbol, by input position
-  std::vector<Entry> table;         // by the next TableBits bits, when the root is not a leaf
-  std::vector<std::uint8_t> lengths;  // each entry's length, apart, for the lookups that wait on it
+  const HuffmanNode* node;                 // where the code being read has got to
+  std::vector<std::string> texts;          // the bytes of each leaf's symbol, by input position
+  std::vector<Entry> table;                // by the next TableBits bits, when the root is not a leaf
+  std::vector<std::uint8_t> lengths;       // each entry's length, apart, for the lookups that wait on it
   std::vector<SecondEntry> secondEntries;  // all of the second tables' entries, after one of no code
-  std::unique_ptr<char[]> scratch;  // the table's text before it is appended
+  std::unique_ptr<char[]> scratch;         // the table's text before it is appended
   std::size_t scratchSize = 0;
   std::unique_ptr<unsigned char[]> packedBits;  // the bits being decoded, eight a byte
   std::size_t packedSize = 0;
