@@ -572,6 +572,30 @@ TEST(PackedFile, EveryThreadCountWritesAndReadsTheSameBytes) {
   }
 }
 
+TEST(PackedFile, PackingAsksForNoMoreOnceTheInputHasEnded) {
+  // A terminal's input ends once for each end typed: a read after the one that
+  // came back empty would wait for another.
+  for (const std::size_t size : {std::size_t{0}, 3 * Small, 3 * Small + 5}) {
+    for (const int threads : ThreadCounts) {
+      SCOPED_TRACE(std::to_string(size) + " bytes, " + std::to_string(threads) + " threads");
+      const std::string bytes = Text(size);
+      std::size_t at = 0;
+      int ends = 0;
+      const PackReader read = [&](char* to, std::size_t most) {
+        const std::size_t n = std::min(most, bytes.size() - at);
+        std::memcpy(to, bytes.data() + at, n);
+        at += n;
+        ends += n == 0 ? 1 : 0;
+        return PackRead{n, false};
+      };
+      std::ostringstream out;
+      EXPECT_EQ(PackStream(read, out, {Id, PackMinBlockBits, threads}).error, "");
+      EXPECT_EQ(ends, 1);
+      EXPECT_TRUE(out.str() == Pack(bytes, std::string::npos, {Id, PackMinBlockBits}));
+    }
+  }
+}
+
 TEST(PackedFile, ADamagedMiddleBlockStopsAParallelUnpackingBeforeItsBytes) {
   // Sixteen blocks; the eighth damaged, cut, or unreadable. Whatever the
   // threads, the first seven come out whole, and nothing of the eighth.
