@@ -58,12 +58,6 @@ HUFFMAN_PACK_INLINE unsigned Load16(const unsigned char* at) {
 /// into \p w0 and \p w1, side by side, four codes each between stores (4 x
 /// 12 bits and 7 left over fit in 64): two bytes a lookup in \p table (by
 /// the two bytes read as one little-endian number) with Pairs, else one.
-/// The writers are locals of the caller, so that no store through their
-/// byte pointers makes the compiler read them again.
-/// Codes the first \p count (a multiple of 4) bytes of \p in0 and \p in1
-/// into \p w0 and \p w1, side by side, four codes each between stores (4 x
-/// 12 bits and 7 left over fit in 64): two bytes a lookup in \p table (by
-/// the two bytes read as one little-endian number) with Pairs, else one.
 /// The writers are copied into locals meanwhile, whose address is never
 /// taken: stores through their byte pointers could otherwise change them,
 /// as far as the compiler knows, and they would be read again after every
