@@ -257,7 +257,7 @@ async function sheetShown(page) {
     if (!sheet || sheet.hidden) return null;
     const key = sheet.querySelector('[data-worksheet-key]');
     return {
-      weights: [...sheet.querySelectorAll('[data-worksheet-weights] tr:last-child td')].map((cell) => Number(cell.textContent)),
+      weights: [...sheet.querySelectorAll('[data-worksheet-weights] tr.weights td')].map((cell) => Number(cell.textContent)),
       labels: [...sheet.querySelectorAll('[data-worksheet-line] .label')].map((label) => label.textContent),
       boxes: [...sheet.querySelectorAll('[data-worksheet-line]')].map((line) => line.querySelectorAll('.box').length),
       codeFields: sheet.querySelectorAll('[data-worksheet-code-for]').length,

@@ -140,7 +140,7 @@ test('the same seed gives the same worksheet on both pages, its key included', {
     assert.equal(await sheet(web.page), await sheet(native.page), fragment);
     const [, seed, n] = /seed=(\d+)&n=(\d+)/.exec(fragment);
     const weights = exercise(Number(seed), Number(n));
-    assert.deepEqual(await web.page.$$eval('[data-worksheet-weights] tr:last-child td', (cells) => cells.map((cell) => Number(cell.textContent))), weights);
+    assert.deepEqual(await web.page.$$eval('[data-worksheet-weights] tr.weights td', (cells) => cells.map((cell) => Number(cell.textContent))), weights);
     assert.deepEqual(await web.page.inputValue('#weights'), weights.join(' '), 'the page builds the sheet\'s weights too');
     assert.match(web.page.url(), /worksheet/, 'the address keeps the sheet');
     if (fragment.endsWith('&key')) {
