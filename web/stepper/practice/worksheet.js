@@ -30,8 +30,8 @@ export const WORKSHEET_TEXT = {
     weights: 'The weights',
     position: 'Input position',
     weight: 'Weight',
-    name: 'Name',
-    date: 'Date',
+    name: 'Name:',
+    date: 'Date:',
     lines: 'The heap after the load, and after each removal and each insertion: its weights, slot by slot',
     load: 'After the load',
     gloss: 'The labels are the program’s own, in Chinese:',
@@ -59,8 +59,8 @@ export const WORKSHEET_TEXT = {
     weights: '权值',
     position: '输入位置',
     weight: '权值',
-    name: '姓名',
-    date: '日期',
+    name: '姓名：',
+    date: '日期：',
     lines: '建堆之后、每次取出和每次插入之后的堆：逐个槽位写出其权值',
     load: '建堆之后',
     boxes: (n) => (n === 0 ? '堆为空' : `${n} 个空格，槽位 0${n === 1 ? '' : ` 到 ${n - 1}`}`),
@@ -222,8 +222,8 @@ function sheetMarkup(weights, seeded, withKey) {
     `<p class="sheet-actions"><button type="button" data-worksheet-action="print">${text.print}</button> ` +
     `<button type="button" id="worksheet-key-toggle" data-worksheet-action="key" aria-pressed="${withKey}">${text.key}</button> ` +
     `<button type="button" data-worksheet-action="close">${text.close}</button></p>` +
-    `<p class="sheet-name" data-worksheet-name><span>${text.name}:</span><span class="blank"></span>` +
-    `<span>${text.date}:</span><span class="blank short"></span></p>` +
+    `<p class="sheet-name" data-worksheet-name><span>${text.name}</span><span class="blank"></span>` +
+    `<span>${text.date}</span><span class="blank short"></span></p>` +
     `<h3>${text.weights}</h3><table class="sheet-weights" data-worksheet-weights>${weightRows.join('')}</table>` +
     `<h3>${text.lines}</h3>${gloss}<ol class="sheet-lines" start="0" data-worksheet-lines>${loadLine}${lines.join('')}</ol>` +
     `<section class="sheet-forest"><h3>${text.forest}</h3><div class="sheet-room" data-worksheet-forest style="height: ${room}cm"></div></section>` +
