@@ -20,6 +20,7 @@ import { enableControls, stop } from './play.js';
 import { makePracticePanel, practiceOnShow } from './practice/practice.js';
 import { showWorksheet, wireWorksheet } from './practice/worksheet.js';
 import { wire } from './controls.js';
+import { wirePresent } from './present.js';
 
 /// Shows \p data (a build record) from the step the fragment names.
 function show(data) {
@@ -98,6 +99,7 @@ wireZoom();
 makePracticePanel();
 wireWorksheet();
 wire();
+wirePresent();
 enableControls(false);
 applyLanguage();
 const embedded = document.getElementById('huffman-data');

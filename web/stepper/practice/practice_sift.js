@@ -67,7 +67,7 @@ function ask(question) {
   offer(document.querySelectorAll('#heap-svg [data-slot], #heap-array [data-slot]'));
   // The first answer: the first slot the node may go to.
   const first = down ? 2 * hole + 1 : (hole - 1) >> 1;
-  openQuestion(question, down ? 'down' : 'up', heapView.items[first]);
+  openQuestion(question, down ? 'down' : 'up', [heapView.items[first], heapView.slots[first]]);
 }
 
 /// The rule \p given breaks as the answer to sift question \p question

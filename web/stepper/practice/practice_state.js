@@ -104,7 +104,8 @@ export function arrowAmongOffered(event) {
 
 /// Opens \p question: the root's data-practice-ask is \p asked, the
 /// question is said, and after an answer the focus goes to \p first (its
-/// first answer control).
+/// first answer control; of a list, the first of them laid out: the
+/// projector's view shows the heap's tree without its array).
 export function openQuestion(question, asked, first) {
   practice.ask = question;
   practice.questions++;
@@ -117,7 +118,8 @@ export function openQuestion(question, asked, first) {
   // (a field, the speed, another control) since the last answer.
   const active = document.activeElement;
   const practising = !active || active === document.body || active.closest('#practice, #heap-svg, #heap-array, #forest-svg');
-  if (first && practising) first.focus();
+  const shown = Array.isArray(first) ? first.find((element) => element && element.getClientRects().length > 0) : first;
+  if (shown && practising) shown.focus();
 }
 
 /// Draws the forest's roots by input order while a merge question waits
