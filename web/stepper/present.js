@@ -16,8 +16,8 @@ import { LABEL_SIZE } from './views/drawing.js';
 import { flushFragment } from './show.js';
 
 export const PRESENT_TEXT = {
-  en: { toggle: 'Projector', heap: 'Heap', forest: 'Forest', drawing: 'Drawing shown', leave: 'Esc leaves the projector view.' },
-  zh: { toggle: '投影', heap: '堆', forest: '森林', drawing: '显示的图', leave: '按 Esc 退出投影视图。' },
+  en: { toggle: 'Projector', heap: 'Heap', forest: 'Forest', drawing: 'Drawing shown' },
+  zh: { toggle: '投影', heap: '堆', forest: '森林', drawing: '显示的图' },
 };
 const pw = () => PRESENT_TEXT[state.lang];
 
