@@ -8,8 +8,10 @@
 //===----------------------------------------------------------------------===//
 #include "app/trace_options.h"
 
+#include "strings/quoted.h"
 #include "tree/huffman_builder.h"
 
+#include <algorithm>
 #include <string>
 
 std::optional<UsageError> CheckMergeSums(const std::vector<int>& weights, bool chinese) {
@@ -27,6 +29,9 @@ std::optional<UsageError> StandardInputConflict(const TraceOptions& options) {
   }
   if (options.file == "-" && options.bitsFile == "-") {
     return UsageError{"'--decode -' and '--file -' cannot both read standard input"};
+  }
+  if (std::count(options.files.begin(), options.files.end(), "-") > 1) {
+    return UsageError{Quoted(options.outputOption) + " reads standard input ('-') once"};
   }
   return std::nullopt;
 }

@@ -28,7 +28,7 @@ constexpr std::size_t MaxTraceWeights = HeapCapacity;
 
 /// What huffman-trace writes: the trace, or one of the outputs that replace it,
 /// each chosen by an option of its mode.
-enum class TraceOutput { Trace, Dot, Json, Html, Decode, Check, Compress, Decompress };
+enum class TraceOutput { Trace, Dot, Json, Html, Decode, Check, Compress, Decompress, Grade };
 
 /// The checked options of one run. The views point into the argument list.
 struct TraceOptions {
@@ -55,6 +55,9 @@ struct TraceOptions {
   bool checkJson = false;                     ///< --json with a check: the verdict as one JSON object
   bool chinese = false;                       ///< --language zh: the check's messages in Chinese
   std::string_view languageOption;            ///< --language's value, when given
+  /// The operands when the mode takes files instead of weights (--grade's
+  /// result files); "-" is standard input.
+  std::vector<std::string_view> files;
 };
 
 /// A usage error: the one line that goes to stderr, without the program name.
