@@ -59,6 +59,13 @@ std::string WeightsRefusal(const PracticeResult& result, bool chinese) {
   return "";
 }
 
+/// Says on \p err that the file named \p name is refused, and why.
+void Refuse(std::ostream& err, std::string name, bool chinese, const std::string& why) {
+  name += chinese ? "：" : ": ";
+  name += why;
+  Complain(err, name);
+}
+
 }  // namespace
 
 bool WriteGrades(std::ostream& out, std::ostream& err, const TraceOptions& options) {
@@ -76,13 +83,13 @@ bool WriteGrades(std::ostream& out, std::ostream& err, const TraceOptions& optio
     }
     std::variant<PracticeResult, ResultRefusal> read = ReadResult(text);
     if (const auto* refusal = std::get_if<ResultRefusal>(&read)) {
-      Complain(err, name + (chinese ? "：" : ": ") + RefusalMessage(*refusal, chinese));
+      Refuse(err, name, chinese, RefusalMessage(*refusal, chinese));
       allRead = false;
       continue;
     }
     const auto& result = std::get<PracticeResult>(read);
     if (std::string refusal = WeightsRefusal(result, chinese); !refusal.empty()) {
-      Complain(err, name + (chinese ? "：" : ": ") + refusal);
+      Refuse(err, name, chinese, refusal);
       allRead = false;
       continue;
     }

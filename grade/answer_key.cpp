@@ -332,6 +332,7 @@ const std::vector<std::string_view>& RuleNames() {
 std::vector<int> SeededWeights(std::uint32_t seed, int n) {
   Mulberry32 next(seed);
   std::vector<int> weights;
+  weights.reserve(static_cast<std::size_t>(std::max(0, n)));
   for (int i = 0; i < n; ++i) {
     weights.push_back(1 + static_cast<int>(next.Below(20)));
   }

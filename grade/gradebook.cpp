@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <charconv>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -67,7 +67,7 @@ std::vector<std::string_view> RuleColumns() {
 
 /// Seconds with at most one decimal: "271.3", "12".
 std::string Seconds(double seconds) {
-  const auto tenths = static_cast<long long>(seconds * 10 + 0.5);
+  const long long tenths = std::llround(seconds * 10);
   std::string text = std::to_string(tenths / 10);
   if (tenths % 10 != 0) {
     text += '.';
@@ -125,12 +125,9 @@ void WriteGradebookCsv(std::ostream& out, const std::vector<GradebookRow>& rows,
   for (const GradebookRow& row : rows) {
     const GradedResult& graded = row.graded;
     std::vector<std::string> fields = {
-        CsvField(graded.name),
-        std::string(KindName(graded.kind)),
-        CsvField(graded.exercise),
-        std::to_string(graded.questions),
-        std::to_string(graded.mistakes),
-        std::to_string(graded.hints),
+        CsvField(graded.name),           std::string(KindName(graded.kind)),
+        CsvField(graded.exercise),       std::to_string(graded.questions),
+        std::to_string(graded.mistakes), std::to_string(graded.hints),
         std::to_string(graded.shown),
     };
     for (const std::string_view rule : rules) {

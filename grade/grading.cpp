@@ -105,7 +105,7 @@ std::string OtherField(const AskedQuestion& asked, const KeyQuestion& key) {
 
 /// What the grading keeps of each question of the key.
 struct QuestionState {
-  int number = 0;       ///< the number the answers give it (codes: theirs, else its place)
+  int number = 0;  ///< the number the answers give it (codes: theirs, else its place)
   bool answered = false;
   bool closed = false;  ///< answered right, or shown
   bool missed = false;  ///< answered wrong or shown
@@ -152,8 +152,7 @@ public:
 private:
   void Differ(Difference::Kind kind, int answer = -1, long long figure = 0, std::string what = "",
               std::string stated = "", std::string counted = "") {
-    graded.differences.push_back(
-        {kind, answer, figure, std::move(what), std::move(stated), std::move(counted)});
+    graded.differences.push_back({kind, answer, figure, std::move(what), std::move(stated), std::move(counted)});
   }
 
   /// The weights to grade: the seed's when a seed drew them, else the file's.
@@ -346,50 +345,90 @@ private:
 
 }  // namespace
 
-std::string DifferenceMessage(const Difference& difference, bool chinese) {
-  const std::string answer = std::to_string(difference.answer);
+namespace {
+
+std::string English(const Difference& difference) {
   const std::string figure = std::to_string(difference.figure);
+  const std::string at = "answer " + std::to_string(difference.answer) + ": ";
   const std::string& what = difference.what;
-  const std::string& stated = difference.stated;
-  const std::string& counted = difference.counted;
-  const std::string at = chinese ? "第 " + answer + " 个回答：" : "answer " + answer + ": ";
   switch (difference.kind) {
   case Difference::Kind::SeedWeights:
-    return chinese ? "权值不是种子 " + figure + " 给出的" : "the weights are not those of seed " + figure;
+    return "the weights are not those of seed " + figure;
   case Difference::Kind::SeedSize:
-    return chinese ? "种子的 n = " + figure + " 不在 2 到 31 之间" : "a seed's n of " + figure + " is not 2 to 31";
+    return "a seed's n of " + figure + " is not 2 to 31";
   case Difference::Kind::TextSymbols:
-    return chinese ? "文本的符号与其权值不符" : "the text's symbols do not match its weights";
+    return "the text's symbols do not match its weights";
   case Difference::Kind::NoText:
-    return chinese ? "解码练习需要文本" : "a decoding practice needs a text";
+    return "a decoding practice needs a text";
   case Difference::Kind::NoSuchQuestion:
-    return at + (chinese ? "没有问过第 " + figure + " 题" : "question " + figure + " was never asked");
+    return at + "question " + figure + " was never asked";
   case Difference::Kind::OtherQuestion:
-    return at + (chinese ? "第 " + figure + " 题问的不是这个（" + what + "）"
-                         : "question " + figure + " did not ask this (" + what + ")");
+    return at + "question " + figure + " did not ask this (" + what + ")";
   case Difference::Kind::OutOfOrder:
-    return at + (chinese ? "第 " + figure + " 题此时并未等待回答" : "question " + figure + " was not waiting");
+    return at + "question " + figure + " was not waiting";
   case Difference::Kind::NotOffered:
-    return at + (chinese ? "“" + what + "”不是页面提供的答案" : "'" + what + "' is not an answer the page offers");
+    return at + "'" + what + "' is not an answer the page offers";
   case Difference::Kind::RightAnswer:
-    return at + (chinese ? "正确答案是“" + counted + "”，不是“" + what + "”"
-                         : "the right answer is '" + counted + "', not '" + what + "'");
+    return at + "the right answer is '" + difference.counted + "', not '" + what + "'";
   case Difference::Kind::Verdict:
-    return at + (chinese ? "判定是 " + counted + "，不是 " + what : "the verdict is " + counted + ", not " + what);
+    return at + "the verdict is " + difference.counted + ", not " + what;
   case Difference::Kind::Rule:
-    return at + (chinese ? "规则是 " + counted + "，不是 " + what : "the rule is " + counted + ", not " + what);
+    return at + "the rule is " + difference.counted + ", not " + what;
   case Difference::Kind::TimeBack:
-    return at + (chinese ? "时间早于前一个回答" : "its time is before the answer's before it");
+    return at + "its time is before the answer's before it";
   case Difference::Kind::Unanswered:
-    return chinese ? what + " 道题没有答对也没有演示，第一道是第 " + figure + " 题"
-                   : what + " questions never answered right or shown, the first question " + figure;
+    return what + " questions never answered right or shown, the first question " + figure;
   case Difference::Kind::Figure:
-    return chinese ? what + "：数得 " + counted + "，写的是 " + stated
-                   : what + ": counted " + counted + ", stated " + stated;
+    return what + ": counted " + difference.counted + ", stated " + difference.stated;
   case Difference::Kind::Times:
     break;
   }
-  return chinese ? "开始和结束的时间不对" : "the start and end are not two times in order";
+  return "the start and end are not two times in order";
+}
+
+std::string Chinese(const Difference& difference) {
+  const std::string figure = std::to_string(difference.figure);
+  const std::string at = "第 " + std::to_string(difference.answer) + " 个回答：";
+  const std::string& what = difference.what;
+  switch (difference.kind) {
+  case Difference::Kind::SeedWeights:
+    return "权值不是种子 " + figure + " 给出的";
+  case Difference::Kind::SeedSize:
+    return "种子的 n = " + figure + " 不在 2 到 31 之间";
+  case Difference::Kind::TextSymbols:
+    return "文本的符号与其权值不符";
+  case Difference::Kind::NoText:
+    return "解码练习需要文本";
+  case Difference::Kind::NoSuchQuestion:
+    return at + "没有问过第 " + figure + " 题";
+  case Difference::Kind::OtherQuestion:
+    return at + "第 " + figure + " 题问的不是这个（" + what + "）";
+  case Difference::Kind::OutOfOrder:
+    return at + "第 " + figure + " 题此时并未等待回答";
+  case Difference::Kind::NotOffered:
+    return at + "“" + what + "”不是页面提供的答案";
+  case Difference::Kind::RightAnswer:
+    return at + "正确答案是“" + difference.counted + "”，不是“" + what + "”";
+  case Difference::Kind::Verdict:
+    return at + "判定是 " + difference.counted + "，不是 " + what;
+  case Difference::Kind::Rule:
+    return at + "规则是 " + difference.counted + "，不是 " + what;
+  case Difference::Kind::TimeBack:
+    return at + "时间早于前一个回答";
+  case Difference::Kind::Unanswered:
+    return what + " 道题没有答对也没有演示，第一道是第 " + figure + " 题";
+  case Difference::Kind::Figure:
+    return what + "：数得 " + difference.counted + "，写的是 " + difference.stated;
+  case Difference::Kind::Times:
+    break;
+  }
+  return "开始和结束的时间不对";
+}
+
+}  // namespace
+
+std::string DifferenceMessage(const Difference& difference, bool chinese) {
+  return chinese ? Chinese(difference) : English(difference);
 }
 
 GradedResult Grade(const PracticeResult& result) {

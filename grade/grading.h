@@ -57,9 +57,9 @@ struct GradedResult {
   std::string exercise;  ///< "seed=N&n=M", the weights, or "text ..." (and its word's seed)
   std::vector<int> weights;
   int questions = 0;
-  int mistakes = 0;  ///< the questions answered wrong or shown (once each) or never answered right
-  int hints = 0;     ///< the answers given after a hint
-  int shown = 0;     ///< the answers shown by "Show me"
+  int mistakes = 0;                  ///< the questions answered wrong or shown (once each) or never answered right
+  int hints = 0;                     ///< the answers given after a hint
+  int shown = 0;                     ///< the answers shown by "Show me"
   std::map<std::string, int> rules;  ///< wrong tries by rule, every rule of RuleNames() but "shown"
   std::optional<double> seconds;     ///< from the start to the end, when both are times
   std::vector<Difference> differences;

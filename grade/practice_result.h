@@ -77,13 +77,13 @@ struct PracticeResult {
   std::string program;  ///< the program's name and version that made the page
   std::string name;     ///< the learner's
   PracticeKind kind = PracticeKind::Sift;
-  std::vector<int> weights;            ///< the build's: the seed's, the page's, or a text's counts
-  std::optional<std::uint32_t> seed;   ///< the seed that drew the weights (or a text's word)
-  int n = 0;                           ///< how many weights the seed drew; 0 without a seed
-  std::optional<ResultText> text;      ///< on a text's page
-  std::string started;                 ///< when the practice started and ended, ISO 8601 UTC
+  std::vector<int> weights;           ///< the build's: the seed's, the page's, or a text's counts
+  std::optional<std::uint32_t> seed;  ///< the seed that drew the weights (or a text's word)
+  int n = 0;                          ///< how many weights the seed drew; 0 without a seed
+  std::optional<ResultText> text;     ///< on a text's page
+  std::string started;                ///< when the practice started and ended, ISO 8601 UTC
   std::string finished;
-  std::vector<ResultAnswer> answers;   ///< in the order given
+  std::vector<ResultAnswer> answers;  ///< in the order given
   // The figures the page counted.
   int questions = 0;
   int mistakes = 0;

@@ -50,7 +50,7 @@ TEST(AnswerKey, SiftsFollowTheHeapsTieRules) {
   // the equal child stops the descent; the removals' sifts, and the climbs
   // that pass an equal parent. A heap of one node or a root compares nothing.
   const std::vector<SiftExpected> expected = {
-      {0, true, 1, 1, "stays"}, {0, true, 0, 0, "stays"},  {1, true, 0, 3, "slot 1"}, {2, true, 0, 2, "stays"},
+      {0, true, 1, 1, "stays"},   {0, true, 0, 0, "stays"}, {1, true, 0, 3, "slot 1"},  {2, true, 0, 2, "stays"},
       {3, false, 2, 4, "slot 0"}, {4, true, 0, 2, "stays"}, {6, false, 1, 5, "slot 0"},
   };
   const std::vector<KeyQuestion> key = KeyOf({0, 0, 0, 1}, PracticeKind::Sift);
@@ -105,10 +105,10 @@ TEST(AnswerKey, EachRuleOfAWrongSift) {
   const std::vector<int> ties = {0, 0, 0, 1};
   const std::vector<int> mixed = {5, 2, 9, 1, 1, 4};
   const std::vector<RuleCase> cases = {
-      {ties, 0, 0, "slot 1", "stop"},          // the equal child stops the descent
-      {ties, 0, 0, "slot 2", "left"},          // of two equal children the left is compared
-      {ties, 0, 0, "slot 3", "onlyChild"},     // a grandchild
-      {ties, 0, 0, "slot 0", ""},              // its own slot: it stays
+      {ties, 0, 0, "slot 1", "stop"},       // the equal child stops the descent
+      {ties, 0, 0, "slot 2", "left"},       // of two equal children the left is compared
+      {ties, 0, 0, "slot 3", "onlyChild"},  // a grandchild
+      {ties, 0, 0, "slot 0", ""},           // its own slot: it stays
       {ties, 0, 0, "stays", ""},
       {ties, 0, 1, "slot 3", "heavierChild"},  // the only child is heavier
       {ties, 1, 0, "stays", "rises"},          // the lighter child rises
@@ -116,7 +116,7 @@ TEST(AnswerKey, EachRuleOfAWrongSift) {
       {ties, 1, 0, "slot 9", "onlyChild", false},  // no slot of the heap
       {ties, 1, 0, "slot 01", "onlyChild", false},
       {ties, 1, 0, "#1", "onlyChild", false},
-      {ties, 3, 2, "stays", "pass"},           // the parent of equal weight is passed
+      {ties, 3, 2, "stays", "pass"},  // the parent of equal weight is passed
       {ties, 3, 2, "slot 1", "onlyParent"},
       {mixed, 0, 0, "slot 2", "lighterChild"},  // the heavier of two children
       {mixed, 3, 4, "stays", "heavierParent"},
@@ -172,8 +172,8 @@ TEST(Seeds, DrawWhatThePagesDraw) {
   EXPECT_EQ(SeededWeights(12345, 9), (std::vector<int>{20, 7, 10, 17, 11, 7, 2, 16, 20}));
   EXPECT_EQ(SeededWeights(4294967295U, 7), (std::vector<int>{18, 4, 15, 19, 17, 11, 14}));
   EXPECT_EQ(SeededWeights(4000000000U, 31),
-            (std::vector<int>{14, 12, 14, 18, 4, 13, 2, 12, 16, 18, 15, 11, 15, 10, 17, 13,
-                              1,  3,  17, 13, 5, 16, 20, 16, 7, 16, 11, 16, 1, 12, 8}));
+            (std::vector<int>{14, 12, 14, 18, 4, 13, 2,  12, 16, 18, 15, 11, 15, 10, 17, 13,
+                              1,  3,  17, 13, 5, 16, 20, 16, 7,  16, 11, 16, 1,  12, 8}));
   const ResultText text{"codePoint", {"a", "b", "c", "d", "r"}, {0, 1, 4, 0, 2, 0, 3, 0, 1, 4, 0}};
   EXPECT_EQ(DecodeWord(text, std::nullopt), (std::vector<int>{0, 1, 4, 0, 2}));
   EXPECT_EQ(DecodeWord(text, 7U), (std::vector<int>{0, 0, 4, 3, 2}));
@@ -300,7 +300,9 @@ TEST(Grading, AnEditedResultIsMarkedAndRecounted) {
        {"answer 3: the verdict is right, not wrong", "answer 3: the rule is null, not lightest",
         "answer 4: question 3 was not waiting", "mistakes: counted 1, stated 2",
         "rules.lightest: counted 0, stated 1"}},
-      {"another rule", [](json& r) { r["answers"][2]["rule"] = "heapTie"; }, {"answer 3: the rule is lightest, not heapTie"}},
+      {"another rule",
+       [](json& r) { r["answers"][2]["rule"] = "heapTie"; },
+       {"answer 3: the rule is lightest, not heapTie"}},
       {"a right answer stated wrongly",
        [](json& r) { r["answers"][0]["right"] = "#4"; },
        {"answer 1: the right answer is '#3', not '#4'"}},
@@ -314,14 +316,19 @@ TEST(Grading, AnEditedResultIsMarkedAndRecounted) {
        [](json& r) { r["answers"][4]["answered"] = "#1"; },
        {"answer 5: the verdict is right, not shown", "mistakes: counted 1, stated 2", "shown: counted 0, stated 1",
         "rules.shown: counted 0, stated 1"}},
-      {"a question moved", [](json& r) { r["answers"][0]["question"]["step"] = 2; }, {"answer 1: question 1 did not ask this (step)"}},
-      {"a question never asked", [](json& r) { r["answers"][0]["question"]["number"] = 11; },
+      {"a question moved",
+       [](json& r) { r["answers"][0]["question"]["step"] = 2; },
+       {"answer 1: question 1 did not ask this (step)"}},
+      {"a question never asked",
+       [](json& r) { r["answers"][0]["question"]["number"] = 11; },
        {"answer 1: question 11 was never asked", "answer 2: question 2 was not waiting",
         "1 questions never answered right or shown, the first question 1", "mistakes: counted 3, stated 2"}},
       {"an answer the page does not offer",
        [](json& r) { r["answers"][2]["answered"] = "#77"; },
        {"answer 3: '#77' is not an answer the page offers"}},
-      {"a time gone back", [](json& r) { r["answers"][5]["time"] = 1; }, {"answer 6: its time is before the answer's before it"}},
+      {"a time gone back",
+       [](json& r) { r["answers"][5]["time"] = 1; },
+       {"answer 6: its time is before the answer's before it"}},
       {"the end before the start",
        [](json& r) { r["finished"] = "2027-01-02T08:59:59Z"; },
        {"the start and end are not two times in order"}},
@@ -392,8 +399,10 @@ TEST(ResultReading, RefusesWhatIsNoResult) {
   EXPECT_EQ(refused(honest.dump()), "read");
   EXPECT_EQ(refused("{\"format\": 1, "), "not a practice result: it is not JSON");
   EXPECT_EQ(refused("[1, 2]"), "not a practice result: no \"format\"");
-  EXPECT_EQ(refused(edited([](json& r) { r["format"] = 2; })), "a result of format 2, newer than this program reads (1)");
-  EXPECT_EQ(refused(edited([](json& r) { r["format"] = "1"; })), "not a practice result: 'format' is not a whole number");
+  EXPECT_EQ(refused(edited([](json& r) { r["format"] = 2; })),
+            "a result of format 2, newer than this program reads (1)");
+  EXPECT_EQ(refused(edited([](json& r) { r["format"] = "1"; })),
+            "not a practice result: 'format' is not a whole number");
   EXPECT_EQ(refused(edited([](json& r) { r.erase("answers"); })), "not a practice result: 'answers' is missing");
   EXPECT_EQ(refused(edited([](json& r) { r["kind"] = "guess"; })),
             "not a practice result: 'kind' is not sift, merge, codes or decode");
@@ -407,7 +416,9 @@ TEST(ResultReading, RefusesWhatIsNoResult) {
             "not a practice result: 'answers[1].question.number' is missing");
   EXPECT_EQ(refused(edited([](json& r) { r["seed"] = -1; })), "not a practice result: 'seed' is out of range");
   EXPECT_EQ(refused(edited([](json& r) { r["seed"] = 5; })), "not a practice result: 'n' is missing");
-  EXPECT_EQ(refused(edited([](json& r) { r["rules"] = {{"left", -1}}; })),
+  EXPECT_EQ(refused(edited([](json& r) {
+              r["rules"] = {{"left", -1}};
+            })),
             "not a practice result: 'rules.left' is out of range");
 }
 
@@ -462,8 +473,7 @@ TraceRunResult Trace(const std::vector<std::string>& args) {
 /// A file of its own with \p text, removed when the test ends.
 class ScratchFile {
 public:
-  ScratchFile(const std::string& name, const std::string& text)
-      : path(::testing::TempDir() + "grade-" + name) {
+  ScratchFile(const std::string& name, const std::string& text) : path(::testing::TempDir() + "grade-" + name) {
     std::ofstream(path, std::ios::binary) << text;
   }
   ScratchFile(const ScratchFile&) = delete;
@@ -493,21 +503,23 @@ TEST(GradeMode, GradesTheResultsAndNamesTheFilesItRefuses) {
   json big = HonestResult({1, 2}, PracticeKind::Merge);
   big["weights"] = {2147483647, 1};
   const ScratchFile tooBig("big.json", big.dump());
-  const TraceRunResult run = Trace({"--grade", honest.path, notResult.path, marked.path, future.path, tooBig.path, "missing.json"});
+  const TraceRunResult run =
+      Trace({"--grade", honest.path, notResult.path, marked.path, future.path, tooBig.path, "missing.json"});
   EXPECT_EQ(run.status, 2);
   const std::vector<std::string> rows = Lines(run.out);
   ASSERT_EQ(rows.size(), 3U);
   EXPECT_EQ(rows[0].substr(0, 60), "name,kind,weights or seed,questions,mistakes,hints,shown,\"go");
-  EXPECT_EQ(rows[1], "Wang Fang,merge,5 2 9 1 1 4,10,2,1,1,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,600,yes," + honest.path + "\r");
+  EXPECT_EQ(rows[1],
+            "Wang Fang,merge,5 2 9 1 1 4,10,2,1,1,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,600,yes," + honest.path + "\r");
   EXPECT_EQ(rows[2], "Wang Fang,merge,5 2 9 1 1 4,10,2,1,1,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,600,no," + marked.path + "\r");
-  EXPECT_EQ(Lines(run.err), (std::vector<std::string>{
-                                "huffman-trace: '" + notResult.path + "': not a practice result: no \"format\"",
-                                "huffman-trace: '" + future.path +
-                                    "': a result of format 2, newer than this program reads (1)",
-                                "huffman-trace: '" + tooBig.path +
-                                    "': merging these weights makes 2147483648, outside the 32-bit range",
-                                "huffman-trace: cannot open 'missing.json': No such file or directory",
-                            }));
+  EXPECT_EQ(
+      Lines(run.err),
+      (std::vector<std::string>{
+          "huffman-trace: '" + notResult.path + "': not a practice result: no \"format\"",
+          "huffman-trace: '" + future.path + "': a result of format 2, newer than this program reads (1)",
+          "huffman-trace: '" + tooBig.path + "': merging these weights makes 2147483648, outside the 32-bit range",
+          "huffman-trace: cannot open 'missing.json': No such file or directory",
+      }));
   // All read: status 0; JSON and Chinese headers say the same.
   const TraceRunResult asJson = Trace({"--grade", "--json", "--language", "zh", marked.path});
   EXPECT_EQ(asJson.status, 0);
