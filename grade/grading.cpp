@@ -66,9 +66,10 @@ std::string ExerciseOf(const PracticeResult& result) {
   return Joined(result.weights);
 }
 
-/// The field of \p asked, as a result states it, that is not \p key's, or
-/// an empty string when it asks what the key asks.
-std::string OtherField(const AskedQuestion& asked, const KeyQuestion& key) {
+/// The field of \p asked, as a result states it, that is not \p key's (of
+/// \p bits questions in all, for a decoding), or an empty string when it
+/// asks what the key asks.
+std::string OtherField(const AskedQuestion& asked, const KeyQuestion& key, int bits) {
   switch (key.kind) {
   case PracticeKind::Sift:
     if (asked.step != key.step) {
@@ -83,7 +84,7 @@ std::string OtherField(const AskedQuestion& asked, const KeyQuestion& key) {
     if (asked.slot != key.slot) {
       return "slot";
     }
-    return asked.node != key.node ? "node" : "";
+    return asked.node >= 0 && asked.node != key.node ? "node" : "";
   case PracticeKind::Merge:
     if (asked.step != key.step) {
       return "step";
@@ -97,10 +98,13 @@ std::string OtherField(const AskedQuestion& asked, const KeyQuestion& key) {
   if (asked.bit != key.bit) {
     return "bit";
   }
+  if (asked.of >= 0 && asked.of != bits) {
+    return "of";
+  }
   if (asked.value != std::string(1, key.value)) {
     return "value";
   }
-  return asked.at != key.at ? "at" : "";
+  return asked.at >= 0 && asked.at != key.at ? "at" : "";
 }
 
 /// What the grading keeps of each question of the key.
@@ -233,7 +237,7 @@ private:
     }
     const KeyQuestion& question = key[*at];
     QuestionState& state = states[*at];
-    if (std::string field = OtherField(answer.question, question); !field.empty()) {
+    if (std::string field = OtherField(answer.question, question, static_cast<int>(key.size())); !field.empty()) {
       Differ(Difference::Kind::OtherQuestion, index, answer.question.number, std::move(field));
     }
     CheckOrder(index, *at);

@@ -195,12 +195,16 @@ bool ReadQuestion(const json& member, const std::string& where, std::string& fau
   ok = ok && (!has("step") || reader.Int("step", 0, most, question.step));
   ok = ok && (!has("stepKind") || reader.String("stepKind", question.stepKind));
   ok = ok && (!has("direction") || reader.String("direction", question.direction));
+  // A node may be given by its id or by the page's words for it, which
+  // say it to the learner and are not read.
+  const auto named = [&](const char* key) { return has(key) && member[key].is_string(); };
   ok = ok && (!has("slot") || reader.Int("slot", 0, most, question.slot));
-  ok = ok && (!has("node") || reader.Int("node", 0, most, question.node));
+  ok = ok && (!has("node") || named("node") || reader.Int("node", 0, most, question.node));
   ok = ok && (!has("leaf") || reader.Int("leaf", 0, most, question.leaf));
   ok = ok && (!has("bit") || reader.Int("bit", 0, most, question.bit));
+  ok = ok && (!has("of") || reader.Int("of", 1, most, question.of));
   ok = ok && (!has("value") || reader.String("value", question.value));
-  ok = ok && (!has("at") || reader.Int("at", 0, most, question.at));
+  ok = ok && (!has("at") || named("at") || reader.Int("at", 0, most, question.at));
   if (ok && has("first")) {
     bool first = false;
     ok = reader.Boolean("first", first);

@@ -36,7 +36,8 @@ struct AskedQuestion {
   // A sift's and a merge's: the step of the build it belongs to.
   int step = -1;
   std::string stepKind;  ///< "load", "removal" or "insertion"
-  // A sift's: which way, the slot of the node sifted (its hole), its node id.
+  // A sift's: which way, the slot of the node sifted (its hole), its node id
+  // (-1 when the result names it in words).
   std::string direction;  ///< "down" or "up"
   int slot = -1;
   int node = -1;
@@ -44,8 +45,10 @@ struct AskedQuestion {
   std::optional<bool> first;
   // A code's: the leaf by input position.
   int leaf = -1;
-  // A decoding's: the bit (from 0), its value, the node walked from.
+  // A decoding's: the bit (from 0), of how many, its value, the node it is
+  // read at (-1 when the result names it in words).
   int bit = -1;
+  int of = -1;
   std::string value;  ///< "0" or "1"
   int at = -1;
 };

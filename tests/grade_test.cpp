@@ -371,7 +371,8 @@ TEST(Grading, ADecodingNeedsItsText) {
   EXPECT_EQ(Said(Grade(Read(result))).front(), "the text's symbols do not match its weights");
   // The first symbol, a, is one bit: one question, answered right.
   result["text"] = {{"unit", "codePoint"}, {"symbols", {"a", "b", "c", "d", "r"}}, {"head", {0}}};
-  result["answers"] = {{{"question", {{"number", 1}, {"bit", 0}, {"value", "0"}, {"at", 8}}},
+  // The node read at may be given in the page's words.
+  result["answers"] = {{{"question", {{"number", 1}, {"bit", 0}, {"of", 1}, {"value", "0"}, {"at", "the root, 11"}}},
                         {"answered", "#0"},
                         {"right", "#0"},
                         {"verdict", "right"},
@@ -382,6 +383,11 @@ TEST(Grading, ADecodingNeedsItsText) {
   const GradedResult graded = Grade(Read(result));
   EXPECT_EQ(Said(graded), std::vector<std::string>{});
   EXPECT_EQ(graded.exercise, "text a");
+  result["answers"][0]["question"]["of"] = 2;
+  EXPECT_EQ(Said(Grade(Read(result))), std::vector<std::string>{"answer 1: question 1 did not ask this (of)"});
+  result["answers"][0]["question"]["of"] = 1;
+  result["answers"][0]["question"]["at"] = 7;
+  EXPECT_EQ(Said(Grade(Read(result))), std::vector<std::string>{"answer 1: question 1 did not ask this (at)"});
 }
 
 TEST(ResultReading, RefusesWhatIsNoResult) {
