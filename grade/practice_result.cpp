@@ -66,12 +66,21 @@ public:
     if (!member.is_number_integer()) {
       return Fail(key, "is not a whole number");
     }
-    if (member.is_number_unsigned() ? member.get<std::uint64_t>() > static_cast<std::uint64_t>(high)
-                                    : member.get<std::int64_t>() < low || member.get<std::int64_t>() > high) {
+    // nlohmann/json keeps a number without a sign as unsigned, one with a
+    // minus as signed: each is compared in its own type.
+    if (member.is_number_unsigned()) {
+      const auto read = member.get<std::uint64_t>();
+      if (read > static_cast<std::uint64_t>(high) || (low > 0 && read < static_cast<std::uint64_t>(low))) {
+        return Fail(key, "is out of range");
+      }
+      value = static_cast<std::int64_t>(read);
+      return true;
+    }
+    const auto read = member.get<std::int64_t>();
+    if (read < low || read > high) {
       return Fail(key, "is out of range");
     }
-    value = member.is_number_unsigned() ? static_cast<std::int64_t>(member.get<std::uint64_t>())
-                                        : member.get<std::int64_t>();
+    value = read;
     return true;
   }
 

@@ -420,6 +420,10 @@ TEST(ResultReading, RefusesWhatIsNoResult) {
             "not a practice result: 'answers[0].verdict' is not a string");
   EXPECT_EQ(refused(edited([](json& r) { r["answers"][1]["question"].erase("number"); })),
             "not a practice result: 'answers[1].question.number' is missing");
+  EXPECT_EQ(refused(edited([](json& r) { r["answers"][1]["question"]["number"] = 0; })),
+            "not a practice result: 'answers[1].question.number' is out of range");
+  EXPECT_EQ(refused(edited([](json& r) { r["answers"][1]["question"]["number"] = -2; })),
+            "not a practice result: 'answers[1].question.number' is out of range");
   EXPECT_EQ(refused(edited([](json& r) { r["seed"] = -1; })), "not a practice result: 'seed' is out of range");
   EXPECT_EQ(refused(edited([](json& r) { r["seed"] = 5; })), "not a practice result: 'n' is missing");
   EXPECT_EQ(refused(edited([](json& r) {
