@@ -28,6 +28,7 @@ export const CHECK_TEXT = {
     notVerdict: (out) => `huffman-trace gave no verdict: ${out}`,
     surrogate: (unit) => `the trace holds a lone surrogate U+${unit}, half of a character: paste the whole character`,
     window: (first, last, total) => `Lines ${first} to ${last} of ${total}:`,
+    held: 'The check waits until the practice ends: its report would name the heap’s right lines.',
   },
   zh: {
     size: '练习的权值个数',
@@ -41,6 +42,7 @@ export const CHECK_TEXT = {
     notVerdict: (out) => `huffman-trace 没有给出结论：${out}`,
     surrogate: (unit) => `轨迹含有孤立的代理项 U+${unit}，只是半个字符：请粘贴完整的字符`,
     window: (first, last, total) => `第 ${first} 到 ${last} 行，共 ${total} 行：`,
+    held: '练习结束后才能检查轨迹：检查报告会给出堆的正确行。',
   },
 };
 
@@ -106,6 +108,14 @@ export const practiceInput = (slot, run, input) => {
     const args = input();
     const text = $('check-trace').value;
     if (!args) return;
+    // While practice runs, the check's report would answer its questions:
+    // the stepper's hold refuses it and says why beside the question, and
+    // the check says so too.
+    if (window.HuffmanStepper && !window.HuffmanStepper.ask('check')) {
+      checked = { text, args, result: null, surrogate: null, held: true, said: language() };
+      show();
+      return;
+    }
     const surrogate = loneSurrogate(text);
     const result = surrogate === null ? runCheck(text, args) : null;
     if (!result && surrogate === null) return;
@@ -126,6 +136,11 @@ export const practiceInput = (slot, run, input) => {
     if (!checked) return;
     const text = words();
     const said = box.appendChild(document.createElement('p'));
+    if (checked.held) {
+      said.dataset.checkHeld = '';
+      said.textContent = text.held;
+      return;
+    }
     if (checked.surrogate !== null) {
       said.textContent = text.surrogate(checked.surrogate);
       field.setAttribute('aria-invalid', 'true');

@@ -11,10 +11,12 @@
 // [data-worksheet-key] follows on a page of its own: the heap after the
 // load, the heap's lines in trace order as the program writes them, the
 // listing, the codes and the WPL, worked out by sheet.js. Without a seed
-// the sheet is of the weights on screen.
+// the sheet is of the weights on screen. While practice runs the key waits
+// for its end (model/hold.js), and says so.
 
 import { $, escapeXml } from '../base.js';
 import { LABELS, state } from '../model/model.js';
+import { ask, hides, onHoldChange } from '../model/hold.js';
 import { EXERCISE_SIZE, seedOf, seededWeights } from './seeded.js';
 import { buildSheet } from './sheet.js';
 import { flushFragment } from '../show.js';
@@ -48,6 +50,7 @@ export const WORKSHEET_TEXT = {
     keyLoad: 'The heap after the load',
     keyLines: 'The heap’s lines, in trace order',
     keyListing: 'Breadth-first order',
+    keyHeld: 'The answer key is shown once the practice ends: it would answer the questions.',
   },
   zh: {
     button: '练习单',
@@ -74,6 +77,7 @@ export const WORKSHEET_TEXT = {
     keyLoad: '建堆之后的堆',
     keyLines: '堆的各行，按轨迹的顺序',
     keyListing: '广度优先顺序',
+    keyHeld: '练习结束后才显示答案：答案会直接回答练习的问题。',
   },
 };
 const wt = () => WORKSHEET_TEXT[state.lang];
@@ -116,6 +120,7 @@ export function wireWorksheet() {
       return;
     }
     let rest = parts();
+    if (kind === 'key' && !rest.includes('key') && !ask('key')) return;
     if (kind === 'close') rest = rest.filter((part) => part !== 'worksheet' && part !== 'key');
     else rest = rest.includes('key') ? rest.filter((part) => part !== 'key') : rest.concat('key');
     history.replaceState(null, '', `#${rest.join('&')}`);
@@ -124,6 +129,13 @@ export function wireWorksheet() {
     else $('worksheet-key-toggle').focus();
   });
   window.addEventListener('hashchange', showWorksheet);
+  // The key waits for practice's end: the sheet is written again when that changes.
+  let keyHeld = hides('key');
+  onHoldChange(() => {
+    if (hides('key') === keyHeld) return;
+    keyHeld = hides('key');
+    showWorksheet();
+  });
   new MutationObserver(showWorksheet).observe(document.documentElement, { attributes: true, attributeFilter: ['lang'] });
   showWorksheet();
 }
@@ -157,7 +169,7 @@ export function showWorksheet() {
     delete sheet.dataset.n;
   }
   const withKey = fragment.includes('key');
-  sheet.innerHTML = sheetMarkup(weights, seeded, withKey);
+  sheet.innerHTML = sheetMarkup(weights, seeded, withKey && !hides('key'), withKey && hides('key'));
 }
 
 /// The most boxes a row of a heap line holds: a line of more goes on in a
@@ -183,8 +195,9 @@ function boxesMarkup(n, listing = false) {
 }
 
 /// The sheet of \p weights (of \p seeded's seed, or null), with its answer
-/// key when \p withKey is set, as markup.
-function sheetMarkup(weights, seeded, withKey) {
+/// key when \p withKey is set, or the note that it waits when \p keyHeld
+/// is, as markup.
+function sheetMarkup(weights, seeded, withKey, keyHeld) {
   const text = wt();
   const built = buildSheet(weights);
   const cells = (values, tag) => values.map((value) => `<${tag}>${escapeXml(value)}</${tag}>`).join('');
@@ -220,7 +233,7 @@ function sheetMarkup(weights, seeded, withKey) {
   let markup =
     `<h2 id="worksheet-title">${escapeXml(seeded ? text.titleSeed(seeded.seed, seeded.n) : text.title(weights.length))}</h2>` +
     `<p class="sheet-actions"><button type="button" data-worksheet-action="print">${text.print}</button> ` +
-    `<button type="button" id="worksheet-key-toggle" data-worksheet-action="key" aria-pressed="${withKey}">${text.key}</button> ` +
+    `<button type="button" id="worksheet-key-toggle" data-worksheet-action="key" aria-pressed="${withKey || keyHeld}">${text.key}</button> ` +
     `<button type="button" data-worksheet-action="close">${text.close}</button></p>` +
     `<p class="sheet-name" data-worksheet-name><span>${text.name}</span><span class="blank"></span>` +
     `<span>${text.date}</span><span class="blank short"></span></p>` +
@@ -230,6 +243,7 @@ function sheetMarkup(weights, seeded, withKey) {
     `<h3>${text.listing}</h3><p class="sheet-listing">${boxesMarkup(built.listing.length, true)}</p>` +
     `<h3>${text.codes}</h3><table class="sheet-codes" data-worksheet-codes>${codesHead}<tbody>${codeRows.join('')}</tbody></table>` +
     `<p class="sheet-wpl"><span>${text.wpl} =</span><span class="box wide" data-worksheet-wpl></span></p>`;
+  if (keyHeld) markup += `<p class="sheet-key-held" data-worksheet-key-held>${escapeXml(text.keyHeld)}</p>`;
   if (withKey) {
     const keyLines = built.lines.map(
       (line) => `<li lang="zh-CN" data-key-line><code>${LABELS[line.kind]}${line.heap.join(' ')}</code></li>`
