@@ -20,6 +20,7 @@ import { applyLanguage, dropFragment, flushFragment, go, showHold, stepFromFragm
 import { enableControls, stop } from './play.js';
 import { makePracticePanel, practiceOnShow } from './practice/practice.js';
 import { showWorksheet, wireWorksheet } from './practice/worksheet.js';
+import { wireResults } from './practice/results_panel.js';
 import { wire } from './controls.js';
 import { wirePresent } from './present.js';
 
@@ -106,6 +107,7 @@ onHoldChange(() => {
   enableControls(Boolean(state.data && state.data.steps.length));
 });
 makePracticePanel();
+wireResults();
 wireWorksheet();
 wire();
 wirePresent();
