@@ -4,7 +4,7 @@
 // Escape leaving; measured on the screen.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { accessibilityProblems, browser, launchForTests, stepperPage, watchedPage } from './support.mjs';
+import { accessibilityProblems, browser, launchForTests, stepperPage, textPage, watchedPage } from './support.mjs';
 import { exercise, waitQuestion } from './practice_support.mjs';
 
 launchForTests();
@@ -123,6 +123,19 @@ test('a practice question in the projector view stands beside the drawing it ask
   // The reader's choice gives way to the question's drawing while it waits.
   await page.click('[data-present-show="forest"]');
   assert.equal((await presented(page)).drawing, 'heap', 'a sift question keeps the heap shown');
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('a page without steps to draw has no projector view', async () => {
+  const { page, context, seen } = await watchedPage(browser, { viewport: SCREEN });
+  // 150 distinct symbols: more than the page draws the steps of.
+  const text = Array.from({ length: 150 }, (_, i) => String.fromCodePoint(0x4e00 + i)).join('');
+  await page.goto(`${textPage(text)}#present`);
+  await page.waitForSelector('[data-steps-left-out-note]');
+  assert.equal(await page.getAttribute('html', 'data-present'), null);
+  assert.equal(await page.isDisabled('[data-present-toggle]'), true);
+  assert.equal(await page.isVisible('#codes'), true, 'the codes are shown as on any such page');
   assert.deepEqual(seen.errors, []);
   await context.close();
 });

@@ -78,12 +78,18 @@ export function wirePresent() {
   window.addEventListener('hashchange', applyPresent);
   // A question asked shows the drawing it is about; a step shown has what
   // it marks kept in sight.
+  // A record with steps to draw, or none, may enter the view or leave it.
   new MutationObserver((records) => {
+    const named = (name) => records.some((record) => record.attributeName === name);
+    if (named('data-steps') || named('data-steps-left-out')) applyPresent();
     if (!present.on) return;
-    if (records.some((record) => record.attributeName === 'data-practice-ask')) showDrawing();
-    else if (records.some((record) => record.attributeName === 'lang')) labelPresent();
+    if (named('data-practice-ask')) showDrawing();
+    else if (named('lang')) labelPresent();
     else keepInSight();
-  }).observe(document.documentElement, { attributes: true, attributeFilter: ['data-practice-ask', 'data-step', 'data-substep', 'lang'] });
+  }).observe(document.documentElement, {
+    attributes: true,
+    attributeFilter: ['data-practice-ask', 'data-step', 'data-substep', 'lang', 'data-steps', 'data-steps-left-out'],
+  });
   labelPresent();
   applyPresent();
 }
@@ -104,10 +110,16 @@ function setPresent(on) {
   applyPresent();
 }
 
-/// Shows the view when the address asks for it, or the page as it was.
+/// Whether there are steps to draw: a record without them (above the
+/// drawing limit), or no record, has nothing for the view to show.
+const drawn = () => state.data !== null && state.data.steps.length > 0;
+
+/// Shows the view when the address asks for it and there are steps to
+/// draw, or the page as it was.
 function applyPresent() {
-  const on = location.hash.slice(1).split('&').includes('present');
+  const on = location.hash.slice(1).split('&').includes('present') && drawn();
   labelPresent();
+  $('present-toggle').disabled = !drawn();
   if (on === present.on) return;
   present.on = on;
   const root = document.documentElement.dataset;
