@@ -45,13 +45,19 @@ std::string ReadResultFile(const std::string& path, const std::string& name, boo
   return error;
 }
 
-/// Why the program would refuse the weights of \p result, or an empty string.
+/// Why the program would refuse the weights of \p result, or an empty string:
+/// a build needs 2 of them, and the steps a practice of the sifts or the
+/// merges is asked about are drawn of 100 at most (a page of more shows the
+/// codes and the decoding alone).
 std::string WeightsRefusal(const PracticeResult& result, bool chinese) {
   const std::size_t count = result.weights.size();
-  if (count < MinTraceWeights || count > MaxTraceWeights) {
+  const bool steps = result.kind == PracticeKind::Sift || result.kind == PracticeKind::Merge;
+  if (count < MinTraceWeights || (steps && count > MaxTraceWeights)) {
     const std::string counted = std::to_string(count);
-    return chinese ? "结果有 " + counted + " 个权值；需要 2 到 100 个"
-                   : "the result has " + counted + (count == 1 ? " weight" : " weights") + "; 2 to 100 are needed";
+    const std::string needed = steps ? "2 to 100" : "2 or more";
+    return chinese
+               ? "结果有 " + counted + " 个权值；需要 " + (steps ? "2 到 100" : "至少 2") + " 个"
+               : "the result has " + counted + (count == 1 ? " weight" : " weights") + "; " + needed + " are needed";
   }
   if (const auto error = CheckMergeSums(result.weights, chinese)) {
     return error->message;

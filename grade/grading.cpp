@@ -122,7 +122,10 @@ public:
   void Run() {
     const std::vector<int> weights = Weights();
     graded.weights = weights;
-    record = RecordBuild(weights);
+    // The codes and a decoding read the finished tree alone: a page without
+    // steps (more leaves than it draws) practises them too.
+    const bool building = result.kind == PracticeKind::Sift || result.kind == PracticeKind::Merge;
+    record = RecordBuild(weights, building);
     std::vector<int> word;
     if (result.kind == PracticeKind::Decode) {
       word = Word();

@@ -66,8 +66,10 @@ struct GradedResult {
   [[nodiscard]] bool Consistent() const { return differences.empty(); }
 };
 
-/// Grades \p result: its weights must be ones the program builds (2 to 100,
-/// every merge within 32 bits; the caller checks). O(steps x heap + answers).
+/// Grades \p result: its weights must be ones the program builds (2 or
+/// more, every merge within 32 bits; for the sifts and merges, whose steps
+/// are drawn, at most 100; the caller checks). O(steps x heap + answers)
+/// for the sifts and merges, O(n log n + answers) for the codes and decoding.
 GradedResult Grade(const PracticeResult& result);
 
 #endif  // HUFFMAN_GRADE_GRADING_H

@@ -542,6 +542,29 @@ TEST(GradeMode, GradesTheResultsAndNamesTheFilesItRefuses) {
   EXPECT_EQ(chinese.out.substr(0, chinese.out.find(',', chinese.out.find(',') + 1)), "姓名,练习");
 }
 
+TEST(GradeMode, TheCodesOfAPageWithoutStepsAreGradedTheSiftsOfOneAreRefused) {
+  // 150 leaves: more than a page draws the steps of, whose codes and
+  // decoding are still practised.
+  const std::vector<int> weights(150, 1);
+  const ScratchFile codes("codes-150.json", HonestResult(weights, PracticeKind::Codes).dump());
+  json merges = HonestResult({1, 2, 3}, PracticeKind::Merge);
+  merges["weights"] = weights;
+  const ScratchFile refused("merge-150.json", merges.dump());
+  json one = HonestResult({1, 2}, PracticeKind::Codes);
+  one["weights"] = {7};
+  const ScratchFile single("codes-1.json", one.dump());
+  const TraceRunResult run = Trace({"--grade", codes.path, refused.path, single.path});
+  EXPECT_EQ(run.status, 2);
+  const std::vector<std::string> rows = Lines(run.out);
+  ASSERT_EQ(rows.size(), 2U);
+  EXPECT_NE(rows[1].find(",yes,"), std::string::npos) << rows[1];
+  EXPECT_EQ(Lines(run.err),
+            (std::vector<std::string>{
+                "huffman-trace: '" + refused.path + "': the result has 150 weights; 2 to 100 are needed",
+                "huffman-trace: '" + single.path + "': the result has 1 weight; 2 or more are needed",
+            }));
+}
+
 TEST(GradeMode, UsageErrors) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--grade"}, "huffman-trace: '--grade' needs a result file (- for standard input)\n"},
