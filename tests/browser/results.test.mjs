@@ -6,7 +6,7 @@
 // page may not use.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { accessibilityProblems, browser, json, launchForTests, stepperPage, textPage, trace, watchedPage } from './support.mjs';
+import { accessibilityProblems, browser, json, launchForTests, pageFile, stepperPage, textPage, trace, watchedPage } from './support.mjs';
 import { answerMerges, decodeBits, nextQuestion, nodeShape, recordCodes, rightAnswer, waitQuestion, walkBits, wrongAnswers, wrongRoots } from './practice_support.mjs';
 import { downloadResult, grade, listedResults } from './results_support.mjs';
 
@@ -14,12 +14,13 @@ launchForTests();
 
 const weights = [5, 2, 9, 1, 1, 4];
 
-/// A new page at \p url at the top speed, the learner's name typed.
+/// A new page at \p url at the top speed, the learner's name typed (when
+/// \p name is given: the field is the practice panel's).
 async function open(url, name, options = {}) {
   const watched = await watchedPage(browser, options);
   await watched.page.goto(url);
   await watched.page.selectOption('#speed', '150');
-  await watched.page.fill('[data-result-name]', name);
+  if (name) await watched.page.fill('[data-result-name]', name);
   return watched;
 }
 
@@ -167,5 +168,29 @@ test('where the page may not use the browser\'s storage, it says so and still li
   assert.equal(grade([saved.file]).rows[0].consistent, 'yes');
   assert.deepEqual(await accessibilityProblems(page), [], 'axe-core with the storage off');
   assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('a decoding practised on a page without steps, of more leaves than a page draws, gives a result --grade finds consistent', async () => {
+  const source = [`--text=${Array.from({ length: 150 }, (_, i) => String.fromCodePoint(0x4e00 + i)).join('')}天地`];
+  const record = JSON.parse(trace(['--json', ...source]));
+  const { page, context } = await watchedPage(browser);
+  await page.goto(pageFile(trace(['--html', ...source])));
+  await page.click('[data-practice-decode-start]');
+  await page.fill('[data-result-name]', 'Wang Fang');
+  const nodes = record.tree.nodes;
+  const { bits } = decodeBits(record);
+  let at = record.tree.root;
+  for (let i = 0, question = await waitQuestion(page, 0); i < bits.length; i++, question = await waitQuestion(page, question.number)) {
+    const child = bits[i] === '0' ? nodes[at].left : nodes[at].right;
+    if (i === 2) await page.click(`#practice-children [data-node="${bits[i] === '0' ? nodes[at].right : nodes[at].left}"]`);
+    await page.click(`#practice-children [data-node="${child}"]`);
+    at = nodes[child].position === undefined ? child : record.tree.root;
+  }
+  await page.waitForFunction(() => document.documentElement.dataset.practiceDone !== undefined);
+  const saved = await downloadResult(page);
+  assert.equal(JSON.parse(saved.text).weights.length, 152);
+  const [row] = grade([saved.file]).rows;
+  assert.deepEqual([row.kind, row.mistakes, row.consistent], ['decode', '1', 'yes']);
   await context.close();
 });
