@@ -27,6 +27,7 @@ export const MAX_RESULTS = 100;
 export const RESULT_TEXT = {
   en: {
     name: 'Your name (on your result)',
+    placeholder: 'type it before you start',
     title: 'Results',
     download: 'Download',
     copy: 'Copy',
@@ -45,6 +46,7 @@ export const RESULT_TEXT = {
   },
   zh: {
     name: '你的姓名（写在成绩上）',
+    placeholder: '开始之前请填写',
     title: '成绩',
     download: '下载',
     copy: '复制',
@@ -268,5 +270,6 @@ export function wireResults() {
 
 function labelResults() {
   $('result-name-label').textContent = rt().name;
+  $('result-name').placeholder = rt().placeholder;
   list();
 }
