@@ -11,15 +11,10 @@
 // the step marks in sight. The keys step as before; Escape leaves the view.
 
 import { $ } from './base.js';
-import { state } from './model/model.js';
+import { state, t } from './model/model.js';
 import { LABEL_SIZE } from './views/drawing.js';
 import { flushFragment } from './show.js';
 
-export const PRESENT_TEXT = {
-  en: { toggle: 'Projector', heap: 'Heap', forest: 'Forest', drawing: 'Drawing shown' },
-  zh: { toggle: '投影', heap: '堆', forest: '森林', drawing: '显示的图' },
-};
-const pw = () => PRESENT_TEXT[state.lang];
 
 /// The least height of a drawing's labels in the view, in CSS pixels: read
 /// from the back of a classroom.
@@ -94,12 +89,13 @@ export function wirePresent() {
   applyPresent();
 }
 
+/// The view's buttons in the page's language (strings.js).
 function labelPresent() {
-  const text = pw();
-  $('present-toggle').textContent = text.toggle;
-  const group = document.querySelector('.present-drawings');
-  group.setAttribute('aria-label', text.drawing);
-  for (const name of Object.keys(DRAWINGS)) $(`present-${name}`).textContent = text[name];
+  const text = t();
+  $('present-toggle').textContent = text.presentToggle;
+  document.querySelector('.present-drawings').setAttribute('aria-label', text.presentDrawing);
+  $('present-heap').textContent = text.presentHeap;
+  $('present-forest').textContent = text.presentForest;
 }
 
 /// Enters the view (\p on) or leaves it, in the address too.

@@ -38,10 +38,11 @@ export const RESULT_TEXT = {
     noStorage: 'This browser does not let the page keep its results (its storage is off): they stay until the page is closed, so download each one.',
     full: 'The browser\u2019s storage is full: this result stays until the page is closed, so download it.',
     kinds: { sift: 'sifts', merge: 'merges', codes: 'codes', decode: 'decoding' },
-    item: (result, when) =>
-      `${result.name || '(no name)'}: ${RESULT_TEXT.en.kinds[result.kind]}, ` +
-      `${result.seed === undefined ? `${result.weights.length} weights` : `seed ${result.seed}`}, ` +
-      `${result.questions} question${result.questions === 1 ? '' : 's'}, ${result.mistakes} mistake${result.mistakes === 1 ? '' : 's'}, ${when}`,
+    seeded: (seed) => `seed ${seed}`,
+    weights: (n) => `${n} weight${n === 1 ? '' : 's'}`,
+    noName: '(no name)',
+    item: (name, kind, exercise, questions, mistakes, when) =>
+      `${name}: ${kind}, ${exercise}, ${questions} question${questions === 1 ? '' : 's'}, ${mistakes} mistake${mistakes === 1 ? '' : 's'}, ${when}`,
     saved: (file) => `Download ${file}`,
   },
   zh: {
@@ -57,10 +58,10 @@ export const RESULT_TEXT = {
     noStorage: '此浏览器不让页面保存成绩（存储已关闭）：成绩只保留到页面关闭，请逐份下载。',
     full: '浏览器的存储已满：这份成绩只保留到页面关闭，请下载。',
     kinds: { sift: '筛选', merge: '合并', codes: '编码', decode: '解码' },
-    item: (result, when) =>
-      `${result.name || '（无姓名）'}：${RESULT_TEXT.zh.kinds[result.kind]}，` +
-      `${result.seed === undefined ? `${result.weights.length} 个权值` : `种子 ${result.seed}`}，` +
-      `${result.questions} 道题，${result.mistakes} 次错误，${when}`,
+    seeded: (seed) => `种子 ${seed}`,
+    weights: (n) => `${n} 个权值`,
+    noName: '（无姓名）',
+    item: (name, kind, exercise, questions, mistakes, when) => `${name}：${kind}，${exercise}，${questions} 道题，${mistakes} 次错误，${when}`,
     saved: (file) => `下载 ${file}`,
   },
 };
@@ -188,7 +189,8 @@ function list() {
     const item = box.appendChild(document.createElement('li'));
     item.dataset.resultKind = result.kind;
     const said = item.appendChild(document.createElement('span'));
-    said.textContent = text.item(result, when.format(new Date(result.finished)));
+    const exercise = result.seed === undefined ? text.weights(result.weights.length) : text.seeded(result.seed);
+    said.textContent = text.item(result.name || text.noName, text.kinds[result.kind], exercise, result.questions, result.mistakes, when.format(new Date(result.finished)));
     const buttons = item.appendChild(document.createElement('span'));
     buttons.className = 'result-actions';
     const button = (name, words, act) => {

@@ -24,8 +24,8 @@ import { flushFragment } from '../show.js';
 export const WORKSHEET_TEXT = {
   en: {
     button: 'Worksheet',
-    titleSeed: (seed, n) => `Worksheet: the Huffman tree of exercise ${seed} (${n} weights)`,
-    title: (n) => `Worksheet: the Huffman tree of ${n} weights`,
+    titleSeed: (seed, n) => `Worksheet: the Huffman tree of exercise ${seed} (${n} weight${n === 1 ? '' : 's'})`,
+    title: (n) => `Worksheet: the Huffman tree of ${n} weight${n === 1 ? '' : 's'}`,
     print: 'Print',
     key: 'Answer key',
     close: 'Close the worksheet',
@@ -36,9 +36,6 @@ export const WORKSHEET_TEXT = {
     date: 'Date:',
     lines: 'The heap after the load, and after each removal and each insertion: its weights, slot by slot',
     load: 'After the load',
-    gloss: 'The labels are the program’s own, in Chinese:',
-    glossRemoval: 'the heap after GetMinNode(): a removal of the lightest node',
-    glossInsertion: 'the heap after the parent node is inserted: an insertion',
     boxes: (n) => (n === 0 ? 'the heap is empty' : `${n} empty box${n === 1 ? '' : 'es'}, slot 0${n === 1 ? '' : ` to ${n - 1}`}`),
     listingBoxes: (n) => `${n} empty boxes, place 1 to ${n}`,
     forest: 'The forest, merge by merge, and the finished tree (0 on each left edge, 1 on each right one)',
@@ -81,6 +78,14 @@ export const WORKSHEET_TEXT = {
   },
 };
 const wt = () => WORKSHEET_TEXT[state.lang];
+
+/// The English sheet's gloss of the program's two Chinese labels (the
+/// Chinese sheet needs none).
+export const SHEET_GLOSS = {
+  intro: 'The labels are the program’s own, in Chinese:',
+  removal: 'the heap after GetMinNode(): a removal of the lightest node',
+  insertion: 'the heap after the parent node is inserted: an insertion',
+};
 
 // The fragment's parts, a step still waiting to be written in them.
 const parts = () => {
@@ -207,11 +212,12 @@ function sheetMarkup(weights, seeded, withKey, keyHeld) {
       `<li data-worksheet-line="${i + 1}"><span class="label" lang="zh-CN">${LABELS[line.kind]}</span>${boxesMarkup(line.heap.length)}</li>`
   );
   // The English sheet says what the two Chinese labels mean.
-  const gloss = text.gloss
-    ? `<div class="sheet-gloss" data-worksheet-gloss><p>${text.gloss}</p><dl>` +
-      `<dt lang="zh-CN">${LABELS.removal}</dt><dd>${text.glossRemoval}</dd>` +
-      `<dt lang="zh-CN">${LABELS.insertion}</dt><dd>${text.glossInsertion}</dd></dl></div>`
-    : '';
+  const gloss =
+    state.lang === 'zh'
+      ? ''
+      : `<div class="sheet-gloss" data-worksheet-gloss><p>${SHEET_GLOSS.intro}</p><dl>` +
+        `<dt lang="zh-CN">${LABELS.removal}</dt><dd>${SHEET_GLOSS.removal}</dd>` +
+        `<dt lang="zh-CN">${LABELS.insertion}</dt><dd>${SHEET_GLOSS.insertion}</dd></dl></div>`;
   const positions = weights.map((_, position) => position);
   // The weights in rows of BOX_COLUMNS, so that 31 fit A4's width.
   const weightRows = [];
