@@ -90,7 +90,7 @@ void WriteRow(std::ostream& out, const std::vector<std::string>& fields) {
 
 std::string CsvField(std::string_view field) {
   std::string text;
-  if (!field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos) {
+  if (field.size() > 1 && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos) {
     text += '\'';
   }
   text += field;

@@ -24,8 +24,8 @@ struct GradebookRow {
 
 /// \p field as one field of a CSV row (RFC 4180): in double quotes, each
 /// inner quote doubled, when it holds a comma, a quote, CR or LF; a text a
-/// spreadsheet would take for a formula (its first character = + - @, a tab
-/// or CR) gets a ' before it. O(size).
+/// spreadsheet would take for a formula (more than one character, the first
+/// = + - @, a tab or CR) gets a ' before it. O(size).
 std::string CsvField(std::string_view field);
 
 /// Writes the header row and a row per result of \p rows: name, kind,

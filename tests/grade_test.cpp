@@ -15,6 +15,7 @@
 #include "grade/grading.h"
 #include "grade/practice_result.h"
 #include "steps/step_record.h"
+#include "trace_process.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -459,6 +460,7 @@ TEST(Gradebook, CsvFieldsAsRfc4180QuotesThem) {
       {"=1+1", "'=1+1"},
       {"@SUM(A1)", "'@SUM(A1)"},
       {"-2, 3", "\"'-2, 3\""},
+      {"-", "-"},
       {"", ""},
   };
   for (const auto& [field, written] : fields) {
@@ -563,6 +565,20 @@ TEST(GradeMode, TheCodesOfAPageWithoutStepsAreGradedTheSiftsOfOneAreRefused) {
                 "huffman-trace: '" + refused.path + "': the result has 150 weights; 2 to 100 are needed",
                 "huffman-trace: '" + single.path + "': the result has 1 weight; 2 or more are needed",
             }));
+}
+
+TEST(GradeMode, ReadsStandardInputAsDash) {
+  const ScratchFile honest("stdin.json", WithMistakes().dump());
+  const ProcessResult run = RunHuffmanTrace({"--grade", "-"}, StdoutKind::Captured, {}, honest.path);
+  EXPECT_EQ(run.exitCode, 0);
+  const std::vector<std::string> rows = Lines(run.out);
+  ASSERT_EQ(rows.size(), 2U);
+  EXPECT_EQ(rows[1].substr(0, 17), "Wang Fang,merge,5");
+  EXPECT_EQ(rows[1].substr(rows[1].size() - 7), ",yes,-\r");
+  const ScratchFile other("stdin.txt", "no result");
+  const ProcessResult refused = RunHuffmanTrace({"--grade", "-"}, StdoutKind::Captured, {}, other.path);
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_EQ(refused.err, "huffman-trace: standard input: not a practice result: it is not JSON\n");
 }
 
 TEST(GradeMode, UsageErrors) {
