@@ -253,8 +253,9 @@ TEST(TraceOptions, TheUsageNamesEveryOption) {
   // The status of a checked trace that is not right is documented.
   EXPECT_NE(usage.find(", " + std::to_string(TraceCheckFailedStatus) + " a checked trace that is not right"),
             std::string_view::npos);
-  for (const char* option : {"--encoding", "--codes", "--dot", "--json", "--html", "--text", "--file", "--bytes",
-                             "--encode", "--decode", "--check", "--check-text", "--language", "--help", "--version"}) {
+  for (const char* option :
+       {"--encoding", "--codes", "--dot", "--json", "--html", "--text", "--file", "--bytes", "--encode", "--decode",
+        "--check", "--check-text", "--language", "--grade", "--help", "--version"}) {
     EXPECT_NE(usage.find(std::string("  ") + option), std::string_view::npos) << option;
   }
 }
