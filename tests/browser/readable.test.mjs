@@ -7,6 +7,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, watchedPage, stepperPage, textPage, json, hundred, accessibilityProblems, trace } from './support.mjs';
+import { drawingClashes } from './zoom_support.mjs';
 
 let browser;
 before(async () => {
@@ -227,6 +228,59 @@ test('captions and names stand clear of every other node, on the page and in the
     });
     assert.deepEqual(await captionClashes(page, '#saved svg'), [], `saved SVG, step ${k}`);
     await page.evaluate(() => document.getElementById('saved').remove());
+  }
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+/// The micro-steps [k, j] of a page to check: every one of a build of at
+/// most \p every steps, else the micro-steps of the steps \p at (all of a
+/// step's for a negative j).
+const microSteps = (page) => page.evaluate(() => window.HuffmanStepper.microSteps().map((list) => list.length));
+
+test('no text of a drawing runs into another text, an edge or a node: heap, forest, finished tree, saved SVG, paper', async () => {
+  const { page, context, seen } = await watchedPage(browser, screen);
+  const ascending = Array.from({ length: 100 }, (_, i) => i + 1);
+  // (The saved SVG is checked where it draws the step at half its size or
+  // more: shrunk further, the browser rounds its glyphs' boxes up.)
+  const builds = [
+    // Each micro-step of a small build: the node taken out, slot numbers, captions under nodes.
+    { url: stepperPage([5, 3, 8, 1, 9, 2, 7]), steps: 'all', saved: true },
+    { url: stepperPage(twenty), steps: [0, 1, 2, 5, 13, 30, 56, 57], saved: true },
+    // The two rows of the deepest level, its sifts micro-step by micro-step.
+    { url: stepperPage(ascending), steps: [1, 2, 150, 296, 297], whole: [1] },
+    { url: stepperPage(hundred), steps: [0, 1, 4, 100, 200, 297] },
+    { url: stepperPage([2147483646, -40000, 7, 1, -40000, 12, -1]), steps: 'all', saved: true },
+    // Captions of symbols: CJK beside the forest's nodes, under the heap's; a finished tree with names.
+    { url: textPage('哈夫曼编码把常见的字符编得短，罕见的字符编得长。压缩就是这样来的：频率越高，码字越短。abc'), steps: [0, 3, 20, 46, 47, 60, 80, 92], saved: true },
+    { url: textPage('It was the best of times, it was the worst of times; 哈夫曼编码, 2 KB of text. '), steps: [0, 30, 60, 75, 76] },
+  ];
+  for (const { url, steps, whole = [], saved } of builds) {
+    await page.goto(url);
+    const counts = await microSteps(page);
+    const shownSteps = steps === 'all' ? counts.map((_, k) => k) : steps;
+    for (const k of shownSteps) {
+      const subs = steps === 'all' || whole.includes(k) ? [...Array(counts[k]).keys()] : [0, counts[k] - 1];
+      for (const j of subs) {
+        await page.evaluate(([k, j]) => {
+          window.HuffmanStepper.go(k, j);
+          document.getAnimations().forEach((glide) => glide.finish());
+        }, [k, j]);
+        assert.deepEqual(await drawingClashes(page, '#heap-svg, #forest-svg'), [], `${url} step ${k}.${j}`);
+      }
+      if (!saved) continue;
+      await page.evaluate(() => {
+        const holder = document.body.appendChild(document.createElement('div'));
+        holder.id = 'saved';
+        holder.innerHTML = window.HuffmanStepper.drawingSvg();
+      });
+      assert.deepEqual(await drawingClashes(page, '#saved svg'), [], `${url} step ${k}: the saved SVG`);
+      await page.evaluate(() => document.getElementById('saved').remove());
+    }
+    await page.emulateMedia({ media: 'print' });
+    await page.evaluate(() => window.HuffmanStepper.renderPrint());
+    assert.deepEqual(await drawingClashes(page, '#print-steps svg:not(.slice)'), [], `${url} on paper`);
+    await page.emulateMedia({ media: 'screen' });
   }
   assert.deepEqual(seen.errors, []);
   await context.close();

@@ -13,7 +13,7 @@ import { nodeOf, state } from '../model/model.js';
 import { leafCode, nodeLabel } from '../model/sentences.js';
 import { nodeCaption } from '../model/caption.js';
 import { nodeHalfWidth, RADIUS, rimDistance, roundMarkup, svgElement } from './drawing.js';
-import { forestLayout, leafName } from './forest_layout.js';
+import { CAPTION_GAP, forestLayout, leafName } from './forest_layout.js';
 
 /// The markup of one forest node, drawn around (0, 0): its edge up to its
 /// parent (stopping at both rims), its shape, weight and name, and its bit.
@@ -34,8 +34,13 @@ function forestNodeMarkup(item, finished) {
   }
   const label = `<text>${node.weight}</text>`;
   if (round) {
-    const caption = nodeCaption(item.id);  // a text's symbols under it, beside the circle
-    const beside = caption ? `<text class="caption beside" x="${half + 2}" y="${-RADIUS + 2}">${escapeXml(caption)}</text>` : '';
+    // A text's symbols under it, beside the circle, on the side away from
+    // its parent: clear of the edge that comes down to it.
+    const caption = nodeCaption(item.id);
+    const left = item.bit === '0';
+    const beside = caption
+      ? `<text class="caption beside${left ? ' before' : ''}" x="${left ? -half - CAPTION_GAP : half + CAPTION_GAP}" y="${-RADIUS + 2}">${escapeXml(caption)}</text>`
+      : '';
     return `${edge}${roundMarkup(half)}${label}${beside}${bit}`;
   }
   // Every leaf is named; above SMALL_HEAP weights the page shows the names
