@@ -160,6 +160,51 @@ test('zoomed in, the heap view follows the lit and moving nodes and the forest t
   await context.close();
 });
 
+/// Whether the shapes of the nodes in the slots compared and of the node
+/// being sifted lie whole inside the heap tree's box on the screen, and how
+/// many there are.
+const comparedInView = (page) =>
+  page.evaluate(() => {
+    const svg = document.getElementById('heap-svg');
+    const box = svg.getBoundingClientRect();
+    const slots = [...svg.querySelectorAll('.slot.lit')].map((slot) => slot.dataset.slot);
+    const shapes = [
+      ...slots.map((slot) => svg.querySelector(`[data-node][data-at^="${slot}/"] > :is(circle, ellipse)`)),
+      ...svg.querySelectorAll('[data-node][data-moving] > :is(circle, ellipse)'),
+    ];
+    const inside = shapes.map((shape) => {
+      const r = shape.getBoundingClientRect();
+      return r.left >= box.left - 0.5 && r.right <= box.right + 0.5 && r.top >= box.top - 0.5 && r.bottom <= box.bottom + 0.5;
+    });
+    return { shapes: shapes.length, inside: inside.every(Boolean), sub: document.documentElement.dataset.substep };
+  });
+
+test('at every zoom the compared and the moving nodes are in view: as + is pressed and at each micro-step after', async () => {
+  const { page, context, seen } = await watchedPage(browser, { ...screen, reducedMotion: 'reduce' });
+  // The sift of 100 down to the deepest level's two rows, then the next removals.
+  await page.goto(`${stepperPage(Array.from({ length: 100 }, (_, i) => i + 1))}#step=1&sub=11`);
+  for (const presses of [3, 6, 11]) {
+    await page.evaluate(() => window.HuffmanStepper.go(1, 11));
+    await page.focus('#heap-svg');
+    await page.keyboard.press('0');
+    for (let i = 0; i < presses; i++) await page.keyboard.press('+');
+    const pressed = await comparedInView(page);
+    assert.deepEqual(pressed, { shapes: 3, inside: true, sub: '11' }, `${presses} times +: 64 and 65 compared, 100 moving`);
+    await page.evaluate(() => document.activeElement.blur());
+    let seenShapes = 0;
+    for (let i = 0; i < 30; i++) {
+      await page.keyboard.press('ArrowDown');
+      const now = await comparedInView(page);
+      assert.ok(now.inside, `${presses} times +, micro-step ${i + 1} after: the compared and moving nodes in view`);
+      seenShapes += now.shapes;
+    }
+    assert.ok(seenShapes > 30);
+    assert.equal(await page.getAttribute('#heap-svg', 'class'), 'drawing zoomed');
+  }
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
 test('the sentence of the step before carries data-stale and is dimmed like the console line', async () => {
   const { page, context, seen } = await watchedPage(browser, screen);
   await page.goto(`${stepperPage(twenty)}#step=3&sub=0`);

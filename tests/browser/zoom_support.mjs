@@ -30,9 +30,13 @@ const KEYS = [
 /// Zooms and pans drawing \p id of \p page by keys, buttons, ctrl+wheel, a
 /// plain wheel and a drag, checking the viewBox after each; the step shown
 /// must not change (the arrows pan a focused drawing, they do not step).
+/// The keys are pressed at the load's first micro-step, where a zoomed view
+/// has nothing to follow (+ and - zoom about the centre, and then follow
+/// the nodes a step works on); the rest at the micro-step shown.
 export async function checkZoomAndPan(page, id) {
-  const step = await page.getAttribute('html', 'data-step');
-  const whole = await viewBox(page, id);
+  const [step, sub] = await page.evaluate(() => [document.documentElement.dataset.step, document.documentElement.dataset.substep]);
+  await page.evaluate(() => window.HuffmanStepper.go(0, 0));
+  let whole = await viewBox(page, id);
   assert.equal(await page.getAttribute(`#${id}`, 'tabindex'), '0', `${id} takes the focus`);
   await page.focus(`#${id}`);
   let before = whole;
@@ -42,10 +46,13 @@ export async function checkZoomAndPan(page, id) {
     close(now, expected(before, whole), `${id} after ${key}`);
     before = now;
   }
-  assert.equal(await page.getAttribute('html', 'data-step'), step, 'keys on a drawing do not step');
+  assert.equal(await page.getAttribute('html', 'data-step'), '0', 'keys on a drawing do not step');
   for (let i = 0; i < 30; i++) await page.keyboard.press('+');
   const deepest = await viewBox(page, id);
   close([deepest[2]], [whole[2] / 12], `${id} zooms in 12 times at most`);
+  await page.keyboard.press('0');
+  await page.evaluate(([k, j]) => window.HuffmanStepper.go(Number(k), Number(j)), [step, sub]);
+  whole = await viewBox(page, id);
   await page.click(`[data-zoom="fit"][data-zoom-for="${id}"]`);
   close(await viewBox(page, id), whole, `${id} after the fit button`);
   await page.click(`[data-zoom="in"][data-zoom-for="${id}"]`);

@@ -14,7 +14,7 @@
 // layout. Geometry only: forest_view.js draws it.
 
 import { forestRoots, nodeOf, state } from '../model/model.js';
-import { LEVEL_GAP, nodeHalfWidth, SLOT_GAP, SMALL_SIZE, textWidth } from './drawing.js';
+import { LABEL_SIZE, LEVEL_GAP, nodeHalfWidth, RADIUS, SLOT_GAP, SMALL_SIZE, textWidth } from './drawing.js';
 import { nodeCaption } from '../model/caption.js';
 
 /// The least room between two neighbouring nodes of a level (shape to
@@ -50,10 +50,16 @@ export function forestNodeExtent(id, side = 'right') {
   return side === 'left' ? [-half - beside, half] : [-half, half + beside];
 }
 
-/// How far a text out of its node's row (a leaf's name below it, a
-/// caption above it) keeps the nodes of the row it faces away, besides
-/// NODE_PAD: room for a bit written beside a neighbour's edge.
-const TEXT_ROOM = 8;
+/// How far down from the upper row to the lower one the lowest text
+/// between them reaches, as a fraction of the way: the bottom of a caption,
+/// which forest_view.js draws RADIUS - 2 above its node (an edge's part
+/// below it meets no text); and how far a text keeps off an edge (or a bit
+/// written beside one) of a neighbour.
+const TEXT_BOTTOM = (LEVEL_GAP - RADIUS + 2 + 6.5) / LEVEL_GAP;
+const TEXT_ROOM = 2;
+/// Where the finished tree writes an edge's bit: this far beside the
+/// edge's middle, on the side of the child (forest_view.js).
+export const BIT_OFFSET = 8;
 
 /// What the forest of a record derives once: for each node, the offset of
 /// its children from it and the horizontal extent of its subtree (tidy
@@ -62,11 +68,12 @@ const TEXT_ROOM = 8;
 /// record; O(nodes × depth).
 ///
 /// A subtree's outline holds, per depth, the leftmost and rightmost edge of
-/// the nodes drawn there (nodes), and of the texts that stand between two
-/// rows and face it (texts: a leaf's name on the row below the leaf, a
-/// child's caption on its parent's row). No node of a neighbour comes under
-/// or over such a text, so no neighbour's edge, which runs between two of
-/// its nodes, crosses it; two such texts may stand over each other's rows.
+/// the nodes drawn there (nodes), and for the band down to the next depth,
+/// of the texts that stand in it (texts: a leaf's name, under the leaf, and
+/// a caption, above its node; for a leaf its box too) and of the edges and
+/// bits at those texts' heights (edges). Two neighbours stand so that their
+/// nodes are NODE_PAD apart and no text of one meets an edge or a bit of
+/// the other.
 function forestPlan() {
   const data = state.data;
   if (data.forestPlan) return data.forestPlan;
@@ -74,33 +81,32 @@ function forestPlan() {
   const half = new Map(); // id -> half the distance between its children
   const extent = new Map(); // id -> [leftmost, rightmost] edge of its subtree as a root, from the node
   const slot = new Map();
-  const below = new Map(); // id -> its subtree's outline from the row below it on
-  const above = new Map(); // id -> what its children's captions take on its own row, or null
-  const widen = (range, by) => range && [range[0] - by, range[1] + by];
+  const bands = new Map(); // id -> its subtree's outline, but for the nodes of its own row
+  const bit = Math.ceil(textWidth('0', LABEL_SIZE, true) / 2);
   const shift = (range, by) => range && [range[0] + by, range[1] + by];
   const join = (a, b) => (a && b ? [Math.min(a[0], b[0]), Math.max(a[1], b[1])] : a || b);
   // The subtree's outline, per depth, as a child on \p side or as a root.
   const outline = (id, side) => {
     lay(id);
-    return [{ nodes: forestNodeExtent(id, side), texts: above.get(id) }, ...below.get(id)];
+    const [first, ...rest] = bands.get(id);
+    return [{ ...first, nodes: forestNodeExtent(id, side) }, ...rest];
   };
-  // How far apart two neighbours' ranges must stand: shape to shape, or a
-  // text to a shape; nothing for two texts (or nothing) on a row.
+  // How far apart two neighbours of a row must stand: shape to shape, and
+  // each one's texts clear of the other's edges.
   const apartOf = (l, r) => {
     let most = -Infinity;
-    for (const [a, b] of [[l.nodes, r.nodes], [l.texts, r.nodes], [l.nodes, r.texts]]) {
-      if (a && b) most = Math.max(most, a[1] - b[0] + NODE_PAD);
+    for (const [a, b, pad] of [[l.nodes, r.nodes, NODE_PAD], [l.texts, r.edges, TEXT_ROOM], [l.edges, r.texts, TEXT_ROOM]]) {
+      if (a && b) most = Math.max(most, a[1] - b[0] + pad);
     }
     return most;
   };
   const lay = (id) => {
-    if (below.has(id)) return;
+    if (bands.has(id)) return;
     const node = nodes[id];
     if (node.position !== undefined) {
       const own = forestNodeExtent(id);
       slot.set(id, own[1] - own[0] + NODE_PAD);
-      below.set(id, [{ nodes: null, texts: widen(own, TEXT_ROOM) }]); // its name
-      above.set(id, null);
+      bands.set(id, [{ texts: own, edges: null }]);
       return;
     }
     const left = outline(node.left, 'left');
@@ -110,20 +116,26 @@ function forestPlan() {
     const h = Math.ceil(apart / 2); // whole units: a subtree's shape is exact
     half.set(id, h);
     slot.set(id, slot.get(node.left) + ROOT_GAP + slot.get(node.right));
-    const rows = [];
-    for (let d = 0; d < Math.max(left.length, right.length); d++) {
-      const [l, r] = [left[d] || {}, right[d] || {}];
-      rows.push({ nodes: join(shift(l.nodes, -h), shift(r.nodes, h)), texts: join(shift(l.texts, -h), shift(r.texts, h)) });
-    }
-    below.set(id, rows);
-    // The children's captions, above them: on this node's row.
+    // The band down to the children: their captions, and the two edges
+    // with their bits.
     const caption = (child, side, at) => {
       if (!nodeCaption(child)) return null;
       const [low, high] = forestNodeExtent(child, side);
       const shape = nodeHalfWidth(nodes[child].weight, true);
-      return widen(shift(side === 'left' ? [low, -shape] : [shape, high], at), TEXT_ROOM);
+      return shift(side === 'left' ? [low, -shape] : [shape, high], at);
     };
-    above.set(id, join(caption(node.left, 'left', -h), caption(node.right, 'right', h)));
+    const edges = [-h * TEXT_BOTTOM, h * TEXT_BOTTOM];
+    const bits = [-h / 2 - BIT_OFFSET - bit, h / 2 + BIT_OFFSET + bit];
+    const rows = [{ texts: join(caption(node.left, 'left', -h), caption(node.right, 'right', h)), edges: join(edges, bits) }];
+    for (let d = 0; d < Math.max(left.length, right.length); d++) {
+      const [l, r] = [left[d] || {}, right[d] || {}];
+      rows.push({
+        nodes: join(shift(l.nodes, -h), shift(r.nodes, h)),
+        texts: join(shift(l.texts, -h), shift(r.texts, h)),
+        edges: join(shift(l.edges, -h), shift(r.edges, h)),
+      });
+    }
+    bands.set(id, rows);
   };
   const removedAt = new Map();
   data.steps.forEach((step, k) => {

@@ -13,7 +13,7 @@ import { nodeOf, state } from '../model/model.js';
 import { leafCode, nodeLabel } from '../model/sentences.js';
 import { nodeCaption } from '../model/caption.js';
 import { nodeHalfWidth, RADIUS, rimDistance, roundMarkup, svgElement } from './drawing.js';
-import { CAPTION_GAP, forestLayout, leafName } from './forest_layout.js';
+import { BIT_OFFSET, CAPTION_GAP, forestLayout, leafName } from './forest_layout.js';
 
 /// The markup of one forest node, drawn around (0, 0): its edge up to its
 /// parent (stopping at both rims), its shape, weight and name, and its bit.
@@ -30,7 +30,7 @@ function forestNodeMarkup(item, finished) {
     const near = rimDistance(half, round, ux, uy);
     const far = rimDistance(nodeHalfWidth(nodeOf(item.parent.id).weight, true), true, ux, uy);
     edge = `<line x1="${ux * near}" y1="${uy * near}" x2="${dx - ux * far}" y2="${dy - uy * far}"/>`;
-    if (finished) bit = `<text class="bit" aria-hidden="true" x="${dx / 2 + (item.bit === '0' ? -8 : 8)}" y="${dy / 2}">${item.bit}</text>`;
+    if (finished) bit = `<text class="bit" aria-hidden="true" x="${dx / 2 + (item.bit === '0' ? -BIT_OFFSET : BIT_OFFSET)}" y="${dy / 2}">${item.bit}</text>`;
   }
   const label = `<text>${node.weight}</text>`;
   if (round) {

@@ -337,14 +337,22 @@ export function drawHeap(micro, glide) {
 }
 
 /// The points a zoomed view of the tree follows at \p micro: the two slots
-/// compared and the slot of the node being sifted; the node taken out only
-/// as it is taken, beside the root (after that it stays where it is, and
-/// following it would keep a deep sift out of view).
+/// compared, the slot of the node being sifted and the slots it may go to
+/// next (its children on the way down, its parent on the way up: where
+/// practice asks it to be put); the node taken out only as it is taken,
+/// beside the root (after that it stays where it is, and following it
+/// would keep a deep sift out of view).
 export function heapFocus(micro) {
   const shape = heapView.shape;
   if (!shape) return [];
   const points = micro.lit.map((slot) => slotAt(slot, shape));
-  if (micro.hole >= 0) points.push(slotAt(micro.hole, shape));
+  const hole = micro.hole;
+  if (hole >= 0) {
+    points.push(slotAt(hole, shape));
+    const up = state.data.steps[micro.step].kind === 'insertion';
+    const next = up ? (hole > 0 ? [(hole - 1) >> 1] : []) : [2 * hole + 1, 2 * hole + 2].filter((slot) => slot < micro.nodes.length);
+    for (const slot of next) points.push(slotAt(slot, shape));
+  }
   if (micro.taken !== null && micro.action === 'take') points.push(takenAt(shape));
   return points;
 }

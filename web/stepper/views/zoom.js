@@ -11,8 +11,13 @@
 // the same as buttons. A click that does not drag stays a click (practice
 // answers with slots): the pointer is captured only once it drags, and the
 // click that ends a drag goes to the captured drawing, not a slot. A step
-// keeps the view, a new record fits. The printout and the saved SVG draw
-// from the record, never from this view.
+// keeps the view, a new record fits. A zoomed view follows the nodes a
+// step works on (the focus show.js gives after each micro-step): it pans
+// the least that brings them in, and where they do not fit at the
+// learner's scale it shows them at the largest scale that holds them,
+// going back to the learner's as soon as they fit again; + and - (keys
+// and buttons) zoom about the view's centre and then follow too. The
+// printout and the saved SVG draw from the record, never from this view.
 
 import { $ } from '../base.js';
 import { state } from '../model/model.js';
@@ -25,10 +30,15 @@ const ZOOM_STEP = 1.25;
 const DRAG_SLOP = 4;
 
 /// The zoomable drawings by id: the natural box (what the drawing code set),
-/// the view (null while fitted), the viewBox written last, the record the
-/// view belongs to, and the pointers pressed on the drawing.
+/// the learner's view (null while fitted), the box shown when the focus
+/// did not fit the learner's (else null), the focus (the points followed,
+/// in the drawing's units), the viewBox written last, the record the view
+/// belongs to, and the pointers pressed on the drawing.
 const zoomViews = new Map(
-  ['heap-svg', 'forest-svg'].map((id) => [id, { natural: null, view: null, written: null, data: null, pointers: new Map() }])
+  ['heap-svg', 'forest-svg'].map((id) => [
+    id,
+    { natural: null, view: null, shown: null, focus: [], written: null, data: null, pointers: new Map() },
+  ])
 );
 
 const parseBox = (text) => {
@@ -43,11 +53,15 @@ function naturalBox(id) {
   const current = $(id).getAttribute('viewBox');
   if (current !== zoom.written) zoom.natural = parseBox(current);
   if (zoom.data !== state.data) {
-    zoom.view = null;
+    Object.assign(zoom, { view: null, shown: null, focus: [] });
     zoom.data = state.data;
   }
   return zoom.natural;
 }
+
+/// What drawing \p id shows now: the box the focus needed, the learner's
+/// view, or (null) the whole drawing. A learner's zoom or pan starts from it.
+const shownBox = (zoom) => zoom.shown || zoom.view;
 
 /// \p view moved and sized to lie within \p natural, at most MAX_ZOOM
 /// times in and no further out than the whole drawing (then null: fitted).
@@ -68,7 +82,8 @@ function writeView(id) {
   const natural = naturalBox(id);
   if (!natural) return;
   if (zoom.view) zoom.view = clampView(zoom.view, natural);
-  const box = zoom.view || natural;
+  if (zoom.shown) zoom.shown = clampView(zoom.shown, natural) || natural;
+  const box = shownBox(zoom) || natural;
   const text = `${box.x} ${box.y} ${box.w} ${box.h}`;
   if (svg.getAttribute('viewBox') !== text) svg.setAttribute('viewBox', text);
   zoom.written = text;
@@ -77,17 +92,27 @@ function writeView(id) {
   if (svg.classList.contains('zoomed') !== (zoom.view !== null)) svg.classList.toggle('zoomed', zoom.view !== null);
 }
 
-/// Room kept round the nodes a zoomed view follows, in the drawing's units.
+/// Room kept round the nodes a zoomed view follows, in the drawing's units,
+/// where the view holds it; and round two or more that the view must hold
+/// (a node's shape and a little) where it does not.
 const FOLLOW_ROOM = 36;
+const NODE_ROOM = 24;
 
 /// Pans drawing \p id's zoomed view, its scale kept, the least that brings
-/// every point of \p points (the drawing's units) FOLLOW_ROOM inside it;
-/// points too far apart for the view are centred. Nothing for a fitted view.
-function follow(id, points) {
+/// every point of its focus (the drawing's units) FOLLOW_ROOM inside it,
+/// or centres them where they are too far apart for that. Two or more
+/// points that do not fit even so (two nodes compared must both be seen)
+/// are shown at the largest scale that holds them (zoom.shown), the
+/// learner's view kept centred on them for the steps after. Nothing for a
+/// fitted view.
+function follow(id) {
   const zoom = zoomViews.get(id);
-  if (!zoom.view || !points || !points.length) return;
+  zoom.shown = null;
+  const points = zoom.focus;
+  if (!zoom.view || !points.length) return;
   const xs = points.map((p) => p[0]);
   const ys = points.map((p) => p[1]);
+  const [left, right, top, bottom] = [Math.min(...xs), Math.max(...xs), Math.min(...ys), Math.max(...ys)];
   const fit = (low, high, start, size) => {
     const [a, b] = [low - FOLLOW_ROOM, high + FOLLOW_ROOM];
     if (b - a > size) return (a + b) / 2 - size / 2;
@@ -96,17 +121,28 @@ function follow(id, points) {
     return start;
   };
   const view = zoom.view;
-  const x = fit(Math.min(...xs), Math.max(...xs), view.x, view.w);
-  const y = fit(Math.min(...ys), Math.max(...ys), view.y, view.h);
+  const x = fit(left, right, view.x, view.w);
+  const y = fit(top, bottom, view.y, view.h);
   if (x !== view.x || y !== view.y) zoom.view = clampView({ ...view, x, y }, zoom.natural);
+  if (points.length < 2) return;
+  const w = Math.max(right - left + 2 * NODE_ROOM, ((bottom - top + 2 * NODE_ROOM) * view.w) / view.h);
+  if (w <= view.w) return;
+  const h = (w * view.h) / view.w;
+  const box = { x: (left + right) / 2 - w / 2, y: (top + bottom) / 2 - h / 2, w, h };
+  zoom.shown = clampView(box, zoom.natural) || zoom.natural;
 }
 
 /// Puts the learner's view back on every drawing after a step was drawn
 /// (a new record is shown whole); a zoomed view follows the points
-/// \p focus names for it by drawing id (the nodes lit and moving).
+/// \p focus names for it by drawing id (the nodes lit and moving), kept
+/// for the zoom keys and buttons until the next step.
 export function applyZoom(focus = {}) {
   for (const id of zoomViews.keys()) {
-    if (focus[id] && naturalBox(id)) follow(id, focus[id]);
+    const zoom = zoomViews.get(id);
+    if (focus[id] && naturalBox(id)) {
+      zoom.focus = focus[id];
+      follow(id);
+    }
     writeView(id);
   }
 }
@@ -134,18 +170,19 @@ function markNames(svg, box) {
 /// drawing's units; its centre when no point is given.
 function drawingPoint(id, cx, cy) {
   const zoom = zoomViews.get(id);
-  const box = zoom.view || zoom.natural;
+  const box = shownBox(zoom) || zoom.natural;
   if (cx === undefined) return { x: box.x + box.w / 2, y: box.y + box.h / 2 };
   const rect = $(id).getBoundingClientRect();
   return { x: box.x + ((cx - rect.left) / rect.width) * box.w, y: box.y + ((cy - rect.top) / rect.height) * box.h };
 }
 
 /// Zooms drawing \p id by \p factor (above 1 in) about the drawing point
-/// \p at, which stays where it is on the screen.
+/// \p at, which stays where it is on the screen (a pointer's); with no
+/// point, about the view's centre, and the view then follows the focus.
 function zoomBy(id, factor, at) {
   const zoom = zoomViews.get(id);
   if (!naturalBox(id)) return;
-  const box = zoom.view || zoom.natural;
+  const box = shownBox(zoom) || zoom.natural;
   const point = at || drawingPoint(id);
   const w = box.w / factor;
   const scale = w / box.w;
@@ -153,20 +190,25 @@ function zoomBy(id, factor, at) {
     { x: point.x - (point.x - box.x) * scale, y: point.y - (point.y - box.y) * scale, w, h: (w * box.h) / box.w },
     zoom.natural
   );
+  zoom.shown = null;
+  if (!at) follow(id);
   writeView(id);
 }
 
-/// Pans drawing \p id by (\p dx, \p dy) in the drawing's units.
+/// Pans drawing \p id by (\p dx, \p dy) in the drawing's units, from what
+/// it shows.
 function panBy(id, dx, dy) {
   const zoom = zoomViews.get(id);
-  if (!naturalBox(id) || !zoom.view) return;
-  zoom.view = clampView({ ...zoom.view, x: zoom.view.x + dx, y: zoom.view.y + dy }, zoom.natural);
+  const box = shownBox(zoom);
+  if (!naturalBox(id) || !box) return;
+  zoom.view = clampView({ ...box, x: box.x + dx, y: box.y + dy }, zoom.natural);
+  zoom.shown = null;
   writeView(id);
 }
 
 /// Shows drawing \p id whole again.
 function fitDrawing(id) {
-  zoomViews.get(id).view = null;
+  Object.assign(zoomViews.get(id), { view: null, shown: null });
   writeView(id);
 }
 
@@ -178,7 +220,7 @@ function onZoomKey(event) {
   const id = event.currentTarget.id;
   if (event.target !== event.currentTarget || event.altKey || event.ctrlKey || event.metaKey) return;
   if (!state.data || !naturalBox(id)) return;
-  const box = zoomViews.get(id).view || zoomViews.get(id).natural;
+  const box = shownBox(zoomViews.get(id)) || zoomViews.get(id).natural;
   const actions = {
     '+': () => zoomBy(id, ZOOM_STEP),
     '=': () => zoomBy(id, ZOOM_STEP),
@@ -244,10 +286,10 @@ function onZoomPointer(event) {
       pointer.y = event.clientY;
       const after = { mid: { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 }, span: Math.hypot(a.x - b.x, a.y - b.y) };
       if (before.span > 0 && after.span > 0) zoomBy(id, after.span / before.span, drawingPoint(id, before.mid.x, before.mid.y));
-      const box = zoom.view || zoom.natural;
+      const box = shownBox(zoom) || zoom.natural;
       panBy(id, ((before.mid.x - after.mid.x) * box.w) / rect.width, ((before.mid.y - after.mid.y) * box.h) / rect.height);
     } else {
-      const box = zoom.view || zoom.natural;
+      const box = shownBox(zoom) || zoom.natural;
       panBy(id, ((pointer.x - event.clientX) * box.w) / rect.width, ((pointer.y - event.clientY) * box.h) / rect.height);
       pointer.x = event.clientX;
       pointer.y = event.clientY;
