@@ -96,6 +96,43 @@ test('at fit, 1280×900: labels at least 12 px at 20 weights (10 px in the heap 
   await context.close();
 });
 
+test('390 px wide: every weight at 10 px or more, the drawings scrolling sideways in their frames to the step\'s nodes', async () => {
+  const { page, context, seen } = await watchedPage(browser, { viewport: { width: 390, height: 844 }, reducedMotion: 'reduce' });
+  for (const weights of [twenty, hundred]) {
+    const url = stepperPage(weights);
+    const count = json(weights).steps.length;
+    for (const k of [0, 1, 3, 10, Math.floor(count / 2), count - 2, count - 1]) {
+      await page.goto(`${url}#step=${k}&sub=1`);
+      const heap = await labelSizes(page, '#heap-svg .node > text:first-of-type');
+      const forest = await labelSizes(page, '#forest-svg [data-node] > text:not(.small):not(.caption):not(.bit)');
+      assert.ok(heap[0] >= 10 && forest[0] >= 10, `${weights.length} weights, step ${k}: labels ${heap[0]} px in the heap, ${forest[0]} px in the forest`);
+      if (weights.length === 20) {
+        const names = await labelSizes(page, '#heap-svg text.name, #forest-svg text.name');
+        assert.ok(names[0] >= 7.95, `step ${k}: input positions ${names[0]} px`);
+      }
+      const wide = await page.evaluate(() => [document.documentElement.scrollWidth, ...['heap-svg', 'forest-svg'].map((id) => document.getElementById(id).parentNode.scrollWidth)]);
+      assert.ok(wide[0] <= 390, `step ${k}: the page is ${wide[0]} px wide`);
+      if (k === 0) assert.ok(wide[1] > 390 && wide[2] > 390, `the drawings scroll in their frames: ${wide}`);
+    }
+    // Micro-step by micro-step the heap's frame keeps the compared and
+    // moving nodes in sight. (At 100 weights the root's two children stand
+    // wider apart than a phone at that size: there the root, between them,
+    // is in sight.)
+    await page.goto(`${url}#step=${weights.length === 20 ? 1 : 4}&sub=0`);
+    let checked = 0;
+    for (let i = 0; i < 30; i++) {
+      await page.keyboard.press('ArrowDown');
+      const now = await comparedInView(page);
+      if (weights.length === 100 && now.lit === '1 2') continue;
+      assert.ok(now.inside, `${weights.length} weights, micro-step ${i}: the compared and moving nodes in sight (${now.lit})`);
+      checked += now.shapes;
+    }
+    assert.ok(checked > 30);
+  }
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
 test('390 px wide: no sideways scroll at 20 and 100 weights and on a text', async () => {
   const { page, context, seen } = await watchedPage(browser, { viewport: { width: 390, height: 800 } });
   for (const url of [stepperPage(twenty), stepperPage(hundred), textPage('哈夫曼编码 abracadabra')]) {
@@ -161,12 +198,13 @@ test('zoomed in, the heap view follows the lit and moving nodes and the forest t
 });
 
 /// Whether the shapes of the nodes in the slots compared and of the node
-/// being sifted lie whole inside the heap tree's box on the screen, and how
-/// many there are.
+/// being sifted lie whole inside the heap tree's box on the screen (the
+/// part of it its frame shows), and how many there are.
 const comparedInView = (page) =>
   page.evaluate(() => {
     const svg = document.getElementById('heap-svg');
-    const box = svg.getBoundingClientRect();
+    const [drawn, frame] = [svg.getBoundingClientRect(), svg.parentNode.getBoundingClientRect()];
+    const box = { left: Math.max(drawn.left, frame.left), right: Math.min(drawn.right, frame.right), top: drawn.top, bottom: drawn.bottom };
     const slots = [...svg.querySelectorAll('.slot.lit')].map((slot) => slot.dataset.slot);
     const shapes = [
       ...slots.map((slot) => svg.querySelector(`[data-node][data-at^="${slot}/"] > :is(circle, ellipse)`)),
@@ -176,7 +214,7 @@ const comparedInView = (page) =>
       const r = shape.getBoundingClientRect();
       return r.left >= box.left - 0.5 && r.right <= box.right + 0.5 && r.top >= box.top - 0.5 && r.bottom <= box.bottom + 0.5;
     });
-    return { shapes: shapes.length, inside: inside.every(Boolean), sub: document.documentElement.dataset.substep };
+    return { shapes: shapes.length, inside: inside.every(Boolean), sub: document.documentElement.dataset.substep, lit: slots.join(' ') };
   });
 
 test('at every zoom the compared and the moving nodes are in view: as + is pressed and at each micro-step after', async () => {
@@ -189,7 +227,7 @@ test('at every zoom the compared and the moving nodes are in view: as + is press
     await page.keyboard.press('0');
     for (let i = 0; i < presses; i++) await page.keyboard.press('+');
     const pressed = await comparedInView(page);
-    assert.deepEqual(pressed, { shapes: 3, inside: true, sub: '11' }, `${presses} times +: 64 and 65 compared, 100 moving`);
+    assert.deepEqual(pressed, { shapes: 3, inside: true, sub: '11', lit: '63 64' }, `${presses} times +: 64 and 65 compared, 100 moving`);
     await page.evaluate(() => document.activeElement.blur());
     let seenShapes = 0;
     for (let i = 0; i < 30; i++) {

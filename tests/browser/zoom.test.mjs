@@ -121,18 +121,13 @@ test('practice: a click on a zoomed drawing still answers, a drag answers nothin
       return r.left >= view.left && r.right <= view.right && r.top >= view.top && r.bottom <= view.bottom;
     }));
     if (shown) {
-      // A drag from the right slot's node pans and answers nothing. (The
-      // view follows the sift, so it may stand at an edge of the drawing:
-      // the drag goes the other way where one way has no room.)
+      // A drag from the right slot's node pans and answers nothing.
+      const box = await page.locator(node).boundingBox();
       const before = await viewBox(page, 'heap-svg');
-      for (const way of [1, -1]) {
-        const box = await page.locator(node).boundingBox();
-        await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
-        await page.mouse.down();
-        await page.mouse.move(box.x + box.width / 2 + 12 * way, box.y + box.height / 2 + 6 * way, { steps: 4 });
-        await page.mouse.up();
-        if (JSON.stringify(await viewBox(page, 'heap-svg')) !== JSON.stringify(before)) break;
-      }
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      await page.mouse.down();
+      await page.mouse.move(box.x + box.width / 2 + 12, box.y + box.height / 2 + 6, { steps: 4 });
+      await page.mouse.up();
       dragsTried++;
       assert.notDeepEqual(await viewBox(page, 'heap-svg'), before, 'the drag panned');
       assert.equal(await page.getAttribute('html', 'data-practice-ask'), question.direction, 'the drag answered nothing');

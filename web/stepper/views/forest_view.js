@@ -14,6 +14,7 @@ import { leafCode, nodeLabel } from '../model/sentences.js';
 import { nodeCaption } from '../model/caption.js';
 import { nodeHalfWidth, RADIUS, rimDistance, roundMarkup, svgElement } from './drawing.js';
 import { BIT_OFFSET, CAPTION_GAP, forestLayout, leafName } from './forest_layout.js';
+import { sizeDrawing } from './frame.js';
 
 /// The markup of one forest node, drawn around (0, 0): its edge up to its
 /// parent (stopping at both rims), its shape, weight and name, and its bit.
@@ -221,16 +222,15 @@ export function drawForest(k, glide) {
   for (const item of layout.items) view.at.set(item.id, [item.x, item.y]);
   if (svg.getAttribute('width') !== String(layout.width) || svg.getAttribute('height') !== String(layout.height)) {
     svg.setAttribute('viewBox', `0 0 ${layout.width} ${layout.height}`);
-    svg.setAttribute('width', layout.width);
-    svg.setAttribute('height', layout.height);
   }
+  sizeDrawing(svg, layout.width, layout.height);
 }
 
-/// The points a zoomed view of the forest follows after step \p k: the node
-/// the step took out or put in, where it stands.
+/// The points a zoomed view of the forest (and its frame) follows after
+/// step \p k: the node the step took out or put in, where it stands.
 export function forestFocus(k) {
   const at = forestView.at.get(state.data.steps[k].node);
-  return at ? [at] : [];
+  return { must: at ? [at] : [], more: [] };
 }
 
 /// Makes the band hold exactly the root groups \p run (neighbours, in

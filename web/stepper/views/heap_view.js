@@ -20,6 +20,7 @@ import {
   BELOW_Y, biggestShape, edgeAt, nodeBelow, NUMBER_Y, numberAt, numberedSlots, slotAt, stepShape, takenAt, treeHalf, treeShape,
 } from './heap_layout.js';
 import { applyZoom } from './zoom.js';
+import { sizeDrawing } from './frame.js';
 import { drawArray } from './array_view.js';
 
 /// The whole heap after \p step as a binary tree: the markup of an <svg>
@@ -141,10 +142,7 @@ function writeTreeBox(shape) {
   const svg = view.svg;
   const biggest = view.finished ? shape : biggestShape();
   const [bw, bh] = [biggest.width + 2 * MARGIN, biggest.height + 2 * MARGIN];
-  if (svg.getAttribute('width') !== String(bw) || svg.getAttribute('height') !== String(bh)) {
-    svg.setAttribute('width', bw);
-    svg.setAttribute('height', bh);
-  }
+  sizeDrawing(svg, bw, bh);
   const [w, h] = [shape.width + 2 * MARGIN, shape.height + 2 * MARGIN];
   const shown = view.shownWidth > 0 ? Math.min(view.shownWidth, bw) : bw;
   const across = Math.max(w, (h * bw) / bh, shown);
@@ -336,25 +334,27 @@ export function drawHeap(micro, glide) {
   labelSlots(micro);
 }
 
-/// The points a zoomed view of the tree follows at \p micro: the two slots
-/// compared, the slot of the node being sifted and the slots it may go to
-/// next (its children on the way down, its parent on the way up: where
-/// practice asks it to be put); the node taken out only as it is taken,
-/// beside the root (after that it stays where it is, and following it
-/// would keep a deep sift out of view).
+/// The points a zoomed view of the tree (and its frame) follows at
+/// \p micro: those it must show (the two slots compared, the slot of the
+/// node being sifted, and the node taken out only as it is taken, beside
+/// the root: after that it stays where it is, and following it would keep
+/// a deep sift out of view), and more where they fit (the slots the sifted
+/// node may go to next, its children on the way down or its parent on the
+/// way up: where practice asks it to be put).
 export function heapFocus(micro) {
   const shape = heapView.shape;
-  if (!shape) return [];
-  const points = micro.lit.map((slot) => slotAt(slot, shape));
+  const focus = { must: [], more: [] };
+  if (!shape) return focus;
+  focus.must = micro.lit.map((slot) => slotAt(slot, shape));
   const hole = micro.hole;
   if (hole >= 0) {
-    points.push(slotAt(hole, shape));
+    focus.must.push(slotAt(hole, shape));
     const up = state.data.steps[micro.step].kind === 'insertion';
     const next = up ? (hole > 0 ? [(hole - 1) >> 1] : []) : [2 * hole + 1, 2 * hole + 2].filter((slot) => slot < micro.nodes.length);
-    for (const slot of next) points.push(slotAt(slot, shape));
+    focus.more = next.map((slot) => slotAt(slot, shape));
   }
-  if (micro.taken !== null && micro.action === 'take') points.push(takenAt(shape));
-  return points;
+  if (micro.taken !== null && micro.action === 'take') focus.must.push(takenAt(shape));
+  return focus;
 }
 
 /// Sizes each slot's halo for the node standing in it, so that it clears a

@@ -21,6 +21,7 @@
 
 import { $ } from '../base.js';
 import { state } from '../model/model.js';
+import { showInFrame } from './frame.js';
 
 /// How far in a drawing zooms: up to this many times its fitted size.
 const MAX_ZOOM = 12;
@@ -29,15 +30,19 @@ const ZOOM_STEP = 1.25;
 /// A press on the drawing that moves less than this many pixels is a click.
 const DRAG_SLOP = 4;
 
+/// The points a view follows (in the drawing's units): those it must show,
+/// and more where they fit with them. None to begin with.
+const NO_FOCUS = { must: [], more: [] };
+
 /// The zoomable drawings by id: the natural box (what the drawing code set),
 /// the learner's view (null while fitted), the box shown when the focus
-/// did not fit the learner's (else null), the focus (the points followed,
-/// in the drawing's units), the viewBox written last, the record the view
-/// belongs to, and the pointers pressed on the drawing.
+/// did not fit the learner's (else null), the focus, the viewBox written
+/// last, the record the view belongs to, and the pointers pressed on the
+/// drawing.
 const zoomViews = new Map(
   ['heap-svg', 'forest-svg'].map((id) => [
     id,
-    { natural: null, view: null, shown: null, focus: [], written: null, data: null, pointers: new Map() },
+    { natural: null, view: null, shown: null, focus: NO_FOCUS, written: null, data: null, pointers: new Map() },
   ])
 );
 
@@ -53,7 +58,7 @@ function naturalBox(id) {
   const current = $(id).getAttribute('viewBox');
   if (current !== zoom.written) zoom.natural = parseBox(current);
   if (zoom.data !== state.data) {
-    Object.assign(zoom, { view: null, shown: null, focus: [] });
+    Object.assign(zoom, { view: null, shown: null, focus: NO_FOCUS });
     zoom.data = state.data;
   }
   return zoom.natural;
@@ -98,44 +103,61 @@ function writeView(id) {
 const FOLLOW_ROOM = 36;
 const NODE_ROOM = 24;
 
+/// The extent [left, right, top, bottom] of \p points.
+const extentOf = (points) => {
+  const xs = points.map((p) => p[0]);
+  const ys = points.map((p) => p[1]);
+  return [Math.min(...xs), Math.max(...xs), Math.min(...ys), Math.max(...ys)];
+};
+
 /// Pans drawing \p id's zoomed view, its scale kept, the least that brings
-/// every point of its focus (the drawing's units) FOLLOW_ROOM inside it,
-/// or centres them where they are too far apart for that. Two or more
-/// points that do not fit even so (two nodes compared must both be seen)
-/// are shown at the largest scale that holds them (zoom.shown), the
-/// learner's view kept centred on them for the steps after. Nothing for a
-/// fitted view.
+/// every point of its focus FOLLOW_ROOM inside it (or NODE_ROOM; the points
+/// it must show alone where all of them are too far apart for that), or
+/// centres them.
+/// Two or more points it must show that do not fit even so (two nodes
+/// compared must both be seen) are shown at the largest scale that holds
+/// them (zoom.shown), the learner's view kept centred on them for the
+/// steps after. Nothing for a fitted view.
 function follow(id) {
   const zoom = zoomViews.get(id);
   zoom.shown = null;
-  const points = zoom.focus;
-  if (!zoom.view || !points.length) return;
-  const xs = points.map((p) => p[0]);
-  const ys = points.map((p) => p[1]);
-  const [left, right, top, bottom] = [Math.min(...xs), Math.max(...xs), Math.min(...ys), Math.max(...ys)];
+  const { must, more } = zoom.focus;
+  const view = zoom.view;
+  if (!view || must.length + more.length === 0) return;
+  const fits = (points, room) => {
+    const [left, right, top, bottom] = extentOf(points);
+    return right - left + 2 * room <= view.w && bottom - top + 2 * room <= view.h;
+  };
+  // All of them with room round them, else with the least room, else
+  // those it must show.
+  const all = must.concat(more);
+  let [points, room] = [all, FOLLOW_ROOM];
+  if (!fits(all, FOLLOW_ROOM) && fits(all, NODE_ROOM)) room = NODE_ROOM;
+  else if (!fits(all, FOLLOW_ROOM) && must.length) points = must;
+  const [left, right, top, bottom] = extentOf(points);
   const fit = (low, high, start, size) => {
-    const [a, b] = [low - FOLLOW_ROOM, high + FOLLOW_ROOM];
+    const [a, b] = [low - room, high + room];
     if (b - a > size) return (a + b) / 2 - size / 2;
     if (a < start) return a;
     if (b > start + size) return b - size;
     return start;
   };
-  const view = zoom.view;
   const x = fit(left, right, view.x, view.w);
   const y = fit(top, bottom, view.y, view.h);
   if (x !== view.x || y !== view.y) zoom.view = clampView({ ...view, x, y }, zoom.natural);
-  if (points.length < 2) return;
-  const w = Math.max(right - left + 2 * NODE_ROOM, ((bottom - top + 2 * NODE_ROOM) * view.w) / view.h);
-  if (w <= view.w) return;
+  if (must.length < 2 || fits(must, NODE_ROOM)) return;
+  const [mustLeft, mustRight, mustTop, mustBottom] = extentOf(must);
+  const w = Math.max(mustRight - mustLeft + 2 * NODE_ROOM, ((mustBottom - mustTop + 2 * NODE_ROOM) * view.w) / view.h);
   const h = (w * view.h) / view.w;
-  const box = { x: (left + right) / 2 - w / 2, y: (top + bottom) / 2 - h / 2, w, h };
+  const box = { x: (mustLeft + mustRight) / 2 - w / 2, y: (mustTop + mustBottom) / 2 - h / 2, w, h };
   zoom.shown = clampView(box, zoom.natural) || zoom.natural;
 }
 
 /// Puts the learner's view back on every drawing after a step was drawn
 /// (a new record is shown whole); a zoomed view follows the points
 /// \p focus names for it by drawing id (the nodes lit and moving), kept
-/// for the zoom keys and buttons until the next step.
+/// for the zoom keys and buttons until the next step, and so does the
+/// drawing's frame where the drawing is wider than it (frame.js).
 export function applyZoom(focus = {}) {
   for (const id of zoomViews.keys()) {
     const zoom = zoomViews.get(id);
@@ -144,7 +166,15 @@ export function applyZoom(focus = {}) {
       follow(id);
     }
     writeView(id);
+    if (focus[id]) showInFrame(id, focus[id], shownBox(zoom) || zoom.natural);
   }
+}
+
+/// Scrolls drawing \p id's frame to \p points (the drawing's units) where
+/// the drawing is wider than its frame, its view as it is.
+export function scrollToPoints(id, points) {
+  const zoom = zoomViews.get(id);
+  if (naturalBox(id)) showInFrame(id, points, shownBox(zoom) || zoom.natural);
 }
 
 /// The drawings' widths on the screen, by id, read by an observer.
