@@ -25,7 +25,8 @@ enum class RecordFormat {
 /// names the leaf of input position i; \p text, when not null, adds the
 /// text's head and totals. Without \p withSteps the record holds the tree and
 /// codes but no steps (BuildRecord::stepsLeftOut). O(size of the record):
-/// O(n^2) with steps, O(n * depth) without.
+/// O(n^2) with steps, O(n * depth) without. The JSON is written as the build
+/// goes, in the memory of one step and the tree; the page is made whole.
 void WriteRecordOutput(std::ostream& out, const std::vector<int>& weights, const std::vector<std::string>& symbols,
                        RecordFormat format, const TextSummary* text = nullptr, bool withSteps = true);
 
