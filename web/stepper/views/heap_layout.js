@@ -109,8 +109,11 @@ export function treeShape(size, half, numbered = false) {
   const low = ROW_GAP / 2 + BELOW_Y + TEXT_HALF + CLEAR; // the bottom of its box, and room
   let taken = Math.min(root - 1.5 * gap, root - half - ((low - ROW_GAP / 2) / ROW_GAP) * (root - span / 4));
   if (numbered) taken = Math.min(taken, span / 4 - NUMBER_OUT - textWidth('88', SMALL_SIZE) / 2 - CLEAR - half);
-  // Room on the left of the slots when it would stand past the margin.
+  // Room on the left of the slots when it would stand past the margin, and
+  // on the right for the right child of a full staggered level's last
+  // parent, half a slot right of it.
   const left = Math.max(0, Math.ceil(half + CLEAR - MARGIN - taken));
+  const right = staggered && size >= 2 ** levels - 1 ? gap / 2 : 0;
   return {
     gap,
     levels,
@@ -119,7 +122,7 @@ export function treeShape(size, half, numbered = false) {
     span,
     left,
     taken: taken + left,
-    width: span + left,
+    width: span + left + right,
     height: (levels + (staggered ? 1 : 0)) * ROW_GAP,
   };
 }
