@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { state } from '../../web/stepper/model/model.js';
-import { BELOW_Y, NUMBER_Y, numberAt, ROW_GAP, slotAt, stepShape, takenAt, treeHalf, treeShape } from '../../web/stepper/views/heap_layout.js';
+import { BELOW_Y, MARGIN_Y, NUMBER_Y, numberAt, ROW_GAP, slotAt, stepShape, takenAt, treeHalf, treeShape } from '../../web/stepper/views/heap_layout.js';
 import { MARGIN, RADIUS } from '../../web/stepper/views/drawing.js';
 
 test('a deepest level in two rows stands each right child half a slot right of its parent, each left child a row lower right under it', () => {
@@ -62,7 +62,7 @@ test('the node taken out stands beside the root, inside the drawing, clear of th
       const what = `${size} slots, ${half} each side`;
       assert.equal(ty, ry, `${what}: on the root's row`);
       assert.ok(box.right < rx - half, `${what}: left of the root`);
-      assert.ok(box.left >= -MARGIN && box.top >= -MARGIN, `${what}: inside the drawing`);
+      assert.ok(box.left >= -MARGIN && box.top >= -MARGIN_Y, `${what}: inside the drawing`);
       // The root's edge to slot 1 at its steepest, from the root's centre,
       // below the box where it passes it.
       const edgeY = (x) => ry + ((sy - ry) * (rx - x)) / (rx - sx);

@@ -38,6 +38,10 @@ export const NUMBER_Y = -(RADIUS + 15);
 const NUMBER_OUT = 8;
 /// Half the height of a small text's box, and the room kept round one.
 const TEXT_HALF = 6.5;
+/// The room above the top row and below the bottom one (MARGIN is the
+/// room either side): the text above the top row's nodes, the text under
+/// the bottom row's, and no more.
+export const MARGIN_Y = Math.ceil(TEXT_HALF - NUMBER_Y - ROW_GAP / 2 + 1);
 const CLEAR = 2;
 /// The room between two neighbouring nodes of the tree, shape to shape; in
 /// a staggered tree more, for the edge that runs down between two nodes of

@@ -17,14 +17,16 @@ import { nodeLabel } from '../model/sentences.js';
 import { nodeCaption } from '../model/caption.js';
 import { MARGIN, nodeHalfWidth, RADIUS, roundElement, roundMarkup, SMALL_HEAP, svgElement } from './drawing.js';
 import {
-  BELOW_Y, biggestShape, edgeAt, nodeBelow, NUMBER_Y, numberAt, numberedSlots, slotAt, stepShape, takenAt, treeHalf, treeShape,
+  BELOW_Y, biggestShape, edgeAt, MARGIN_Y, nodeBelow, NUMBER_Y, numberAt, numberedSlots, slotAt, stepShape, takenAt, treeHalf,
+  treeShape,
 } from './heap_layout.js';
 import { applyZoom } from './zoom.js';
 import { sizeDrawing } from './frame.js';
 import { drawArray } from './array_view.js';
 
 /// The whole heap after \p step as a binary tree: the markup of an <svg>
-/// and its size, MARGIN around the slots (for the printout and the saved SVG).
+/// and its size, MARGIN either side of the slots and MARGIN_Y above and
+/// below (for the printout and the saved SVG).
 export function heapDrawing(step) {
   const size = step.heap.length;
   const ids = step.kind === 'removal' ? step.nodes.concat([step.node]) : step.nodes;
@@ -66,9 +68,9 @@ export function heapDrawing(step) {
     );
   }
   return {
-    body: `<g transform="translate(${MARGIN} ${MARGIN})">${parts.join('')}</g>`,
+    body: `<g transform="translate(${MARGIN} ${MARGIN_Y})">${parts.join('')}</g>`,
     width: shape.width + 2 * MARGIN,
-    height: shape.height + 2 * MARGIN,
+    height: shape.height + 2 * MARGIN_Y,
   };
 }
 
@@ -130,8 +132,8 @@ export function resetHeapView() {
   heapView.grid = null;
 }
 
-/// The viewBox of the tree drawn in \p shape: its slots and MARGIN round
-/// them, widened to the element's proportions (the element keeps the
+/// The viewBox of the tree drawn in \p shape: its slots and MARGIN and
+/// MARGIN_Y round them, widened to the element's proportions (the element keeps the
 /// build's biggest size, biggestShape, so that the page around it never
 /// moves; after the last step, the finished heap's own, which gives the
 /// room of a tree of one node back) and to no fewer units than the element
@@ -141,12 +143,12 @@ function writeTreeBox(shape) {
   const view = heapView;
   const svg = view.svg;
   const biggest = view.finished ? shape : biggestShape();
-  const [bw, bh] = [biggest.width + 2 * MARGIN, biggest.height + 2 * MARGIN];
+  const [bw, bh] = [biggest.width + 2 * MARGIN, biggest.height + 2 * MARGIN_Y];
   sizeDrawing(svg, bw, bh);
-  const [w, h] = [shape.width + 2 * MARGIN, shape.height + 2 * MARGIN];
+  const [w, h] = [shape.width + 2 * MARGIN, shape.height + 2 * MARGIN_Y];
   const shown = view.shownWidth > 0 ? Math.min(view.shownWidth, bw) : bw;
   const across = Math.max(w, (h * bw) / bh, shown);
-  const box = `${-MARGIN - (across - w) / 2} ${-MARGIN} ${across} ${(across * bh) / bw}`;
+  const box = `${-MARGIN - (across - w) / 2} ${-MARGIN_Y} ${across} ${(across * bh) / bw}`;
   if (box === view.box) return false;
   view.box = box;
   svg.setAttribute('viewBox', box);
