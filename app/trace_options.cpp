@@ -12,6 +12,7 @@
 #include "app/trace_mode.h"
 #include "strings/quoted.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <system_error>
@@ -86,15 +87,8 @@ struct Reading {
 /// Whether \p text is a plus sign and decimal digits: a number written as
 /// a weight is not ("+3"), named as such rather than as no number.
 bool PlusSigned(std::string_view text) {
-  if (text.size() < 2 || text.front() != '+') {
-    return false;
-  }
-  for (const char c : text.substr(1)) {
-    if (std::isdigit(static_cast<unsigned char>(c)) == 0) {
-      return false;
-    }
-  }
-  return true;
+  const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  return text.size() >= 2 && text.front() == '+' && std::all_of(text.begin() + 1, text.end(), digit);
 }
 
 std::optional<UsageError> ParseWeight(std::string_view text, std::vector<int>& weights) {
