@@ -127,8 +127,8 @@ test('a link\'s step is taken out of the address of a page without steps, the re
 });
 
 test('a page without steps: the code table sorts by tree order, symbol, count and code length, finds a symbol, and sets symbols in a monospaced face', async () => {
-  // More than 100 distinct symbols, among them I, l and 1 and a space.
-  const text = `${chineseText} Illl 1111 IIIII`;
+  // More than 100 distinct symbols, among them I, i, l, L and 1 and a space.
+  const text = `${chineseText} Illl 1111 IIIII iL`;
   const record = JSON.parse(trace(['--json', `--text=${text}`]));
   assert.equal(record.stepsLeftOut, true);
   const { page, context, seen } = await watchedPage(browser);

@@ -7,7 +7,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, watchedPage, stepperPage, textPage, json, hundred, accessibilityProblems, trace } from './support.mjs';
-import { drawingClashes } from './zoom_support.mjs';
+import { drawingClashes, viewBox } from './zoom_support.mjs';
 
 let browser;
 before(async () => {
@@ -229,14 +229,19 @@ test('at every zoom the compared and the moving nodes are in view: as + is press
     const pressed = await comparedInView(page);
     assert.deepEqual(pressed, { shapes: 3, inside: true, sub: '11', lit: '63 64' }, `${presses} times +: 64 and 65 compared, 100 moving`);
     await page.evaluate(() => document.activeElement.blur());
+    // The learner's scale, kept wherever the nodes fit it.
+    const scale = (await viewBox(page, 'heap-svg'))[2];
     let seenShapes = 0;
+    let kept = 0;
     for (let i = 0; i < 30; i++) {
       await page.keyboard.press('ArrowDown');
       const now = await comparedInView(page);
       assert.ok(now.inside, `${presses} times +, micro-step ${i + 1} after: the compared and moving nodes in view`);
       seenShapes += now.shapes;
+      if (Math.abs((await viewBox(page, 'heap-svg'))[2] - scale) < 1e-6) kept++;
     }
     assert.ok(seenShapes > 30);
+    if (presses === 3) assert.ok(kept >= 24, `the learner's scale at ${kept} of 30 micro-steps`);
     assert.equal(await page.getAttribute('#heap-svg', 'class'), 'drawing zoomed');
   }
   assert.deepEqual(seen.errors, []);
