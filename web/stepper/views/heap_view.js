@@ -133,12 +133,12 @@ export function resetHeapView() {
 }
 
 /// The viewBox of the tree drawn in \p shape: its slots and MARGIN and
-/// MARGIN_Y round them, widened to the element's proportions (the element keeps the
-/// build's biggest size, biggestShape, so that the page around it never
-/// moves; after the last step, the finished heap's own, which gives the
-/// room of a tree of one node back) and to no fewer units than the element
-/// has pixels, so that a small heap is drawn no larger than life, centred.
-/// Written into the element, with its size; true when it changed.
+/// MARGIN_Y round them, widened to the element's proportions (the element
+/// keeps the build's biggest size, biggestShape, so that the page around it
+/// never moves; after the last step, the finished heap's own, which gives
+/// the room of a tree of one node back) and to no fewer units than the
+/// element has pixels, so that a small heap is drawn no larger than life,
+/// centred. Written into the element, with its size; true when it changed.
 function writeTreeBox(shape) {
   const view = heapView;
   const svg = view.svg;

@@ -113,11 +113,10 @@ const extentOf = (points) => {
 /// Pans drawing \p id's zoomed view, its scale kept, the least that brings
 /// every point of its focus FOLLOW_ROOM inside it (or NODE_ROOM; the points
 /// it must show alone where all of them are too far apart for that), or
-/// centres them.
-/// Two or more points it must show that do not fit even so (two nodes
-/// compared must both be seen) are shown at the largest scale that holds
-/// them (zoom.shown), the learner's view kept centred on them for the
-/// steps after. Nothing for a fitted view.
+/// centres them. Two or more points it must show that do not fit even so
+/// (two nodes compared must both be seen) are shown at the largest scale
+/// that holds them (zoom.shown), the learner's view kept centred on them
+/// for the steps after. Nothing for a fitted view. O(points).
 function follow(id) {
   const zoom = zoomViews.get(id);
   zoom.shown = null;
@@ -170,11 +169,12 @@ export function applyZoom(focus = {}) {
   }
 }
 
-/// Scrolls drawing \p id's frame to \p points (the drawing's units) where
-/// the drawing is wider than its frame, its view as it is.
-export function scrollToPoints(id, points) {
+/// Scrolls drawing \p id's frame to the points of \p focus (the drawing's
+/// units, as applyZoom takes them) where the drawing is wider than its
+/// frame, its view as it is.
+export function scrollToPoints(id, focus) {
   const zoom = zoomViews.get(id);
-  if (naturalBox(id)) showInFrame(id, points, shownBox(zoom) || zoom.natural);
+  if (naturalBox(id)) showInFrame(id, focus, shownBox(zoom) || zoom.natural);
 }
 
 /// The drawings' widths on the screen, by id, read by an observer.
