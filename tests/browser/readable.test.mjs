@@ -114,6 +114,18 @@ test('390 px wide: every weight at 10 px or more, the drawings scrolling sideway
       assert.ok(wide[0] <= 390, `step ${k}: the page is ${wide[0]} px wide`);
       if (k === 0) assert.ok(wide[1] > 390 && wide[2] > 390, `the drawings scroll in their frames: ${wide}`);
     }
+    // From the keyboard, → and ← on the drawing scroll its frame.
+    if (weights.length === 20) {
+      await page.goto(`${url}#step=0&sub=0`);
+      await page.focus('#heap-svg');
+      const scrolled = [await page.$eval('#heap-svg', (svg) => svg.parentNode.scrollLeft)];
+      for (const key of ['ArrowRight', 'ArrowRight', 'ArrowLeft']) {
+        await page.keyboard.press(key);
+        scrolled.push(await page.$eval('#heap-svg', (svg) => svg.parentNode.scrollLeft));
+      }
+      assert.ok(scrolled[1] > scrolled[0] && scrolled[2] > scrolled[1] && scrolled[3] < scrolled[2], `the keys scroll the frame: ${scrolled}`);
+      await page.evaluate(() => document.activeElement.blur());
+    }
     // Micro-step by micro-step the heap's frame keeps the compared and
     // moving nodes in sight. (At 100 weights the root's two children stand
     // wider apart than a phone at that size: there the root, between them,

@@ -110,3 +110,10 @@ export function showInFrame(id, focus, box) {
   entry.scroll = left;
   entry.frame.scrollLeft = left;
 }
+
+/// Scrolls drawing \p id's frame sideways by \p share of its width: the
+/// arrow keys on a drawing that is not zoomed. Nothing where it fits.
+export function scrollFrameBy(id, share) {
+  const entry = frames.get(id);
+  if (entry) entry.frame.scrollBy({ left: share * (entry.width || entry.frame.clientWidth) });
+}

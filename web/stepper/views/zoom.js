@@ -21,7 +21,7 @@
 
 import { $ } from '../base.js';
 import { state } from '../model/model.js';
-import { showInFrame } from './frame.js';
+import { scrollFrameBy, showInFrame } from './frame.js';
 
 /// How far in a drawing zooms: up to this many times its fitted size.
 const MAX_ZOOM = 12;
@@ -243,13 +243,15 @@ function fitDrawing(id) {
 }
 
 /// The keys of a focused drawing: + and - zoom, 0 fits, the arrows pan a
-/// tenth of the view. Handled keys go no further (the arrows step the build
-/// everywhere else); keys pressed on a slot inside the drawing (practice)
-/// are the slot's.
+/// tenth of the view (not zoomed, ← and → scroll its frame, where it is
+/// wider than that: a phone's). Handled keys go no further (the arrows step
+/// the build everywhere else); keys pressed on a slot inside the drawing
+/// (practice) are the slot's.
 function onZoomKey(event) {
   const id = event.currentTarget.id;
   if (event.target !== event.currentTarget || event.altKey || event.ctrlKey || event.metaKey) return;
   if (!state.data || !naturalBox(id)) return;
+  const zoomed = shownBox(zoomViews.get(id)) !== null;
   const box = shownBox(zoomViews.get(id)) || zoomViews.get(id).natural;
   const actions = {
     '+': () => zoomBy(id, ZOOM_STEP),
@@ -257,8 +259,8 @@ function onZoomKey(event) {
     '-': () => zoomBy(id, 1 / ZOOM_STEP),
     _: () => zoomBy(id, 1 / ZOOM_STEP),
     0: () => fitDrawing(id),
-    ArrowLeft: () => panBy(id, -box.w / 10, 0),
-    ArrowRight: () => panBy(id, box.w / 10, 0),
+    ArrowLeft: () => (zoomed ? panBy(id, -box.w / 10, 0) : scrollFrameBy(id, -0.1)),
+    ArrowRight: () => (zoomed ? panBy(id, box.w / 10, 0) : scrollFrameBy(id, 0.1)),
     ArrowUp: () => panBy(id, 0, -box.h / 10),
     ArrowDown: () => panBy(id, 0, box.h / 10),
   };
