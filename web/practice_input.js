@@ -30,6 +30,7 @@ export const CHECK_TEXT = {
     window: (first, last, total) => `Lines ${first} to ${last} of ${total}:`,
     goStep: (k) => `→ step ${k}`,
     goTitle: (k) => `Show step ${k} in the drawings`,
+    held: 'The check waits until the practice ends: its report would name the heap’s right lines.',
   },
   zh: {
     size: '练习的权值个数',
@@ -45,6 +46,7 @@ export const CHECK_TEXT = {
     window: (first, last, total) => `第 ${first} 到 ${last} 行，共 ${total} 行：`,
     goStep: (k) => `→ 第 ${k} 步`,
     goTitle: (k) => `在图中显示第 ${k} 步`,
+    held: '练习结束后才能检查轨迹：检查报告会给出堆的正确行。',
   },
 };
 
@@ -110,6 +112,14 @@ export const practiceInput = (slot, run, input) => {
     const args = input();
     const text = $('check-trace').value;
     if (!args) return;
+    // While practice runs, the check's report would answer its questions:
+    // the stepper's hold refuses it and says why beside the question, and
+    // the check says so too.
+    if (window.HuffmanStepper && !window.HuffmanStepper.ask('check')) {
+      checked = { text, args, result: null, surrogate: null, held: true, said: language() };
+      show();
+      return;
+    }
     const surrogate = loneSurrogate(text);
     const result = surrogate === null ? runCheck(text, args) : null;
     if (!result && surrogate === null) return;
@@ -130,6 +140,11 @@ export const practiceInput = (slot, run, input) => {
     if (!checked) return;
     const text = words();
     const said = box.appendChild(document.createElement('p'));
+    if (checked.held) {
+      said.dataset.checkHeld = '';
+      said.textContent = text.held;
+      return;
+    }
     if (checked.surrogate !== null) {
       said.textContent = text.surrogate(checked.surrogate);
       field.setAttribute('aria-invalid', 'true');

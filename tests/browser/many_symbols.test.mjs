@@ -1,8 +1,8 @@
 // The page of a text of more distinct symbols than the page draws the steps
 // of (256 bytes, a few hundred Chinese characters): the note in place of the
 // stepper, the code table, the totals and the text of the command line, the
-// decoding's walk without a drawing, the keys, the print layout, 390 px and
-// axe-core in both languages.
+// decoding's walk without a drawing, the keys, the print layout, 390 px,
+// decoding practised beside the walk, and axe-core in both languages.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -10,6 +10,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { launch, watchedPage, pageFile, trace, textReport, shownText, accessibilityProblems } from './support.mjs';
 import { checkLeftOutPage, chineseText } from './many_symbols_support.mjs';
+import { decodeBits, waitQuestion } from './practice_support.mjs';
 
 let browser;
 before(async () => {
@@ -184,6 +185,66 @@ test('a page without steps: the code table sorts by tree order, symbol, count an
   assert.match(faces.family, /monospace/);
   assert.ok(Math.max(...faces.widths) - Math.min(...faces.widths) < 0.01, `I, l and 1 as wide: ${faces.widths}`);
   assert.deepEqual(await accessibilityProblems(page), []);
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('decoding is practised on a page without steps: the walk listed, the two children offered beside it, by mouse and by key', async () => {
+  const source = [`--text=${chineseText}`];
+  const record = JSON.parse(trace(['--json', ...source]));
+  const { page, context, seen } = await watchedPage(browser);
+  await page.goto(pageFile(trace(['--html', ...source])));
+  await page.waitForSelector('[data-steps-left-out-note]:not([hidden])');
+  await page.click('[data-practice-decode-start]');
+  assert.match(await page.evaluate(() => location.hash), /practice=decode/);
+  const { word, bits } = decodeBits(record);
+  assert.equal(await page.textContent('[data-practice-bits]'), bits);
+  for (const selector of ['#codes', '#decode-panel', '#text-symbols']) assert.equal(await page.isVisible(selector), false, `${selector} waits`);
+  const nodes = record.tree.nodes;
+  let at = record.tree.root;
+  let question = await waitQuestion(page, 0);
+  const decoded = [];
+  for (let i = 0; i < bits.length; i++) {
+    assert.equal(question.ask, 'decode');
+    const offered = await page.$$eval('#practice-children [data-offered]', (buttons) => buttons.map((button) => Number(button.dataset.node)));
+    assert.deepEqual(offered, [nodes[at].left, nodes[at].right], 'the two children, left then right');
+    const walked = await page.$$eval('[data-practice-walk] li', (items) => items.map((item) => Number(item.dataset.node)));
+    assert.equal(walked[0], record.tree.root, 'the walk starts at the root');
+    const child = bits[i] === '0' ? nodes[at].left : nodes[at].right;
+    if (i === 0) {
+      // A wrong child first: counted and said, the question still waits.
+      await page.click(`#practice-children [data-node="${bits[i] === '0' ? nodes[at].right : nodes[at].left}"]`);
+      assert.equal(await page.getAttribute('html', 'data-mistakes'), '1');
+      assert.match(await page.textContent('[data-practice-feedback]'), /^Not that\. Bit \d leads to the (left|right) child/);
+      assert.deepEqual(await accessibilityProblems(page), [], 'axe-core while a bit is asked');
+    }
+    if (i % 2) {
+      // From the keyboard: the focus waits on the left child; → goes to the right one.
+      await page.waitForFunction(() => document.activeElement.matches('#practice-children [data-offered]'));
+      if (bits[i] === '1') await page.keyboard.press('ArrowRight');
+      await page.keyboard.press(i % 4 === 1 ? 'Enter' : ' ');
+    } else await page.click(`#practice-children [data-node="${child}"]`);
+    at = child;
+    if (nodes[at].position !== undefined) {
+      decoded.push(record.symbols[nodes[at].position]);
+      at = record.tree.root;
+    }
+    question = await waitQuestion(page, question.number);
+  }
+  assert.equal(question, null, 'done after the last bit');
+  assert.deepEqual(decoded, word.map((position) => record.symbols[position]));
+  assert.equal(await page.textContent('[data-practice-decoded]'), decoded.join(''));
+  assert.match(await page.textContent('[data-practice-summary]'), new RegExp(`^Done: ${bits.length} questions, 1 mistake\\.`));
+  assert.equal(await page.isVisible('#codes'), true, 'the code table is back');
+  await page.click('#lang');
+  assert.match(await page.textContent('[data-practice-summary]'), new RegExp(`^完成：${bits.length} 道题，1 次错误。`));
+  assert.deepEqual(await accessibilityProblems(page), [], 'axe-core on the summary, in Chinese');
+  // Another kind asks for steps this page does not draw.
+  await page.goto(`${page.url().split('#')[0]}#practice=merge`);
+  await page.reload();
+  await page.waitForSelector('[data-steps-left-out-note]:not([hidden])');
+  assert.match(await page.textContent('[data-practice-feedback]'), /decoding alone is practised here|这里只能练习解码/);
+  assert.equal(await page.getAttribute('html', 'data-practice-ask'), null);
   assert.deepEqual(seen.errors, []);
   await context.close();
 });

@@ -9,7 +9,7 @@ import {
   accessibilityProblems, browser, json, launchForTests, openWebPage, stepperPage, watchedPage, webPageSkip, traceBin, trace,
 } from './support.mjs';
 import {
-  answerMerges, assertHeld, decodeBits, exercise, nextQuestion, practiceLog, recordCodes, rightAnswer, summaryRules, waitQuestion, walkBits,
+  answerMerges, assertChannelsShut, assertHeld, decodeBits, exercise, nextQuestion, practiceLog, recordCodes, rightAnswer, summaryRules, waitQuestion, walkBits,
 } from './practice_support.mjs';
 
 const skip = webPageSkip;
@@ -468,6 +468,60 @@ test('a marked line of the check goes to its step in the drawings, by click or b
   await check(page, `${cases[0].written.join('\n')}\n`);
   assert.equal(await page.$eval('[data-check-step]', (button) => getComputedStyle(button, '::after').content), '"→ 第 4 步"');
   assert.deepEqual(await accessibilityProblems(page), []);
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('on the WebAssembly page too, every channel stays shut at each kind of question, the trace check included', { skip }, async () => {
+  const weights = [5, 2, 9, 1, 1, 4];
+  const record = json(weights);
+  const cases = [
+    { hash: `#w=${weights.join(',')}&practice`, ask: 'down' },
+    { hash: `#w=${weights.join(',')}&practice=merge`, ask: 'merge' },
+    { hash: '#practice=codes&seed=7&n=5', ask: 'codes' },
+    { hash: '#t=abracadabra&practice=decode', ask: 'decode' },
+  ];
+  for (const { hash, ask } of cases) {
+    const { page, context, seen } = await open(hash);
+    await page.selectOption('#speed', '150');
+    const question = await waitQuestion(page, 0);
+    assert.equal(question.ask, ask, hash);
+    for (const lang of ['en', 'zh']) {
+      await assertChannelsShut(page, lang, { web: true });
+      await page.click('#lang');
+    }
+    if (ask === 'merge') {
+      // The second root of the merge, too.
+      await page.click(`#forest-svg [data-node="${record.steps[question.step + 1].node}"] > text:first-of-type`);
+      await waitQuestion(page, question.number);
+      await assertChannelsShut(page, 'en', { web: true });
+    }
+    assert.deepEqual(seen.errors, []);
+    await context.close();
+  }
+  // Once the practice ends, the check runs again.
+  const { page, context } = await open('#w=5,2&practice=codes');
+  await waitQuestion(page, 0);
+  await page.click('[data-practice-show]');
+  await page.waitForSelector('html[data-practice-done]');
+  await page.fill('[data-check-trace]', trace(['--encoding=utf-8', '--', '5', '2']));
+  await page.click('#check-run');
+  assert.equal(await page.getAttribute('[data-check-result]', 'data-check-status'), '0', 'the check runs after the practice');
+  await context.close();
+});
+
+test('a new build while practice runs starts it again from its first question, and says so', { skip }, async () => {
+  const { page, context, seen } = await open('#w=5,2,9,1,1,4&practice=merge');
+  await page.selectOption('#speed', '150');
+  const first = await waitQuestion(page, 0);
+  await page.click('#forest-svg [data-node="3"] > text:first-of-type');
+  await waitQuestion(page, first.number);
+  await page.fill('#weights', '4 1 3 1');
+  await page.press('#weights', 'Enter');
+  await page.waitForFunction(() => document.documentElement.dataset.practiceAsked === '1');
+  assert.equal(await page.getAttribute('html', 'data-practice-ask'), 'merge');
+  assert.equal(await page.textContent('[data-practice-feedback]'), 'A new build: the practice starts again from its first question.');
+  assert.equal((await practiceLog(page)).length, 0, 'a log of its own');
   assert.deepEqual(seen.errors, []);
   await context.close();
 });

@@ -52,6 +52,7 @@ export const TEXT = {
     substepNext: 'Next action (↓)',
     pseudocode: 'Pseudocode',
     action: (j, m) => `action ${j + 1} of ${m}`,
+    actionAlone: (j) => `action ${j + 1}`,
     tally: (sc, sm, tc, tm, n, scale) =>
       `This step: ${plural(sc, 'comparison')}, ${plural(sm, 'move')} · so far: ${plural(tc, 'comparison')}, ` +
       `${plural(tm, 'move')} · n log₂ n = ${scale} for n = ${n}`,
@@ -169,6 +170,8 @@ export const TEXT = {
     walkNode: (w) => `a node of ${w}`,
     walkLeaf: (w, symbol, code) => `the leaf ${symbol} (${w}), code ${code}`,
     printKey: 'Bold and underlined: the slots the step visited; boxed: where an inserted node came to rest.',
+    printHeld: 'Practice is under way: the steps are printed once it ends, as each would answer a question.',
+    heapHeld: 'The heap is hidden while you choose the roots: its root would be the answer.',
   },
   zh: {
     title: '由最小堆构造的哈夫曼树',
@@ -205,6 +208,7 @@ export const TEXT = {
     substepNext: '下一个动作（↓）',
     pseudocode: '伪代码',
     action: (j, m) => `第 ${j + 1} 个动作，共 ${m} 个`,
+    actionAlone: (j) => `第 ${j + 1} 个动作`,
     tally: (sc, sm, tc, tm, n, scale) =>
       `本步：比较 ${sc} 次，移动 ${sm} 次 · 累计：比较 ${tc} 次，移动 ${tm} 次 · n log₂ n = ${scale}（n = ${n}）`,
     input: (n) =>
@@ -316,5 +320,7 @@ export const TEXT = {
     walkNode: (w) => `节点 ${w}`,
     walkLeaf: (w, symbol, code) => `叶子 ${symbol}（${w}），编码 ${code}`,
     printKey: '粗体加下划线：本步经过的槽位；方框：插入的节点最后停留的槽位。',
+    printHeld: '练习正在进行：练习结束后才打印各个步骤，因为每一步都会回答一个问题。',
+    heapHeld: '选择根时堆被隐藏：它的根就是答案。',
   },
 };

@@ -14,6 +14,7 @@
 // layout. Geometry only: forest_view.js draws it.
 
 import { forestRoots, nodeOf, state } from '../model/model.js';
+import { hides } from '../model/hold.js';
 import { LABEL_SIZE, LEVEL_GAP, nodeHalfWidth, RADIUS, SLOT_GAP, SMALL_SIZE, textWidth } from './drawing.js';
 import { nodeCaption } from '../model/caption.js';
 
@@ -164,12 +165,12 @@ function forestPlan() {
 /// The roots of the forest after step k in the order they are drawn: the
 /// held ones in the order they were taken out, then the heap's in the order
 /// the heap will take them out (the tree's root, never taken out, last).
-/// While practice asks which roots a merge takes (state.rootsByInput), the
+/// While practice hides the take-out order (merges: hides('order')), the
 /// heap's roots stand by id instead (leaves in input order, then combined
 /// nodes as they were made), so their places do not give the answer away.
 function orderedRoots(k) {
   const plan = forestPlan();
-  const byInput = state.rootsByInput;
+  const byInput = hides('order');
   const when = (root) =>
     root.held ? -1 : byInput ? root.id : plan.removedAt.has(root.id) ? plan.removedAt.get(root.id) : Infinity;
   return forestRoots(k).sort((a, b) => {

@@ -10,6 +10,7 @@
 
 import { $, escapeXml } from '../base.js';
 import { nodeOf, state } from '../model/model.js';
+import { hides } from '../model/hold.js';
 import { leafCode, nodeLabel } from '../model/sentences.js';
 import { nodeCaption } from '../model/caption.js';
 import { nodeHalfWidth, RADIUS, rimDistance, roundMarkup, svgElement } from './drawing.js';
@@ -53,13 +54,13 @@ function forestNodeMarkup(item, finished) {
 }
 
 /// What a screen reader says for a forest node: weight, symbol, its marks,
-/// and a leaf's code once the tree is finished (unless practice asks for
-/// the codes: forestView.codesHidden).
+/// and a leaf's code once the tree is finished (unless practice hides the
+/// codes: hides('codes')).
 function forestLabel(item, finished) {
   const marks = [];
   if (item.marked) marks.push('moved');
   if (item.held) marks.push('held');
-  if (finished && !forestView.codesHidden && nodeOf(item.id).position !== undefined) marks.push(['code', leafCode(item.id)]);
+  if (finished && !hides('codes') && nodeOf(item.id).position !== undefined) marks.push(['code', leafCode(item.id)]);
   return nodeLabel(item.id, null, marks);
 }
 
@@ -87,8 +88,8 @@ export function forestDrawing(k) {
 /// child's nested in its parent's) and its own group (data-node: its shape,
 /// labels and edge, read as one image), and where each stood in the
 /// drawing; the band (a group holding a run of neighbouring roots, which
-/// glide together as one animation) and its glide; codesHidden: the
-/// leaves do not say their codes (practice asks for them). Practice makes
+/// glide together as one animation) and its glide; drawnFor: what the
+/// hold hid when it was drawn (the roots' order, the codes). Practice makes
 /// the node groups it offers as answers focusable buttons (data-offered).
 export const forestView = {
   svg: null,
@@ -101,8 +102,12 @@ export const forestView = {
   written: new Map(),
   band: null,
   glide: null,
-  codesHidden: false,
+  drawnFor: '',
 };
+
+/// What the hold hides that the forest's drawing shows: its roots' order and
+/// the codes its leaves say. A change draws it again.
+export const forestHeld = () => `${hides('order')}/${hides('codes')}`;
 
 /// Whether two offsets are the same, to a hundredth of a unit.
 const near = (a, b) => Math.abs(a[0] - b[0]) <= 0.01 && Math.abs(a[1] - b[1]) <= 0.01;
@@ -136,6 +141,7 @@ export function drawForest(k, glide) {
   if (view.glide) view.glide.cancel();
   view.glide = null;
   const layout = forestLayout(k);
+  view.drawnFor = forestHeld();
   svg.closest('.view').classList.toggle('whole', layout.finished);
   const present = new Set(layout.items.map((item) => item.id));
   // Where each node starts its glide: where it stood, or (new) where it goes.
@@ -168,7 +174,7 @@ export function drawForest(k, glide) {
       group.setAttribute('class', forestClasses(item));
     }
     // Its label, written again only when what it says changed.
-    const said = `${marks}/${layout.finished}/${view.codesHidden}/${state.lang}`;
+    const said = `${marks}/${layout.finished}/${hides('codes')}/${state.lang}`;
     if (written.said !== said) {
       written.said = said;
       const label = forestLabel(item, layout.finished);

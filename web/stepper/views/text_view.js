@@ -5,10 +5,12 @@
 // writes them (the record carries its numbers), and a stepper of its own that
 // walks the head's bits one by one, lighting the path in the finished tree's
 // drawing (classes on forestView.nodes) and writing each symbol when a leaf is
-// reached.
+// reached. While practice hides it (hides 'decoding': the walk would spell
+// the codes asked for), nothing is lit and its buttons and keys ask first.
 
 import { $, escapeXml, setHidden } from '../base.js';
 import { nodeOf, state, t } from '../model/model.js';
+import { ask, hides } from '../model/hold.js';
 import { shortName } from '../model/caption.js';
 import { forestView } from './forest_view.js';
 import { scrollToPoints } from './zoom.js';
@@ -221,7 +223,7 @@ export function walkMarkup(path, bits) {
 export function markDecode() {
   unmarkDecode();
   const { path, reached } = decodeView;
-  if ($('text-view').hidden || !path) return;
+  if ($('text-view').hidden || !path || hides('decoding')) return;
   path.forEach((id, i) => {
     const group = forestView.nodes.get(id);
     if (!group) return;
@@ -241,12 +243,12 @@ export function wireDecode() {
     'decode-next': () => decodeView.walked + 1,
     'decode-last': () => decodeView.bits.length,
   };
-  for (const [id, to] of Object.entries(moves)) $(id).addEventListener('click', () => decodeTo(to()));
+  for (const [id, to] of Object.entries(moves)) $(id).addEventListener('click', () => ask('decode') && decodeTo(to()));
   $('decode-bits').addEventListener('keydown', (event) => {
     const keys = { ArrowLeft: 'decode-prev', ArrowRight: 'decode-next', Home: 'decode-first', End: 'decode-last' };
     if (!keys[event.key] || event.altKey || event.ctrlKey || event.metaKey) return;
     event.preventDefault();
     event.stopPropagation();
-    decodeTo(moves[keys[event.key]]());
+    if (ask('decode')) decodeTo(moves[keys[event.key]]());
   });
 }
