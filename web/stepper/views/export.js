@@ -49,7 +49,7 @@ export function drawingSvg() {
   const family = getComputedStyle(document.documentElement).fontFamily.replace(/"/g, "'");
   const style =
     `text{font:13px ${family};text-anchor:middle;dominant-baseline:central}.small{font-size:10px;fill:${colour('--muted')}}` +
-    `.caption{font-size:10px;font-style:italic}.caption.beside{text-anchor:start}` +
+    `.caption{font-size:10px;font-style:italic}.caption.beside{text-anchor:start}.caption.beside.before{text-anchor:end}` +
     `circle,ellipse{fill:#fff;stroke:${colour('--ink')}}rect{stroke:${colour('--ink')}}.leaf rect{fill:${colour('--leaf')}}` +
     `.combined circle,.combined ellipse{fill:${colour('--combined')}}.visited circle,.visited ellipse{fill:${colour('--visited')}}` +
     `.visited text:not(.small){fill:${colour('--on-visited')}}` +
