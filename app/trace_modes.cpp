@@ -13,9 +13,10 @@ extern const TraceMode RecordMode;  // app/record_mode.cpp: --dot, --json, --htm
 extern const TraceMode CheckMode;   // app/check_mode.cpp: --check, --check-text, --language
 extern const TraceMode PackMode;    // app/pack_mode.cpp: --compress, --decompress
 extern const TraceMode DecodeMode;  // app/decode_mode.cpp: --decode
+extern const TraceMode CompareMode;  // app/compare_mode.cpp: --compare
 
 const std::vector<const TraceMode*>& TraceModes() {
-  static const std::vector<const TraceMode*> modes = {&RecordMode, &CheckMode, &PackMode, &DecodeMode};
+  static const std::vector<const TraceMode*> modes = {&RecordMode, &CheckMode, &PackMode, &DecodeMode, &CompareMode};
   return modes;
 }
 

@@ -6,6 +6,8 @@
 //===----------------------------------------------------------------------===//
 #include "steps/json_writer.h"
 
+#include "compare/cost_plot.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -76,10 +78,63 @@ nlohmann::ordered_json StepJson(const StepRecord& step, const std::vector<int>& 
   return json;
 }
 
+/// A method's name and totals, as --compare --json writes them.
+nlohmann::ordered_json MethodTotals(const MethodBuild& build) {
+  return {{"method", MethodName(build.method)},
+          {"comparisons", build.total.comparisons},
+          {"moves", build.total.moves},
+          {"wpl", build.weightedPathLength}};
+}
+
+nlohmann::ordered_json CostJson(const BuildCost& cost) {
+  return {{"comparisons", cost.comparisons}, {"moves", cost.moves}};
+}
+
+/// The record's `compare`: each method's totals, whether its tree is the
+/// heap's, its setup and (when kept) its merges as [first, second,
+/// comparisons, moves]; then the plot's figures.
+nlohmann::ordered_json CompareJson(const BuildComparison& comparison) {
+  nlohmann::ordered_json methods = nlohmann::ordered_json::array();
+  for (const MethodBuild& build : comparison.methods) {
+    nlohmann::ordered_json json = MethodTotals(build);
+    json["heapTree"] = build.heapTree;
+    json["setup"] = CostJson(build.setup);
+    if (comparison.mergesKept) {
+      nlohmann::ordered_json merges = nlohmann::ordered_json::array();
+      for (const MergeCost& merge : build.merges) {
+        merges.push_back(
+            nlohmann::ordered_json::array({merge.first, merge.second, merge.cost.comparisons, merge.cost.moves}));
+      }
+      json["merges"] = std::move(merges);
+    }
+    methods.push_back(std::move(json));
+  }
+  const CostPlot& plot = ComparisonPlot();
+  nlohmann::ordered_json counts = nlohmann::ordered_json::object();
+  for (std::size_t method = 0; method < AllBuildMethods.size(); ++method) {
+    counts[std::string(MethodName(AllBuildMethods[method]))] = plot.comparisons[method];
+  }
+  return {{"methods", std::move(methods)},
+          {"plot",
+           {{"seed", PlotSeed},
+            {"first", PlotFewest},
+            {"last", PlotMost},
+            {"largestWeight", PlotMostWeight},
+            {"comparisons", std::move(counts)}}}};
+}
+
 }  // namespace
 
+std::string ComparisonJson(const BuildComparison& comparison) {
+  nlohmann::ordered_json methods = nlohmann::ordered_json::array();
+  for (const MethodBuild& build : comparison.methods) {
+    methods.push_back(MethodTotals(build));
+  }
+  return nlohmann::ordered_json{{"methods", std::move(methods)}}.dump(2);
+}
+
 std::string RecordJson(const BuildRecord& record, const std::vector<std::string>& symbols, int indent,
-                       JsonDetail detail, const TextSummary* text) {
+                       JsonDetail detail, const TextSummary* text, const BuildComparison* comparison) {
   auto symbolOf = [&symbols](int position) { return symbols.at(static_cast<std::size_t>(position)); };
   nlohmann::ordered_json steps = nlohmann::ordered_json::array();
   const std::vector<int> none;
@@ -139,5 +194,8 @@ std::string RecordJson(const BuildRecord& record, const std::vector<std::string>
                       {"nodes", std::move(nodes)}};
   document["codes"] = std::move(codes);
   document["wpl"] = record.wpl;
+  if (comparison != nullptr) {
+    document["compare"] = CompareJson(*comparison);
+  }
   return document.dump(indent);
 }

@@ -8,6 +8,7 @@
 #ifndef HUFFMAN_STEPS_JSON_WRITER_H
 #define HUFFMAN_STEPS_JSON_WRITER_H
 
+#include "compare/build_methods.h"
 #include "steps/step_record.h"
 
 #include <cstddef>
@@ -47,8 +48,16 @@ constexpr std::size_t TextHeadLimit = 1000;
 /// when \p indent is negative. When \p symbols is not empty, symbols[i] (UTF-8)
 /// names the leaf of input position i, and the document carries it. Console
 /// lines carry UTF-8 labels. \p text, when not null, adds the text's head
-/// and totals. O(size of the record); the caller owns the text.
+/// and totals; \p comparison, when not null, the same build by the heap's
+/// rivals and the plot of their comparisons (`compare`). O(size of the
+/// record); the caller owns the text.
 std::string RecordJson(const BuildRecord& record, const std::vector<std::string>& symbols, int indent,
-                       JsonDetail detail = JsonDetail::Full, const TextSummary* text = nullptr);
+                       JsonDetail detail = JsonDetail::Full, const TextSummary* text = nullptr,
+                       const BuildComparison* comparison = nullptr);
+
+/// What huffman-trace --compare --json writes: {"methods": [...]}, each
+/// method's name, comparisons, moves and weighted path length, indented by 2.
+/// O(methods); the caller owns the text.
+std::string ComparisonJson(const BuildComparison& comparison);
 
 #endif  // HUFFMAN_STEPS_JSON_WRITER_H

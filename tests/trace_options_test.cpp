@@ -35,7 +35,7 @@ std::string Describe(const TraceOptions& options) {
   if (options.codes) {
     add("codes");
   }
-  constexpr const char* Outputs[] = {"trace", "dot", "json", "html", "decode", "check"};
+  constexpr const char* Outputs[] = {"trace", "dot", "json", "html", "decode", "check", "compress", "decompress", "compare"};
   if (options.output != TraceOutput::Trace || !options.outputOption.empty()) {
     add(std::string("output ") + Outputs[static_cast<int>(options.output)] + " by " +
         std::string(options.outputOption));
@@ -71,8 +71,8 @@ std::string Describe(const TraceOptions& options) {
   if (options.checkText) {
     add("check text '" + std::string(*options.checkText) + "'");
   }
-  if (options.checkJson) {
-    add("check as JSON");
+  if (options.modeJson) {
+    add("result as JSON");
   }
   if (options.chinese) {
     add("in Chinese");
@@ -214,8 +214,8 @@ TEST(TraceOptions, EachArgumentListGivesItsOptionsOrItsWholeMessage) {
       {{"--check", "t", "--check-text", "1", "1", "2"}, refused + "'--check' and '--check-text' cannot be combined"},
       {{"--check", "t", "--dot", "1", "2"}, refused + "'--check' and '--dot' cannot be combined"},
       {{"--json", "--check-text", "1", "1", "2"},
-       "output check by --check-text; weights 1 2; check text '1'; check as JSON"},
-      {{"--check", "t", "--json", "1", "2"}, "output check by --check; weights 1 2; check file 't'; check as JSON"},
+       "output check by --check-text; weights 1 2; check text '1'; result as JSON"},
+      {{"--check", "t", "--json", "1", "2"}, "output check by --check; weights 1 2; check file 't'; result as JSON"},
       {{"--check", "t", "--json", "--dot", "1", "2"}, refused + "'--check' and '--dot' cannot be combined"},
       {{"--dot", "--json", "--check", "t", "1", "2"}, refused + "'--dot' and '--json' cannot be combined"},
       {{"--check", "t", "--language", "zh", "1", "2"},
