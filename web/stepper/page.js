@@ -15,6 +15,7 @@ import { forestView } from './views/forest_view.js';
 import { decodeView, showText } from './views/text_view.js';
 import { drawingSvg, renderPrint } from './views/export.js';
 import { wireZoom } from './views/zoom.js';
+import { hideCompare, wireCompare } from './views/compare_view.js';
 import { applyLanguage, dropFragment, flushFragment, go, stepFromFragment, substep } from './show.js';
 import { enableControls, stop } from './play.js';
 import { makePracticePanel, practiceOnShow } from './practice/practice.js';
@@ -86,6 +87,7 @@ function clear() {
   $('slider').max = '0';
   $('result').hidden = true;
   showText(false);
+  hideCompare();
   enableControls(false);
   practiceOnShow();
 }
@@ -95,6 +97,7 @@ window.HuffmanStepper = { show, clear, go, substep, flushAddress: flushFragment,
 // The reader's language, until the language button says otherwise.
 state.lang = /^zh/i.test(navigator.language || '') ? 'zh' : 'en';
 wireZoom();
+wireCompare();
 makePracticePanel();
 wireWorksheet();
 wire();
