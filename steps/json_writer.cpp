@@ -190,12 +190,12 @@ std::string RecordJson(const BuildRecord& record, const std::vector<std::string>
   if (record.stepsLeftOut) {
     document["stepsLeftOut"] = true;
   }
+  if (comparison != nullptr) {
+    document["compare"] = CompareJson(*comparison);
+  }
   document["tree"] = {{"root", record.root < 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(record.root)},
                       {"nodes", std::move(nodes)}};
   document["codes"] = std::move(codes);
   document["wpl"] = record.wpl;
-  if (comparison != nullptr) {
-    document["compare"] = CompareJson(*comparison);
-  }
   return document.dump(indent);
 }
