@@ -8,9 +8,11 @@
 /// "1 comparison", "2 comparisons".
 const count = (n, noun) => `${n} ${noun}${n === 1 ? '' : 's'}`;
 
-/// "a", "a and b", "a, b and c" (or "a、b和c").
-const listed = (names, comma, and) =>
-  names.length < 2 ? names.join('') : `${names.slice(0, -1).join(comma)}${and}${names[names.length - 1]}`;
+/// "a", "a and b", "a, b and c" (or "a、b和c"), of a name or a list of them.
+const listed = (names, comma, and) => {
+  const list = [].concat(names);
+  return list.length < 2 ? list.join('') : `${list.slice(0, -1).join(comma)}${and}${list[list.length - 1]}`;
+};
 
 export const COMPARE_TEXT = {
   en: {
@@ -44,7 +46,7 @@ export const COMPARE_TEXT = {
     treeOther: 'another, same WPL',
     cost: (c, m) => `${c} / ${m}`,
     treesOther: (names, wpl) =>
-      `${listed(names, ', ', ' and ')} build${names.length === 1 ? 's' : ''} another tree than the heap's, with the same weighted path length, ${wpl}: ` +
+      `${listed(names, ', ', ' and ')} build${[].concat(names).length === 1 ? 's' : ''} another tree than the heap's, with the same weighted path length, ${wpl}: ` +
       'of equal weights the rivals take the node that came first (a leaf before a sum), the heap the one its slots give first.',
     treesSame: 'All four build the same tree.',
     stepTitle: 'The step shown, by every method',

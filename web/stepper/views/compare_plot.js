@@ -90,12 +90,12 @@ export function plotBody(plot, words, current) {
   const parts = [];
   // The grid and the axes' numbers: n at 1-2-5 steps, counts at powers of ten.
   for (const n of [2, 5, 10, 20, 50, 100, 200, 500, 1000].filter((n) => n >= first && n <= last)) {
-    parts.push(`<line x1="${x(n)}" y1="${TOP}" x2="${x(n)}" y2="${bottom}" style="stroke:#d5d9e0"/>`);
+    parts.push(`<line x1="${x(n)}" y1="${TOP}" x2="${x(n)}" y2="${bottom}" style="stroke:#c8ced6"/>`);
     parts.push(`<text x="${x(n)}" y="${bottom + 16}" style="dominant-baseline:auto;text-anchor:middle;font-size:12px;fill:${INK}">${n}</text>`);
   }
   for (let power = 0; power <= decades; power++) {
     const at = y(10 ** power);
-    parts.push(`<line x1="${LEFT}" y1="${at}" x2="${right}" y2="${at}" style="stroke:#d5d9e0"/>`);
+    parts.push(`<line x1="${LEFT}" y1="${at}" x2="${right}" y2="${at}" style="stroke:#c8ced6"/>`);
     parts.push(`<text x="${LEFT - 6}" y="${at + 4}" style="dominant-baseline:auto;text-anchor:end;font-size:12px;fill:${INK}">${(10 ** power).toLocaleString('en')}</text>`);
   }
   parts.push(`<path d="M${LEFT} ${TOP}V${bottom}H${right}" style="fill:none;stroke:${INK}"/>`);
