@@ -21,7 +21,8 @@ constexpr TraceOption Options[] = {
     {"--compare", false, TraceOutput::Compare},
 };
 
-constexpr std::string_view Synopsis = "       huffman-trace --compare [--json] (WEIGHT... | --text TEXT | --file PATH)\n";
+constexpr std::string_view Synopsis =
+    "       huffman-trace --compare [--json] (WEIGHT... | --text TEXT | --file PATH)\n";
 
 constexpr std::string_view OptionHelp =
     "  --compare       instead of the trace, the same build by the heap, a sorted\n"

@@ -9,10 +9,10 @@
 //===----------------------------------------------------------------------===//
 #include "app/trace_mode.h"
 
-extern const TraceMode RecordMode;  // app/record_mode.cpp: --dot, --json, --html
-extern const TraceMode CheckMode;   // app/check_mode.cpp: --check, --check-text, --language
-extern const TraceMode PackMode;    // app/pack_mode.cpp: --compress, --decompress
-extern const TraceMode DecodeMode;  // app/decode_mode.cpp: --decode
+extern const TraceMode RecordMode;   // app/record_mode.cpp: --dot, --json, --html
+extern const TraceMode CheckMode;    // app/check_mode.cpp: --check, --check-text, --language
+extern const TraceMode PackMode;     // app/pack_mode.cpp: --compress, --decompress
+extern const TraceMode DecodeMode;   // app/decode_mode.cpp: --decode
 extern const TraceMode CompareMode;  // app/compare_mode.cpp: --compare
 
 const std::vector<const TraceMode*>& TraceModes() {

@@ -55,8 +55,8 @@ struct TraceOptions {
   /// --json with a mode that takes it: the mode's result as JSON (the check's
   /// verdict as one JSON object, the comparison of the builds)
   bool modeJson = false;
-  bool chinese = false;                       ///< --language zh: the check's messages in Chinese
-  std::string_view languageOption;            ///< --language's value, when given
+  bool chinese = false;             ///< --language zh: the check's messages in Chinese
+  std::string_view languageOption;  ///< --language's value, when given
 };
 
 /// A usage error: the one line that goes to stderr, without the program name.

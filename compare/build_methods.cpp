@@ -59,7 +59,8 @@ std::vector<std::size_t> Ranks(const std::vector<std::int64_t>& values) {
   distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
   std::vector<std::size_t> ranks(values.size());
   for (std::size_t i = 0; i < values.size(); ++i) {
-    ranks[i] = static_cast<std::size_t>(std::lower_bound(distinct.begin(), distinct.end(), values[i]) - distinct.begin());
+    ranks[i] =
+        static_cast<std::size_t>(std::lower_bound(distinct.begin(), distinct.end(), values[i]) - distinct.begin());
   }
   return ranks;
 }

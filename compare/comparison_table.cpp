@@ -72,7 +72,8 @@ void WriteComparisonTable(std::ostream& out, const BuildComparison& comparison) 
     WriteText(out, others[i]);
   }
   WriteText(out, others.size() == 1 ? " builds" : " build");
-  WriteText(out, " another tree than the heap's, of the same weighted path length: ties of equal weights are"
-                 " broken another way (the heap takes the node its slots give first, the others the node that"
-                 " came first)\n");
+  WriteText(out,
+            " another tree than the heap's, of the same weighted path length: ties of equal weights are"
+            " broken another way (the heap takes the node its slots give first, the others the node that"
+            " came first)\n");
 }

@@ -296,7 +296,8 @@ TEST(CompareBuilds, TheTieRulesDecideWhetherTheTreesDiffer) {
   const struct {
     std::vector<int> weights;
     bool heapTree;
-  } cases[] = {{{0, 1, 2, 3, 4, 5, 6}, false}, {{5, 2}, true}, {{1, 2, 4}, true}, {{1, 2, 3}, false}, {{1, 1, 1, 2}, false}};
+  } cases[] = {
+      {{0, 1, 2, 3, 4, 5, 6}, false}, {{5, 2}, true}, {{1, 2, 4}, true}, {{1, 2, 3}, false}, {{1, 1, 1, 2}, false}};
   for (const auto& c : cases) {
     const BuildComparison comparison = CompareBuilds(c.weights);
     EXPECT_TRUE(comparison.methods[0].heapTree);
@@ -401,8 +402,8 @@ TEST(ComparisonJson, TheMethodsTotals) {
 TEST(RecordJson, TheComparisonWithItsMergesAndThePlot) {
   const std::vector<int> weights = {5, 2};
   const BuildComparison comparison = CompareBuilds(weights);
-  const nlohmann::json doc = nlohmann::json::parse(RecordJson(RecordBuild(weights), {}, -1, JsonDetail::Compact,
-                                                              nullptr, &comparison));
+  const nlohmann::json doc =
+      nlohmann::json::parse(RecordJson(RecordBuild(weights), {}, -1, JsonDetail::Compact, nullptr, &comparison));
   const nlohmann::json& compare = doc["compare"];
   EXPECT_EQ(compare["methods"][0], nlohmann::json::parse(R"({"method": "heap", "comparisons": 1, "moves": 3,
       "wpl": 7, "heapTree": true, "setup": {"comparisons": 1, "moves": 1}, "merges": [[1, 0, 0, 2]]})"));
@@ -418,8 +419,8 @@ TEST(RecordJson, TheComparisonWithItsMergesAndThePlot) {
   }
   // Without the steps, the merges are left out too.
   const BuildComparison totals = CompareBuilds(weights, false);
-  const nlohmann::json without = nlohmann::json::parse(RecordJson(RecordBuild(weights, false), {}, -1,
-                                                                  JsonDetail::Full, nullptr, &totals));
+  const nlohmann::json without =
+      nlohmann::json::parse(RecordJson(RecordBuild(weights, false), {}, -1, JsonDetail::Full, nullptr, &totals));
   EXPECT_FALSE(without["compare"]["methods"][1].contains("merges"));
   EXPECT_EQ(without["compare"]["methods"][1]["comparisons"], 1);
   EXPECT_FALSE(nlohmann::json::parse(RecordJson(RecordBuild(weights), {}, -1)).contains("compare"));

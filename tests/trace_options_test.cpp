@@ -35,7 +35,8 @@ std::string Describe(const TraceOptions& options) {
   if (options.codes) {
     add("codes");
   }
-  constexpr const char* Outputs[] = {"trace", "dot", "json", "html", "decode", "check", "compress", "decompress", "compare"};
+  constexpr const char* Outputs[] = {"trace", "dot",      "json",       "html",   "decode",
+                                     "check", "compress", "decompress", "compare"};
   if (options.output != TraceOutput::Trace || !options.outputOption.empty()) {
     add(std::string("output ") + Outputs[static_cast<int>(options.output)] + " by " +
         std::string(options.outputOption));
@@ -232,6 +233,20 @@ TEST(TraceOptions, EachArgumentListGivesItsOptionsOrItsWholeMessage) {
       {{"--check", "t", "1", "x"}, refused + "weight 'x'" + notDecimal},
       {{"1", "2", "--check"}, refused + "option '--check' needs a value"},
       {{"1", "2", "--check-text"}, refused + "option '--check-text' needs a value"},
+      // Comparing the heap with its rivals.
+      {{"--compare", "5", "2"}, "output compare by --compare; weights 5 2"},
+      {{"--compare", "--json", "5", "2"}, "output compare by --compare; weights 5 2; result as JSON"},
+      {{"--json", "--compare", "--text", "ab"}, "output compare by --compare; text 'ab'; result as JSON"},
+      {{"--compare", "--file", "-", "--bytes"}, "output compare by --compare; file '-'; bytes"},
+      {{"--compare", "5"}, refused + "1 weight" + needed},
+      {{"--compare", "--dot", "1", "2"}, refused + "'--compare' and '--dot' cannot be combined"},
+      {{"--html", "--compare", "1", "2"}, refused + "'--html' and '--compare' cannot be combined"},
+      {{"--compare", "--check", "t", "1", "2"}, refused + "'--compare' and '--check' cannot be combined"},
+      {{"--compare", "--json", "--check", "t", "1", "2"}, refused + "'--compare' and '--check' cannot be combined"},
+      {{"--codes", "--compare", "1", "2"}, refused + "'--codes' and '--compare' cannot be combined"},
+      {{"--compare", "--trace", "1", "2"}, refused + "'--trace' and '--compare' cannot be combined"},
+      {{"--compare", "--text", "ab", "--encode"}, refused + "'--encode' and '--compare' cannot be combined"},
+      {{"--compare", "--language", "zh", "1", "2"}, refused + "'--language' needs '--check' or '--check-text'"},
   };
   for (const Case& c : cases) {
     const std::vector<std::string_view> args(c.args.begin(), c.args.end());
@@ -253,8 +268,9 @@ TEST(TraceOptions, TheUsageNamesEveryOption) {
   // The status of a checked trace that is not right is documented.
   EXPECT_NE(usage.find(", " + std::to_string(TraceCheckFailedStatus) + " a checked trace that is not right"),
             std::string_view::npos);
-  for (const char* option : {"--encoding", "--codes", "--dot", "--json", "--html", "--text", "--file", "--bytes",
-                             "--encode", "--decode", "--check", "--check-text", "--language", "--help", "--version"}) {
+  for (const char* option :
+       {"--encoding", "--codes", "--dot", "--json", "--html", "--text", "--file", "--bytes", "--encode", "--decode",
+        "--check", "--check-text", "--language", "--compare", "--help", "--version"}) {
     EXPECT_NE(usage.find(std::string("  ") + option), std::string_view::npos) << option;
   }
 }
@@ -268,6 +284,7 @@ TEST(TraceOptions, TheUsageKeepsItsOrder) {
                            "huffman-trace [OPTION]... (--text",
                            "huffman-trace (--check FILE",
                            "huffman-trace (--compress",
+                           "huffman-trace --compare",
                            "\nBuild a Huffman tree",
                            "\n  --encoding",
                            "\n  --codes",
@@ -279,6 +296,7 @@ TEST(TraceOptions, TheUsageKeepsItsOrder) {
                            "\n  --language",
                            "\n  --compress",
                            "\n  --decompress",
+                           "\n  --compare",
                            "\nText:",
                            "\n  --text",
                            "\n  --file",
@@ -288,6 +306,7 @@ TEST(TraceOptions, TheUsageKeepsItsOrder) {
                            "\n  --decode",
                            "\nThe weights are",
                            "\nCheck:",
+                           "\nCompare:",
                            "\nExit status:",
                            "\n  --help",
                            "\n  --version"}) {
