@@ -33,6 +33,7 @@ private:
 std::vector<int> PlotWeights(int n) {
   Mulberry32 next(PlotSeed);
   std::vector<int> weights;
+  weights.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     // floor(20 x) for x = Next() / 2^32, in integers.
     weights.push_back(1 + static_cast<int>((std::uint64_t{next.Next()} * PlotMostWeight) >> 32U));
