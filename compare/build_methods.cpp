@@ -76,9 +76,11 @@ struct HeapRun {
 HeapRun RunHeap(const std::vector<int>& weights) {
   const int n = static_cast<int>(weights.size());
   HeapRun run;
+  run.merges.reserve(weights.size());
   // A combined node is known by its left child, a tree node that hangs from
   // it alone (as the step record knows it).
   std::unordered_map<const HuffmanNode*, int> combinedByLeftChild;
+  combinedByLeftChild.reserve(weights.size());
   const auto idOf = [&combinedByLeftChild](const HuffmanNode& node) {
     return node.IsLeaf() ? node.position : combinedByLeftChild.at(node.leftChild);
   };
@@ -122,7 +124,10 @@ struct RivalPicks {
 RivalPicks PickLikeTheRivals(const std::vector<int>& weights) {
   const std::size_t n = weights.size();
   RivalPicks picks;
+  picks.weights.reserve(2 * n);
   picks.weights.assign(weights.begin(), weights.end());
+  picks.merges.reserve(n);
+  picks.frontsCompared.reserve(n);
   std::vector<int> leaves(n);
   for (std::size_t i = 0; i < n; ++i) {
     leaves[i] = static_cast<int>(i);
@@ -182,6 +187,7 @@ std::vector<BuildCost> SortedListMerges(const RivalPicks& picks, std::size_t n) 
     listed.Add(ranks[i], 1);
   }
   std::vector<BuildCost> costs;
+  costs.reserve(picks.merges.size());
   for (std::size_t m = 0; m < picks.merges.size(); ++m) {
     for (const int taken : picks.merges[m]) {
       listed.Add(ranks[static_cast<std::size_t>(taken)], -1);
@@ -204,6 +210,7 @@ std::vector<BuildCost> ScanMerges(const RivalPicks& picks, std::size_t n) {
     listed.Add(i, 1);
   }
   std::vector<BuildCost> costs;
+  costs.reserve(picks.merges.size());
   for (std::size_t m = 0; m < picks.merges.size(); ++m) {
     BuildCost cost{0, 1};
     std::uint64_t size = n - m;
@@ -295,6 +302,7 @@ BuildComparison CompareBuilds(const std::vector<int>& weights, bool keepMerges) 
   const std::vector<BuildCost> sortedMerges = SortedListMerges(picks, n);
   const std::vector<BuildCost> scanMerges = ScanMerges(picks, n);
   std::vector<std::array<int, 2>> heapMerges;
+  heapMerges.reserve(heap.merges.size());
   for (const MergeCost& merge : heap.merges) {
     heapMerges.push_back({merge.first, merge.second});
   }
@@ -312,6 +320,7 @@ BuildComparison CompareBuilds(const std::vector<int>& weights, bool keepMerges) 
       build.weightedPathLength = PathLength(weights, heapMerges);
     } else {
       build.setup = method == BuildMethod::Scan ? BuildCost{} : sorting;
+      build.merges.reserve(picks.merges.size());
       for (std::size_t m = 0; m < picks.merges.size(); ++m) {
         const BuildCost cost = method == BuildMethod::Sorted ? sortedMerges[m]
                                : method == BuildMethod::Scan

@@ -26,7 +26,8 @@ constexpr int PlotMost = 100;
 /// The weights of the plot's point n: the first \p n numbers that mulberry32
 /// draws from PlotSeed, each 1 + floor(20 x), the rule by which the page's
 /// exercises draw the weights of a seed (web/stepper/practice/seeded.js).
-/// So point n + 1 adds one weight to point n. O(n); the caller owns them.
+/// So point n + 1 adds one weight to point n. O(n) for n >= 0; the caller
+/// owns them.
 std::vector<int> PlotWeights(int n);
 
 /// The comparisons of every method at every n, from PlotFewest up.
