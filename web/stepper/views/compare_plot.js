@@ -24,6 +24,7 @@ const BOTTOM = 52;
 const FONT = "system-ui, 'Noto Sans CJK SC', 'Noto Sans SC', sans-serif";
 const INK = '#1d232b';
 const MUTED = '#5b6675';
+const GRID = 'stroke:#c8ced6';
 /// Each method's colour (3:1 or more against white) and the shape of its marks.
 export const METHOD_STYLE = {
   heap: { colour: '#1f5fbf', shape: 'circle' },
@@ -79,6 +80,14 @@ function spread(labels) {
   return labels;
 }
 
+/// A text at (x, y), its baseline there: aligned by \p anchor, \p size px,
+/// in \p colour, bold or not, with the further attributes \p extra.
+const text = (x, y, said, { anchor = 'start', size = 12, colour = INK, bold = false, extra = '' } = {}) =>
+  `<text x="${x}" y="${y}"${extra} style="dominant-baseline:auto;text-anchor:${anchor};font-size:${size}px;font-weight:${bold ? 'bold' : 'normal'};fill:${colour}">${escapeXml(said)}</text>`;
+
+/// A line from (x1, y1) to (x2, y2) drawn in \p style.
+const line = (x1, y1, x2, y2, style) => `<line x1="${x1}" y1="${y1}" x2="${x2}" y2="${y2}" style="${style}"/>`;
+
 /// The plot's body (everything but the cursor) for \p plot in the words
 /// \p words (compare_words.js), with rings at \p current ({ n, counts } of
 /// the weights on screen, or null): { body, width, height }.
@@ -87,21 +96,20 @@ export function plotBody(plot, words, current) {
   const sizes = Array.from({ length: last - first + 1 }, (_, i) => first + i);
   const bottom = PLOT_HEIGHT - BOTTOM;
   const right = PLOT_WIDTH - RIGHT;
+  const middle = round((TOP + bottom) / 2);
   const parts = [];
   // The grid and the axes' numbers: n at 1-2-5 steps, counts at powers of ten.
   for (const n of [2, 5, 10, 20, 50, 100, 200, 500, 1000].filter((n) => n >= first && n <= last)) {
-    parts.push(`<line x1="${x(n)}" y1="${TOP}" x2="${x(n)}" y2="${bottom}" style="stroke:#c8ced6"/>`);
-    parts.push(`<text x="${x(n)}" y="${bottom + 16}" style="dominant-baseline:auto;text-anchor:middle;font-size:12px;fill:${INK}">${n}</text>`);
+    parts.push(line(x(n), TOP, x(n), bottom, GRID), text(x(n), bottom + 16, n, { anchor: 'middle' }));
   }
   for (let power = 0; power <= decades; power++) {
     const at = y(10 ** power);
-    parts.push(`<line x1="${LEFT}" y1="${at}" x2="${right}" y2="${at}" style="stroke:#c8ced6"/>`);
-    parts.push(`<text x="${LEFT - 6}" y="${at + 4}" style="dominant-baseline:auto;text-anchor:end;font-size:12px;fill:${INK}">${(10 ** power).toLocaleString('en')}</text>`);
+    parts.push(line(LEFT, at, right, at, GRID), text(LEFT - 6, at + 4, (10 ** power).toLocaleString('en'), { anchor: 'end' }));
   }
-  parts.push(`<path d="M${LEFT} ${TOP}V${bottom}H${right}" style="fill:none;stroke:${INK}"/>`);
-  parts.push(`<text x="${round((LEFT + right) / 2)}" y="${PLOT_HEIGHT - 12}" style="dominant-baseline:auto;text-anchor:middle;font-size:13px;fill:${INK}">${escapeXml(words.axisN)}</text>`);
   parts.push(
-    `<text x="16" y="${round((TOP + bottom) / 2)}" transform="rotate(-90 16 ${round((TOP + bottom) / 2)})" style="dominant-baseline:auto;text-anchor:middle;font-size:13px;fill:${INK}">${escapeXml(words.axisComparisons)}</text>`
+    `<path d="M${LEFT} ${TOP}V${bottom}H${right}" style="fill:none;stroke:${INK}"/>`,
+    text(round((LEFT + right) / 2), PLOT_HEIGHT - 12, words.axisN, { anchor: 'middle', size: 13 }),
+    text(16, middle, words.axisComparisons, { anchor: 'middle', size: 13, extra: ` transform="rotate(-90 16 ${middle})"` })
   );
   const polyline = (values, colour, extra) =>
     `<polyline points="${sizes.map((n, i) => `${x(n)},${y(values[i])}`).join(' ')}" style="fill:none;stroke:${colour};${extra}"/>`;
@@ -109,7 +117,7 @@ export function plotBody(plot, words, current) {
   // The guides, dashed and grey.
   for (const [name, of] of [[words.nLogN, (n) => n * Math.log2(n)], [words.nSquared, (n) => n * n]]) {
     parts.push(polyline(sizes.map(of), MUTED, 'stroke-width:1.5;stroke-dasharray:6 4'));
-    labels.push({ text: name, y: y(of(last)), colour: MUTED });
+    labels.push({ said: name, y: y(of(last)), colour: MUTED });
   }
   for (const name of METHODS) {
     const { colour, shape } = METHOD_STYLE[name];
@@ -117,24 +125,21 @@ export function plotBody(plot, words, current) {
     parts.push(`<g data-plot-method="${name}">${polyline(values, colour, 'stroke-width:2.5;stroke-linejoin:round')}`);
     for (const n of DOUBLINGS.filter((n) => n >= first && n <= last)) parts.push(mark(shape, x(n), y(values[n - first]), colour));
     parts.push('</g>');
-    labels.push({ text: words.short[name], y: y(values[values.length - 1]), colour, shape });
+    labels.push({ said: words.short[name], y: y(values[values.length - 1]), colour, shape });
   }
   for (const label of spread(labels)) {
     const at = right + 8;
     if (label.shape) parts.push(mark(label.shape, at + 4, label.y, label.colour, 3));
-    parts.push(
-      `<text x="${label.shape ? at + 12 : at}" y="${round(label.y + 4)}" style="dominant-baseline:auto;font-size:12px;fill:${label.colour}">${escapeXml(label.text)}</text>`
-    );
+    parts.push(text(label.shape ? at + 12 : at, round(label.y + 4), label.said, { colour: label.colour }));
   }
   // The weights on screen, when their n is on the plot: a ring on each line.
   if (current && current.n >= first && current.n <= last) {
     const at = x(current.n);
-    parts.push(`<g data-plot-current="${current.n}">`);
-    parts.push(`<line x1="${at}" y1="${TOP}" x2="${at}" y2="${bottom}" style="stroke:${INK};stroke-dasharray:2 3"/>`);
+    parts.push(`<g data-plot-current="${current.n}">`, line(at, TOP, at, bottom, `stroke:${INK};stroke-dasharray:2 3`));
     for (const name of METHODS) {
       parts.push(`<circle cx="${at}" cy="${y(current.counts[name])}" r="6" style="fill:none;stroke:${METHOD_STYLE[name].colour};stroke-width:2"/>`);
     }
-    parts.push(`<text x="${at + 4}" y="${TOP + 10}" style="dominant-baseline:auto;font-size:11px;fill:${INK}">${escapeXml(words.yours(current.n))}</text></g>`);
+    parts.push(text(at + 4, TOP + 10, words.yours(current.n), { size: 11 }), '</g>');
   }
   return { body: `<g style="font-family:${FONT}">${parts.join('')}</g>`, width: PLOT_WIDTH, height: PLOT_HEIGHT };
 }
@@ -144,15 +149,14 @@ export function plotBody(plot, words, current) {
 export function cursorBody(plot, n) {
   const { x, y } = plotScales(plot);
   const at = x(n);
-  const dots = METHODS.map((name) => {
-    const { colour } = METHOD_STYLE[name];
-    return `<circle cx="${at}" cy="${y(plot.comparisons[name][n - plot.first])}" r="4.5" style="fill:#fff;stroke:${colour};stroke-width:2.5"/>`;
-  });
+  const dots = METHODS.map(
+    (name) => `<circle cx="${at}" cy="${y(plot.comparisons[name][n - plot.first])}" r="4.5" style="fill:#fff;stroke:${METHOD_STYLE[name].colour};stroke-width:2.5"/>`
+  );
   const guides = [n * Math.log2(n), n * n].map((value) => `<circle cx="${at}" cy="${y(value)}" r="3" style="stroke:none;fill:${MUTED}"/>`);
-  const anchor = at > PLOT_WIDTH - RIGHT - 40 ? 'end' : 'start';
+  const end = at > PLOT_WIDTH - RIGHT - 40;
   return (
-    `<g data-plot-cursor="${n}" style="font-family:${FONT}"><line x1="${at}" y1="${TOP}" x2="${at}" y2="${PLOT_HEIGHT - BOTTOM}" style="stroke:${INK}"/>` +
-    `${guides.join('')}${dots.join('')}<text x="${anchor === 'end' ? at - 5 : at + 5}" y="${TOP + 24}" style="dominant-baseline:auto;text-anchor:${anchor};font-size:12px;font-weight:bold;fill:${INK}">n = ${n}</text></g>`
+    `<g data-plot-cursor="${n}" style="font-family:${FONT}">${line(at, TOP, at, PLOT_HEIGHT - BOTTOM, `stroke:${INK}`)}${guides.join('')}${dots.join('')}` +
+    `${text(end ? at - 5 : at + 5, TOP + 24, `n = ${n}`, { anchor: end ? 'end' : 'start', bold: true })}</g>`
   );
 }
 
