@@ -3,7 +3,7 @@
 /// \file
 /// The one place where the programs meet the operating system beyond
 /// standard C++: how the standard streams are set up, which kind of file an
-/// open stream reads, the temporary file a text is copied into, and the code
+/// open stream reads and whether it is the output, the temporary file a text is copied into, and the code
 /// pages a Windows console uses. platform_posix.cpp and platform_windows.cpp
 /// hold the two implementations.
 ///
@@ -49,6 +49,12 @@ void PrepareStandardStreams(bool ignoreBrokenPipe);
 /// Whether \p file reads a regular file, one that can be read again from its
 /// start; false for a pipe, a FIFO, a terminal or another device. O(1).
 bool IsRegularFile(std::FILE* file);
+
+/// Whether \p file reads the regular file that standard output writes to
+/// (the same device and inode; on Windows the same volume and file index),
+/// so that what is written would be read again. False when either is not a
+/// regular file or cannot be looked up. O(1).
+bool ReadsStandardOutput(std::FILE* file);
 
 /// Asks for a bigger pipe buffer (1 MiB) when standard output is a pipe,
 /// where the system lets a process do that (Linux): a program that writes

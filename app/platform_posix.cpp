@@ -70,6 +70,13 @@ bool IsRegularFile(std::FILE* file) {
   return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool ReadsStandardOutput(std::FILE* file) {
+  struct stat input {};
+  struct stat output {};
+  return fstat(fileno(file), &input) == 0 && fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(input.st_mode) &&
+         S_ISREG(output.st_mode) && input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+}
+
 bool IsTerminal(std::FILE* file) { return isatty(fileno(file)) == 1; }
 
 void WidenOutputPipe() {

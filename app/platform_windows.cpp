@@ -2,9 +2,9 @@
 ///
 /// \file
 /// Binary standard streams, the standard descriptors, the kind of an open
-/// file, a temporary file that goes when it closes, and the console's and the
-/// system's code pages. Windows has no SIGPIPE: a write to a pipe whose
-/// reader has gone fails.
+/// file and whether it is the output, a temporary file that goes when it
+/// closes, and the console's and the system's code pages. Windows has no
+/// SIGPIPE: a write to a pipe whose reader has gone fails.
 ///
 //===----------------------------------------------------------------------===//
 #include "app/platform.h"
@@ -46,6 +46,26 @@ bool NamesStandardInput(const std::string& /*path*/) { return false; }
 bool IsRegularFile(std::FILE* file) {
   struct _stat64 status {};
   return _fstat64(_fileno(file), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;
+}
+
+namespace {
+
+/// The identity of the disk file that C descriptor \p fd is open on, in
+/// \p info; false for anything else (a pipe, a console, no handle).
+bool DiskFileOf(int fd, BY_HANDLE_FILE_INFORMATION& info) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK &&
+         GetFileInformationByHandle(handle, &info) != 0 && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+}  // namespace
+
+bool ReadsStandardOutput(std::FILE* file) {
+  BY_HANDLE_FILE_INFORMATION input{};
+  BY_HANDLE_FILE_INFORMATION output{};
+  return DiskFileOf(_fileno(file), input) && DiskFileOf(_fileno(stdout), output) &&
+         input.dwVolumeSerialNumber == output.dwVolumeSerialNumber && input.nFileIndexHigh == output.nFileIndexHigh &&
+         input.nFileIndexLow == output.nFileIndexLow;
 }
 
 bool IsTerminal(std::FILE* file) { return _isatty(_fileno(file)) != 0; }

@@ -20,6 +20,7 @@
 #include "tree/huffman_builder.h"
 #include "tree/tree_views.h"
 
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -157,29 +158,38 @@ void NoteLeftOut(std::ostream& err, std::size_t symbols, std::string_view what) 
 
 int RunTrace(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
              LabelEncoding localeEncoding, bool outIsTerminal) {
-  const std::variant<TraceOptions, UsageError> parsed = ParseTraceOptions(args);
-  if (const auto* error = std::get_if<UsageError>(&parsed)) {
-    Complain(err, error->message);
-    return 2;
-  }
-  const auto& options = std::get<TraceOptions>(parsed);
-  bool right = true;
-  if (options.help) {
-    WriteText(out, TraceUsage());
-  } else if (options.version) {
-    WriteText(out, Program);
-    WriteText(out, " " HUFFMAN_VERSION "\n");
-  } else {
-    TraceResult result = RunJob(options, out, err, options.encoding.value_or(localeEncoding), outIsTerminal);
-    if (!result.error.empty()) {
-      Complain(err, result.error);
+  bool chinese = false;  // --language zh, once the options are read
+  try {
+    const std::variant<TraceOptions, UsageError> parsed = ParseTraceOptions(args);
+    if (const auto* error = std::get_if<UsageError>(&parsed)) {
+      Complain(err, error->message);
       return 2;
     }
-    right = result.right;
+    const auto& options = std::get<TraceOptions>(parsed);
+    chinese = options.chinese;
+    bool right = true;
+    if (options.help) {
+      WriteText(out, TraceUsage());
+    } else if (options.version) {
+      WriteText(out, Program);
+      WriteText(out, " " HUFFMAN_VERSION "\n");
+    } else {
+      TraceResult result = RunJob(options, out, err, options.encoding.value_or(localeEncoding), outIsTerminal);
+      if (!result.error.empty()) {
+        Complain(err, result.error);
+        return 2;
+      }
+      right = result.right;
+    }
+    if (!out.flush()) {
+      Complain(err, "cannot write to standard output");
+      return 1;
+    }
+    return right ? 0 : TraceCheckFailedStatus;
+  } catch (const std::bad_alloc&) {
+    // Whatever needed the memory has been unwound and freed by now; what was
+    // written stays written, and the run ends as a refusal does.
+    Complain(err, chinese ? "内存不足" : "out of memory");
+    return 2;
   }
-  if (!out.flush()) {
-    Complain(err, "cannot write to standard output");
-    return 1;
-  }
-  return right ? 0 : TraceCheckFailedStatus;
 }

@@ -27,10 +27,13 @@ static_assert(TraceCheckFailedStatus > 3, "0, 1, 2 and abort()'s 3 on Windows ha
 /// is written, and writes one line to \p err and nothing to \p out; only a
 /// file that fails or changes during --encode's second reading, and bits read
 /// by "--decode -" or "--decode @PATH" that fail to read or decode, are
-/// reported after output has begun; so is a damaged block of --decompress, whose
-/// blocks before it are written. --compress refuses to write to a terminal
-/// (\p outIsTerminal). Labels default to \p localeEncoding. O(n log n) in
-/// the weights, plus the trace's O(n^2) text, plus O(size) for a text.
+/// reported after output has begun; so are a damaged block of --decompress, whose
+/// blocks before it are written, and a read that fails partway through
+/// --compress or --decompress. --compress refuses to write to a terminal
+/// (\p outIsTerminal). A lack of memory, wherever it is met, ends the run
+/// with status 2 and "out of memory" as its line on \p err. Labels default to
+/// \p localeEncoding. O(n log n) in the weights, plus the trace's O(n^2)
+/// text, plus O(size) for a text.
 int RunTrace(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
              LabelEncoding localeEncoding, bool outIsTerminal = false);
 

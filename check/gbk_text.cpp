@@ -2,7 +2,7 @@
 ///
 /// \file
 /// The table of the characters the check writes, by code point, with their
-/// GBK bytes, and the conversion that looks each one up.
+/// GBK bytes, and the conversion that looks each one up; GBK's byte ranges.
 ///
 //===----------------------------------------------------------------------===//
 #include "check/gbk_text.h"
@@ -98,4 +98,19 @@ bool GbkWritable(std::string_view text) {
     i += length;
   }
   return true;
+}
+
+std::size_t GbkCharacterLength(std::string_view text) {
+  if (text.empty()) {
+    return 0;
+  }
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) {
+    return 1;
+  }
+  if (lead == 0x80 || lead == 0xFF || text.size() < 2) {
+    return 0;
+  }
+  const auto trail = static_cast<unsigned char>(text[1]);
+  return trail >= 0x40 && trail <= 0xFE && trail != 0x7F ? 2 : 0;
 }

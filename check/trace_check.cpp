@@ -42,7 +42,8 @@ std::vector<HeapLine> HeapLines(const BuildRecord& record, bool plain) {
 }
 
 bool Matches(const WrittenLine& written, const HeapLine& heap) {
-  return written.weights == heap.weights && (written.label == WrittenLabel::None || written.label == heap.kind);
+  return !written.programOutput && written.weights == heap.weights &&
+         (written.label == WrittenLabel::None || written.label == heap.kind);
 }
 
 /// How many lines match in a row, the written trace's from line \p i on
@@ -147,6 +148,11 @@ std::string DifferenceText(const std::string& place, std::size_t k, const std::v
 SlotReason WrongLineReason(const BuildRecord& record, const WrittenLine& written, const HeapLine& heap,
                            CheckLanguage language) {
   const bool zh = language == CheckLanguage::Chinese;
+  if (written.programOutput) {
+    return {zh ? "这一行是程序在列表之后写的输出，不是堆的一行"
+               : "this is a line the program writes after the listing, not one of the heap's",
+            {}};
+  }
   const std::vector<int>& mine = written.weights;
   const std::vector<int>& real = heap.weights;
   if (mine == real) {
@@ -164,10 +170,11 @@ SlotReason WrongLineReason(const BuildRecord& record, const WrittenLine& written
   return reason;
 }
 
-/// Whether the written lines from \p i on are the program's own output after
-/// the listing.
+/// Whether the written lines from \p i on, after the listing, are the
+/// program's own output there: leaves' codes, then from its first line of
+/// another shape on whatever it wrote.
 bool TrailerFrom(const std::vector<WrittenLine>& written, std::size_t i) {
-  for (; i < written.size(); ++i) {
+  for (; i < written.size() && !written[i].programOutput; ++i) {
     if (Labelled(written[i]) || written[i].ownLabel || !IsTrailerLine(written[i].text, true)) {
       return false;
     }
@@ -195,7 +202,7 @@ TraceCheck CheckWrittenTrace(const BuildRecord& record, const WrittenTrace& trac
   if ((i == written.size() && j + 1 >= heap.size()) || trailer) {
     check.heapLines = static_cast<int>(record.steps.size()) - 1;
     check.listing = j == heap.size();
-    check.trailer = trailer || (check.listing && trace.trailerLine > 0);
+    check.trailer = trailer;
     return check;
   }
   if (i == written.size()) {  // the written trace stops early
@@ -216,7 +223,10 @@ TraceCheck CheckWrittenTrace(const BuildRecord& record, const WrittenTrace& trac
     return check;
   }
   check.traceLine = heap[j].number;
-  check.expected = LineText(heap[j], Labelled(written[i]));
+  // A line of the program's output has no label: the heap's line is written
+  // as the trace writes its own.
+  check.expected = LineText(heap[j], written[i].programOutput ? std::any_of(written.begin(), written.end(), Labelled)
+                                                              : Labelled(written[i]));
   // A line left out or put in shows as the lines after it matching the
   // heap's shifted by one, further than they match unshifted.
   const std::size_t unshifted = Run(written, i + 1, heap, j + 1);

@@ -7,8 +7,12 @@
 //===----------------------------------------------------------------------===//
 #include "check/written_trace.h"
 
+#include "check/gbk_text.h"
+#include "strings/utf8.h"
+
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -54,28 +58,41 @@ std::string_view Trim(std::string_view text) {
   return text.substr(begin, text.find_last_not_of(Blanks) - begin + 1);
 }
 
+/// The length of the label of the writer's own that \p text opens with,
+/// read character by character in \p encoding: the text up to its first
+/// colon, ASCII or full-width, and the colon; 0 when it has no colon after
+/// its first character; none when a byte before it is no character of the
+/// encoding. O(size).
+std::optional<std::size_t> OwnLabelLength(std::string_view text, LabelEncoding encoding) {
+  const std::string_view fullWidth = FullWidthColon(encoding);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::string_view rest = text.substr(at);
+    const std::size_t colon = rest[0] == ':' ? 1 : rest.substr(0, fullWidth.size()) == fullWidth ? fullWidth.size() : 0;
+    if (colon > 0 && at > 0) {  // a colon first ends no label
+      return at + colon;
+    }
+    const std::size_t length = encoding == LabelEncoding::Utf8 ? Utf8SequenceLength(rest) : GbkCharacterLength(rest);
+    if (length == 0) {
+      return std::nullopt;
+    }
+    at += length;
+  }
+  return 0;
+}
+
 /// Takes a label of the writer's own ("after removal:", "第 1 步："), the
 /// text up to the first colon, ASCII or full-width, off the front of
 /// \p text, unless it opens as a number does (a digit or a sign); whether
-/// there was one.
+/// there was one. The label is read in UTF-8, or in GBK where it is not
+/// UTF-8, so that a colon counts only where a character starts.
 bool TakeOwnLabel(std::string_view& text) {
   if (text.empty() || text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9')) {
     return false;
   }
-  std::size_t colon = std::string_view::npos;
-  std::size_t length = 0;
-  for (const std::string_view candidate : {std::string_view(":"), FullWidthColon(LabelEncoding::Utf8)}) {
-    const std::size_t at = text.find(candidate);
-    if (at != std::string_view::npos && at > 0 && at < colon) {
-      colon = at;
-      length = candidate.size();
-    }
-  }
-  if (colon == std::string_view::npos) {
-    return false;
-  }
-  text.remove_prefix(colon + length);
-  return true;
+  const std::size_t length =
+      OwnLabelLength(text, LabelEncoding::Utf8).value_or(OwnLabelLength(text, LabelEncoding::Gbk).value_or(0));
+  text.remove_prefix(length);
+  return length > 0;
 }
 
 /// Takes a label, with either colon, off the front of \p text; the label's
@@ -182,6 +199,7 @@ std::variant<WrittenTrace, TraceReadError> ReadWrittenTrace(std::string_view tex
   }
   WrittenTrace trace;
   int number = 0;
+  bool programOutput = false;  // a line of the program's output after the listing has been read
   while (!text.empty()) {
     // CR, LF and CR LF each end a line.
     const std::size_t end = text.find_first_of("\r\n");
@@ -205,17 +223,19 @@ std::variant<WrittenTrace, TraceReadError> ReadWrittenTrace(std::string_view tex
       line.ownLabel = true;
     }
     if (TraceReadError error{number, "", false}; !ReadWeights(rest, line.weights, error)) {
-      if (line.label == WrittenLabel::None && !line.ownLabel && IsTrailerLine(line.text, false)) {
-        trace.trailerLine = number;  // the program's output after the listing: not a trace's
-        break;
+      programOutput =
+          programOutput || (line.label == WrittenLabel::None && !line.ownLabel && IsTrailerLine(line.text, false));
+      if (!programOutput) {
+        return error;
       }
-      return error;
+      line.weights.clear();
+      line.programOutput = true;
     }
     if (line.ownLabel && line.weights.empty()) {
       continue;  // a label of the writer's own over the emptied heap: a blank line
     }
     trace.lines.push_back(std::move(line));
   }
-  trace.lastLine = trace.trailerLine > 0 ? trace.trailerLine - 1 : number;
+  trace.lastLine = number;
   return trace;
 }

@@ -31,15 +31,16 @@ struct WrittenLine {
   std::vector<int> weights;
   bool ownLabel = false;        ///< the line opens with a label of the writer's own, read as none
   std::size_t labelLength = 0;  ///< the bytes of text the program's label takes, its colon included
+  /// The line is shaped like the program's output after the listing ("WPL
+  /// 11", a text's table line, "Huffman: ..."), or is no weights and comes
+  /// after such a line: no heap line's, and unchecked only after the listing.
+  bool programOutput = false;
 };
 
 /// The lines of a written trace, blank lines left out.
 struct WrittenTrace {
   std::vector<WrittenLine> lines;
   int lastLine = 0;  ///< the number of the text's last line, blank or not (0 for an empty text)
-  /// The line from which on the text is what the program writes after the
-  /// listing (a "WPL" line, a text's table or totals), not read; 0 for none.
-  int trailerLine = 0;
   /// True when no line has a label: the trace is numbers alone.
   [[nodiscard]] bool Plain() const;
 };
@@ -64,10 +65,13 @@ struct TraceReadError {
 /// no weights after it, the line is read as blank); then come decimal 32-bit
 /// weights between spaces, tabs, commas ',' or '，', '、' or U+3000 (the
 /// full-width ones in UTF-8 or GBK). Blank lines, blanks around a line and a
-/// UTF-8 byte-order mark at the start are allowed. Reading ends at a line
-/// that is not weights but the program's own output after the listing ("WPL
-/// 11", a text's table line "a 5 0 5", "Huffman: ..."). The first word that is
-/// not a weight is the error. O(size); the result owns copies of the lines.
+/// UTF-8 byte-order mark at the start are allowed. A line that is not weights
+/// but shaped like the program's own output after the listing ("WPL 11", a
+/// text's table line "a 5 0 5 1 0", "Huffman: ...") is read as such
+/// (WrittenLine::programOutput), and so is every line after it that is not
+/// weights (the totals, the bits of --encode); the check decides whether it
+/// follows the listing. Before such a line, the first word that is not a
+/// weight is the error. O(size); the result owns copies of the lines.
 std::variant<WrittenTrace, TraceReadError> ReadWrittenTrace(std::string_view text);
 
 #endif  // HUFFMAN_CHECK_WRITTEN_TRACE_H

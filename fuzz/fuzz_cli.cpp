@@ -84,6 +84,8 @@ const std::vector<std::string> Dictionary = {
     "@",
     "--language",
     "zh",
+    "--compress",
+    "--decompress",
     "--compare",
 };
 
@@ -168,14 +170,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fail("a status other than 0, 1, 2 or that of a wrong checked trace", args);
   }
   const std::string outText = out.str();
+  // A report in Chinese opens with "第 " in the labels' encoding: GBK, or
+  // UTF-8 under --encoding utf-8.
+  const bool reportOpens = StartsWith(outText, "line ") || StartsWith(outText, "\xB5\xDA ") ||
+                           StartsWith(outText, "\xE7\xAC\xAC ") || StartsWith(outText, "{\"verdict\"");
   if (status == TraceCheckFailedStatus &&
-      (!(StartsWith(outText, "line ") || StartsWith(outText, "\xB5\xDA ") || StartsWith(outText, "{\"verdict\"")) ||
-       std::count(outText.begin(), outText.end(), '\n') != 1 || !errText.empty())) {
+      (!reportOpens || std::count(outText.begin(), outText.end(), '\n') != 1 || !errText.empty())) {
     Fail("a wrong checked trace that is not one line on stdout alone", args);
   }
-  // Bits read from a stream are written as they decode, so a fault in them
-  // may follow some output.
-  const bool streamFault = errText.find(": cannot decode bit ") != std::string::npos;
+  // Bits read from a stream are written as they decode, and the blocks of a
+  // packed file as they check, so a fault in them may follow some output.
+  const bool streamFault = errText.find(": cannot decode bit ") != std::string::npos ||
+                           std::find(args.begin(), args.end(), "--decompress") != args.end();
   if (status == 2 && ((!out.str().empty() && !streamFault) || !StartsWith(errText, "huffman-trace: ") ||
                       std::count(errText.begin(), errText.end(), '\n') != 1 || errText.back() != '\n')) {
     Fail("a usage error that is not one line on stderr alone", args);

@@ -1,9 +1,10 @@
 //===- pack/checksum.h - The checksums of a packed file --------*- C++ -*-===//
 ///
 /// \file
-/// The checksums a packed file carries, both XXH3 (64-bit) from the xxHash
-/// library: the whole content's, and each block's, the low 32 bits of its
-/// own.
+/// The checksums a packed file carries, all XXH3 (64-bit) from the xxHash
+/// library: of the header, of each block, and of the whole file in its end.
+/// Hash64 hashes bytes held at once; ContentHash hashes bytes given piece by
+/// piece.
 ///
 //===----------------------------------------------------------------------===//
 #ifndef HUFFMAN_PACK_CHECKSUM_H
@@ -13,13 +14,13 @@
 #include <cstdint>
 #include <memory>
 
-/// The XXH3 64-bit hash of bytes given piece by piece. Not copyable: it owns
-/// the library's state.
+/// The XXH3 64-bit hash of bytes given piece by piece, with a seed. Not
+/// copyable: it owns the library's state.
 class ContentHash {
 public:
-  /// A hash of nothing yet. O(1); allocates the library's state (about 600
-  /// bytes).
-  ContentHash();
+  /// A hash of nothing yet, with \p seed (0 is XXH3's unseeded hash). O(1);
+  /// allocates the library's state (about 600 bytes).
+  explicit ContentHash(std::uint64_t seed = 0);
   ContentHash(const ContentHash&) = delete;
   ContentHash& operator=(const ContentHash&) = delete;
   ~ContentHash();
@@ -34,8 +35,12 @@ private:
   std::unique_ptr<State> state;
 };
 
-/// The checksum of one block: the low 32 bits of the XXH3 64-bit hash of its
-/// \p size bytes at \p data. O(size).
-std::uint32_t BlockChecksum(const void* data, std::size_t size);
+/// The XXH3 64-bit hash of the \p size bytes at \p data with \p seed; seed 0
+/// is XXH3's unseeded hash. O(size).
+std::uint64_t Hash64(const void* data, std::size_t size, std::uint64_t seed = 0);
+
+/// The low 32 bits of \p hash: what a header's check and a block's checksum
+/// keep of their hashes. O(1).
+inline std::uint32_t Low32(std::uint64_t hash) { return static_cast<std::uint32_t>(hash); }
 
 #endif  // HUFFMAN_PACK_CHECKSUM_H

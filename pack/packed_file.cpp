@@ -1,370 +1,56 @@
 //===- pack/packed_file.cpp - Packed files, written and read --------------===//
 ///
 /// \file
-/// The block coder (counts, a limited code, four interleaved bit streams
-/// written 64 bits at a time without a branch) and the block decoder (one
-/// table lookup a code, four streams at once, every length and size checked).
+/// The file around the blocks: its header and its end, the reading of the
+/// input into blocks and of a packed file into frames, and the checks that
+/// tie them together (each block to its place, the end to all of them).
 ///
 //===----------------------------------------------------------------------===//
 #include "pack/packed_file.h"
 
+#include "pack/byte_order.h"
 #include "pack/checksum.h"
-#include "pack/code_lengths.h"
 
 #include <algorithm>
-#include <array>
+#include <cassert>
 #include <cstring>
-#include <memory>
+#include <optional>
 #include <vector>
-
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
-#error "the bit streams are read and written as little-endian 64-bit words"
-#endif
 
 namespace {
 
-constexpr std::size_t BlockHead = 9;                     // kind, size, checksum
-constexpr std::size_t LengthBytes = 128;                 // two code lengths a byte
-constexpr std::size_t StreamSizes = std::size_t{4} * 4;  // the byte length of each stream
-constexpr std::size_t Padding = 16;                      // readable zeros past a block's streams
-constexpr std::size_t EndBytes = 1 + 8 + 8;              // kind, size, checksum
-constexpr std::size_t HeaderBytes = 12;                  // magic, version, limit, block size, flags, check
-constexpr std::size_t HeaderChecked = 8;                 // the bytes the header's check covers
+constexpr std::size_t HeaderStart = 8;       // magic, version, limit, block size, flags
+constexpr std::size_t HeaderBytes = 20;      // and the file's id and the check (version 2)
+constexpr std::size_t HeaderBytesV1 = 12;    // and the check (version 1)
+constexpr std::size_t EndBytes = 1 + 8 + 8;  // kind, size, checksum
 
-std::uint64_t Load64(const unsigned char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
-void Store64(unsigned char* at, std::uint64_t word) { std::memcpy(at, &word, sizeof word); }
-
-void PutLe(unsigned char* at, std::uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) {
-    at[i] = static_cast<unsigned char>(value >> (8 * i));
-  }
-}
-
-std::uint64_t GetLe(const unsigned char* at, int bytes) {
-  std::uint64_t value = 0;
-  for (int i = 0; i < bytes; ++i) {
-    value |= std::uint64_t{at[i]} << (8 * i);
-  }
-  return value;
-}
-
-/// The symbols of stream \p k of a block of \p size bytes: the k-th quarter,
-/// rounded up, of the block (the last ones may be shorter, or empty).
-std::size_t StreamSymbols(std::size_t size, int k) {
-  const std::size_t quarter = (size + PackStreams - 1) / PackStreams;
-  const std::size_t start = std::min(size, quarter * static_cast<std::size_t>(k));
-  return std::min(size - start, quarter);
-}
-
-/// Reads until \p size bytes are in or the input ends; how many came.
-std::size_t ReadFully(const PackReader& read, unsigned char* to, std::size_t size) {
-  std::size_t got = 0;
-  while (got < size) {
-    const std::size_t now = read(reinterpret_cast<char*>(to) + got, size - got);
-    if (now == 0) {
+/// Reads until \p size bytes are in, the input ends or reading fails.
+PackRead ReadFully(const PackReader& read, unsigned char* to, std::size_t size) {
+  PackRead total;
+  while (total.size < size) {
+    const PackRead now = read(reinterpret_cast<char*>(to) + total.size, size - total.size);
+    total.size += now.size;
+    if (now.failed) {
+      total.failed = true;
       break;
     }
-    got += now;
+    if (now.size == 0) {
+      break;
+    }
   }
-  return got;
+  return total;
 }
 
-// --- Writing ----------------------------------------------------------------
-
-/// Bits gathered in a 64-bit word, lowest first, and stored 8 bytes at a time:
-/// a store and three arithmetic steps, no branch.
-struct BitWriter {
-  std::uint64_t bits = 0;
-  unsigned count = 0;  // bits in `bits` not yet past `at`, below 8 after Flush
-  unsigned char* at;
-
-  explicit BitWriter(unsigned char* start) : at(start) {}
-  /// Adds a code entry: the reversed code in the low 16 bits, its length above.
-  void Put(std::uint32_t entry) {
-    bits |= std::uint64_t{entry & 0xFFFFU} << count;
-    count += entry >> 16U;
-  }
-  void Flush() {
-    Store64(at, bits);
-    at += count >> 3U;
-    bits >>= count & ~7U;
-    count &= 7U;
-  }
-  /// Writes the last partial byte; the stream's end.
-  unsigned char* Finish() {
-    Flush();
-    return at + (count != 0 ? 1 : 0);
-  }
-};
-
-/// Counts the bytes of \p data in eight tables, one for each byte of a
-/// word, so that a repeated byte (a space, a lead byte) does not wait for
-/// its own count.
-std::array<std::uint64_t, PackSymbols> CountBytes(const unsigned char* data, std::size_t size) {
-  constexpr std::size_t Tables = 8;
-  std::vector<std::uint32_t> tables(Tables * PackSymbols, 0);
-  std::uint32_t* t = tables.data();
-  std::size_t i = 0;
-  for (; i + 16 <= size; i += 16) {
-    const std::uint64_t low = Load64(data + i);
-    const std::uint64_t high = Load64(data + i + 8);
-    for (std::size_t k = 0; k < Tables; ++k) {
-      ++t[k * PackSymbols + ((low >> (8 * k)) & 0xFFU)];
-      ++t[k * PackSymbols + ((high >> (8 * k)) & 0xFFU)];
-    }
-  }
-  for (; i < size; ++i) {
-    ++t[data[i]];
-  }
-  std::array<std::uint64_t, PackSymbols> counts{};
-  for (std::size_t k = 0; k < Tables; ++k) {
-    for (std::size_t b = 0; b < counts.size(); ++b) {
-      counts[b] += t[k * PackSymbols + b];
-    }
-  }
-  return counts;
+void Put(std::ostream& out, const unsigned char* data, std::size_t size, PackResult& result) {
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  result.written += size;
 }
 
-/// The coder of one block at a time, with its buffers.
-class BlockWriter {
-public:
-  explicit BlockWriter(std::ostream& stream)
-      : out(stream), streams(StreamRoom * PackStreams), pairs(std::size_t{PackSymbols} * PackSymbols) {}
-
-  /// Writes the block of \p size bytes at \p data (1 to the block size).
-  void Write(const unsigned char* data, std::size_t size) {
-    unsigned char head[BlockHead + 1 + LengthBytes + StreamSizes];
-    PutLe(head + 1, size, 4);
-    PutLe(head + 5, BlockChecksum(data, size), 4);
-    const std::array<std::uint64_t, PackSymbols> counts = CountBytes(data, size);
-    if (counts[data[0]] == size) {
-      head[0] = static_cast<unsigned char>(PackBlockKind::Repeated);
-      head[BlockHead] = data[0];
-      WriteBytes(head, BlockHead + 1);
-      return;
-    }
-    const CodeLengths lengths = LimitedCodeLengths(counts, PackLengthLimit);
-    std::uint64_t bits = 0;
-    for (std::size_t b = 0; b < counts.size(); ++b) {
-      bits += counts[b] * lengths[b];
-    }
-    if (LengthBytes + StreamSizes + bits / 8 + PackStreams >= size) {  // coding does not pay
-      head[0] = static_cast<unsigned char>(PackBlockKind::Stored);
-      WriteBytes(head, BlockHead);
-      WriteBytes(data, size);
-      return;
-    }
-    head[0] = static_cast<unsigned char>(PackBlockKind::Coded);
-    for (std::size_t i = 0; i < LengthBytes; ++i) {
-      head[BlockHead + i] = static_cast<unsigned char>(lengths[2 * i] | (lengths[2 * i + 1] << 4U));
-    }
-    const std::array<std::uint16_t, PackSymbols> codes = CanonicalCodes(lengths);
-    std::array<std::uint32_t, PackSymbols> entries{};
-    for (std::size_t b = 0; b < entries.size(); ++b) {
-      entries[b] = ReverseBits(codes[b], lengths[b]) | (std::uint32_t{lengths[b]} << 16U);
-    }
-    // The codes of every two bytes that occur, by the first byte times 256
-    // plus the second: the code bits above 5 bits of their length. Each row
-    // is one code shifted by one length, for the compiler to vectorize.
-    for (std::size_t first = 0; first < PackSymbols; ++first) {
-      if (lengths[first] == 0) {
-        continue;
-      }
-      const std::uint32_t firstCode = entries[first] & 0xFFFFU;
-      const std::uint32_t firstLength = lengths[first];
-      std::uint32_t* row = pairs.data() + first * PackSymbols;
-      for (std::size_t second = 0; second < PackSymbols; ++second) {
-        const std::uint32_t code = firstCode | ((entries[second] & 0xFFFFU) << firstLength);
-        row[second] = (code << 5U) | (firstLength + lengths[second]);
-      }
-    }
-    std::array<std::size_t, PackStreams> ends{};
-    Encode(data, size, entries, ends);
-    for (int k = 0; k < PackStreams; ++k) {
-      PutLe(head + BlockHead + LengthBytes + std::size_t{4} * static_cast<std::size_t>(k),
-            ends[static_cast<std::size_t>(k)], 4);
-    }
-    WriteBytes(head, BlockHead + LengthBytes + StreamSizes);
-    for (std::size_t k = 0; k < PackStreams; ++k) {
-      WriteBytes(streams.data() + k * StreamRoom, ends[k]);
-    }
-  }
-
-  void WriteBytes(const unsigned char* data, std::size_t size) {
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    written += size;
-  }
-
-  std::uint64_t written = 0;
-
-private:
-  /// Room for one stream: a quarter block of the longest codes, and a word.
-  static constexpr std::size_t StreamRoom =
-      ((std::size_t{1} << PackBlockBits) / PackStreams * PackMaxLengthLimit) / 8 + 16;
-
-  /// Codes the four quarters of the block into the four streams at once, four
-  /// codes each between stores (4 x 12 bits and 7 left over fit in 64).
-  void Encode(const unsigned char* data, std::size_t size, const std::array<std::uint32_t, PackSymbols>& entries,
-              std::array<std::size_t, PackStreams>& ends) {
-    const std::size_t quarter = (size + PackStreams - 1) / PackStreams;
-    const unsigned char* in[PackStreams];
-    BitWriter writers[PackStreams] = {BitWriter(streams.data()), BitWriter(streams.data() + StreamRoom),
-                                      BitWriter(streams.data() + 2 * StreamRoom),
-                                      BitWriter(streams.data() + 3 * StreamRoom)};
-    std::size_t counts[PackStreams];
-    for (int k = 0; k < PackStreams; ++k) {
-      in[k] = data + std::min(size, quarter * static_cast<std::size_t>(k));
-      counts[k] = StreamSymbols(size, k);
-    }
-    const std::uint32_t* e = entries.data();
-    const std::size_t together = counts[PackStreams - 1] / 4 * 4;  // the last stream is the shortest
-    EncodeTwo(in[0], in[1], together, pairs.data(), writers[0], writers[1]);
-    EncodeTwo(in[2], in[3], together, pairs.data(), writers[2], writers[3]);
-    for (int k = 0; k < PackStreams; ++k) {
-      BitWriter& w = writers[k];
-      for (std::size_t i = together; i < counts[k]; ++i) {
-        w.Put(e[in[k][i]]);
-        w.Flush();
-      }
-      const unsigned char* start = streams.data() + static_cast<std::size_t>(k) * StreamRoom;
-      ends[static_cast<std::size_t>(k)] = static_cast<std::size_t>(w.Finish() - start);
-    }
-  }
-
-  /// Codes the first \p count (a multiple of 4) bytes of \p in0 and \p in1
-  /// into \p w0 and \p w1, side by side, two bytes a lookup in \p pair. The
-  /// writers' state is kept in locals meanwhile: stores through the byte
-  /// pointers could otherwise change it, as far as the compiler knows, and
-  /// it would be read again after every store.
-  static void EncodeTwo(const unsigned char* in0, const unsigned char* in1, std::size_t count,
-                        const std::uint32_t* pair, BitWriter& w0, BitWriter& w1) {
-    std::uint64_t bits0 = w0.bits;
-    std::uint64_t bits1 = w1.bits;
-    unsigned count0 = w0.count;
-    unsigned count1 = w1.count;
-    unsigned char* at0 = w0.at;
-    unsigned char* at1 = w1.at;
-    for (std::size_t i = 0; i < count; i += 4) {
-      for (std::size_t j = 0; j < 4; j += 2) {
-        const std::uint32_t a = pair[(unsigned{in0[i + j]} << 8U) | in0[i + j + 1]];
-        const std::uint32_t b = pair[(unsigned{in1[i + j]} << 8U) | in1[i + j + 1]];
-        bits0 |= std::uint64_t{a >> 5U} << count0;
-        count0 += a & 31U;
-        bits1 |= std::uint64_t{b >> 5U} << count1;
-        count1 += b & 31U;
-      }
-      Store64(at0, bits0);
-      Store64(at1, bits1);
-      at0 += count0 >> 3U;
-      at1 += count1 >> 3U;
-      bits0 >>= count0 & ~7U;
-      bits1 >>= count1 & ~7U;
-      count0 &= 7U;
-      count1 &= 7U;
-    }
-    w0.bits = bits0;
-    w1.bits = bits1;
-    w0.count = count0;
-    w1.count = count1;
-    w0.at = at0;
-    w1.at = at1;
-  }
-
-  std::ostream& out;
-  std::vector<unsigned char> streams;
-  std::vector<std::uint32_t> pairs;  // the codes of two bytes (see Write)
-};
-
-// --- Reading ----------------------------------------------------------------
-
-/// Bits read from the lowest of each byte on, refilled a 64-bit word at a
-/// time without a branch: after a refill at least 56 bits are in.
-struct BitReader {
-  const unsigned char* at;
-  const unsigned char* start;
-  std::uint64_t bits = 0;
-  unsigned count = 0;
-
-  explicit BitReader(const unsigned char* from) : at(from), start(from) {}
-  void Refill() {
-    bits |= Load64(at) << count;
-    at += (63 - count) >> 3U;
-    count |= 56U;
-  }
-  /// Takes one code through \p table (symbol in the low byte, length above).
-  unsigned char Decode(const std::uint16_t* table, std::uint64_t mask) {
-    const std::uint16_t entry = table[bits & mask];
-    const unsigned length = entry >> 8U;
-    bits >>= length;
-    count -= length;
-    return static_cast<unsigned char>(entry);
-  }
-  /// Takes the codes of up to two symbols through \p pairs: both symbols in
-  /// the low 16 bits, the bits they take above, and how many there are (1
-  /// or 2) in the top byte. Writes two bytes at \p to and moves it past the
-  /// symbols taken.
-  void DecodePair(const std::uint32_t* pairs, std::uint64_t mask, unsigned char*& to) {
-    const std::uint32_t entry = pairs[bits & mask];
-    const auto both = static_cast<std::uint16_t>(entry);
-    std::memcpy(to, &both, sizeof both);
-    to += entry >> 24U;
-    const unsigned length = (entry >> 16U) & 0xFFU;
-    bits >>= length;
-    count -= length;
-  }
-  [[nodiscard]] std::uint64_t Consumed() const { return static_cast<std::uint64_t>(at - start) * 8 - count; }
-};
-
-/// Decodes \p n symbols from each of the four readers into \p out: while
-/// the four streams are far from their ends, all four at once, \p perRefill
-/// lookups of up to two symbols each a refill (through \p pairs); then one
-/// by one, a symbol a lookup (through \p single). False when a stream runs
-/// past its end (one of \p ends, which the padding follows).
-template <int PerRefill>
-bool DecodeStreams(BitReader (&readers)[PackStreams], const unsigned char* const (&ends)[PackStreams],
-                   const std::size_t (&n)[PackStreams], unsigned char* const (&out)[PackStreams],
-                   const std::uint16_t* single, const std::uint32_t* pairs, std::uint64_t mask) {
-  unsigned char* at[PackStreams];
-  const unsigned char* stop[PackStreams];  // a refill's lookups write below each stream's end
-  bool fast = true;
-  for (int k = 0; k < PackStreams; ++k) {
-    at[k] = out[k];
-    constexpr std::size_t Room = std::size_t{2} * PerRefill;  // the most bytes a refill's lookups write
-    fast = fast && n[k] >= Room;
-    stop[k] = out[k] + (n[k] >= Room ? n[k] - Room : 0);
-  }
-  while (fast && at[0] <= stop[0] && at[1] <= stop[1] && at[2] <= stop[2] && at[3] <= stop[3] &&
-         readers[0].at <= ends[0] && readers[1].at <= ends[1] && readers[2].at <= ends[2] && readers[3].at <= ends[3]) {
-    readers[0].Refill();
-    readers[1].Refill();
-    readers[2].Refill();
-    readers[3].Refill();
-    for (int j = 0; j < PerRefill; ++j) {
-      readers[0].DecodePair(pairs, mask, at[0]);
-      readers[1].DecodePair(pairs, mask, at[1]);
-      readers[2].DecodePair(pairs, mask, at[2]);
-      readers[3].DecodePair(pairs, mask, at[3]);
-    }
-  }
-  for (int k = 0; k < PackStreams; ++k) {
-    BitReader& r = readers[k];
-    const auto room = static_cast<std::uint64_t>(ends[k] - r.start) * 8;
-    for (unsigned char* end = out[k] + n[k]; at[k] < end; ++at[k]) {
-      // Within the stream's bits the next word read ends at most 15 bytes past
-      // its end, in the next stream or the padding.
-      if (r.Consumed() > room) {
-        return false;
-      }
-      r.Refill();
-      *at[k] = r.Decode(single, mask);
-    }
-  }
-  return true;
+/// Adds a block's 64-bit hash to the end's checksum, as 8 bytes.
+void AddBlockHash(ContentHash& blocks, std::uint64_t hash) {
+  unsigned char bytes[8];
+  PutLe(bytes, hash, 8);
+  blocks.Add(bytes, sizeof bytes);
 }
 
 /// The reading of one packed file.
@@ -375,68 +61,45 @@ public:
   PackResult Run() {
     PackResult result;
     result.error = ReadAll();
+    result.readFailed = readFailed;
+    if (readFailed) {
+      result.error.clear();  // the input could not be read to its end: that is the fault
+    }
     result.read = offset;
     result.written = written;
     return result;
   }
 
 private:
-  /// Reads \p size bytes; false (noting a truncation) when the input ends first.
+  /// Reads \p size bytes; false when the input ends or fails first (and then
+  /// the reading stops).
   bool Take(unsigned char* to, std::size_t size) {
-    const std::size_t got = ReadFully(read, to, size);
-    offset += got;
-    return got == size;
+    const PackRead got = ReadFully(read, to, size);
+    offset += got.size;
+    readFailed = got.failed;
+    return !got.failed && got.size == size;
   }
 
-  [[nodiscard]] std::string Truncated(const std::string& where) const {
-    return "it ends early, inside " + where + " (at byte " + std::to_string(offset) + "): the file is cut short";
+  /// A file that ends at the byte read last, \p where ("inside the end").
+  [[nodiscard]] std::string CutShort(const std::string& where) const {
+    return "it ends early, at byte " + std::to_string(offset) + ", " + where + ": the file is cut short";
   }
 
   std::string ReadAll() {
-    unsigned char header[HeaderBytes];
-    const std::size_t got = ReadFully(read, header, HeaderBytes);
-    offset = got;
-    if (got < sizeof PackMagic || std::memcmp(header, PackMagic, sizeof PackMagic) != 0) {
-      return "not a packed file (it does not start with the bytes 89 48 55 46)";
-    }
-    if (got < HeaderBytes) {
-      return Truncated("the header");
-    }
-    if (header[4] != PackVersion) {
-      return "packed in format version " + std::to_string(header[4]) + "; this program reads version " +
-             std::to_string(PackVersion);
-    }
-    if (GetLe(header + HeaderChecked, 4) != BlockChecksum(header, HeaderChecked)) {
-      return "its header's check does not match: the file is damaged";
-    }
-    limit = header[5];
-    if (limit < 1 || limit > PackMaxLengthLimit) {
-      return "its code length limit " + std::to_string(limit) + " is outside 1 to " +
-             std::to_string(PackMaxLengthLimit);
-    }
-    if (header[6] < PackMinBlockBits || header[6] > PackMaxBlockBits) {
-      return "its block size 2^" + std::to_string(header[6]) + " is outside 2^" + std::to_string(PackMinBlockBits) +
-             " to 2^" + std::to_string(PackMaxBlockBits);
-    }
-    blockSize = std::size_t{1} << header[6];
-    // Left uninitialized: every byte is written before it is read.
-    input.reset(new unsigned char[blockSize + Padding]);
-    output.reset(new unsigned char[blockSize]);
-    if (header[7] != 0) {
-      return "its header has flags " + std::to_string(header[7]) + " this program does not know";
+    if (std::string error = ReadHeader(); !error.empty()) {
+      return error;
     }
     for (std::uint64_t block = 1;; ++block) {
       const std::uint64_t start = offset;
-      unsigned char kind = 0;
-      if (!Take(&kind, 1)) {
-        return Truncated("the blocks, before their end");
+      unsigned char* frame = decoder->Frame();
+      if (!Take(frame, 1)) {
+        return CutShort((block == 1 ? "after the header" : "after block " + std::to_string(block - 1)) +
+                        " and before the end");
       }
-      const std::string where = "block " + std::to_string(block) + " (at byte " + std::to_string(start) + ")";
-      if (kind == static_cast<unsigned char>(PackBlockKind::End)) {
+      if (frame[0] == static_cast<unsigned char>(PackBlockKind::End)) {
         return ReadEnd();
       }
-      std::string error = ReadBlock(kind, where);
-      if (!error.empty()) {
+      if (std::string error = ReadBlock(block, start); !error.empty()) {
         return error;
       }
       if (!out) {
@@ -445,202 +108,162 @@ private:
     }
   }
 
+  std::string ReadHeader() {
+    unsigned char header[HeaderBytes] = {};
+    const bool whole = Take(header, HeaderStart);
+    // A file that stops within the magic, and agrees with it so far, is cut.
+    if (std::memcmp(header, PackMagic, std::min<std::size_t>(offset, sizeof PackMagic)) != 0) {
+      return NotPacked();
+    }
+    if (!whole) {
+      return CutShort("inside the header");
+    }
+    version = header[4];
+    if (version != 1 && version != PackVersion) {
+      return "packed in format version " + std::to_string(version) + "; this program reads versions 1 and " +
+             std::to_string(PackVersion);
+    }
+    const std::size_t checked = (version == 1 ? HeaderBytesV1 : HeaderBytes) - 4;
+    if (!Take(header + HeaderStart, checked + 4 - HeaderStart)) {
+      return CutShort("inside the header");
+    }
+    if (GetLe(header + checked, 4) != Low32(Hash64(header, checked))) {
+      return "its header's check does not match: the file is damaged";
+    }
+    const int limit = header[5];
+    if (limit < 1 || limit > PackMaxLengthLimit) {
+      return "its code length limit " + std::to_string(limit) + " is outside 1 to " +
+             std::to_string(PackMaxLengthLimit);
+    }
+    const int blockBits = header[6];
+    if (blockBits < PackMinBlockBits || blockBits > PackMaxBlockBits) {
+      return "its block size 2^" + std::to_string(blockBits) + " is outside 2^" + std::to_string(PackMinBlockBits) +
+             " to 2^" + std::to_string(PackMaxBlockBits);
+    }
+    if (header[7] != 0) {
+      return "its header has flags " + std::to_string(header[7]) + " this program does not know";
+    }
+    // Version 1 ties no block to its file or place: its checksums are
+    // unseeded, and its end checks the content itself.
+    fileId = version == 1 ? 0 : GetLe(header + HeaderStart, 8);
+    decoder.emplace(limit, blockBits);
+    endHash.emplace(fileId);
+    return "";
+  }
+
+  static std::string NotPacked() { return "not a packed file (it does not start with the bytes 89 48 55 46)"; }
+
+  /// Reads, checks and writes block \p index, whose kind, at byte \p start,
+  /// is read.
+  std::string ReadBlock(std::uint64_t index, std::uint64_t start) {
+    unsigned char* frame = decoder->Frame();
+    const std::string inside = "inside block " + std::to_string(index);
+    const std::size_t head = BlockDecoder::HeadSize(frame[0]);
+    if (!Take(frame + 1, head - 1)) {
+      return CutShort(inside);
+    }
+    const std::string where = "block " + std::to_string(index) + " (at byte " + std::to_string(start) + "): ";
+    std::size_t frameSize = 0;
+    if (std::string error = decoder->Measure(frameSize); !error.empty()) {
+      return where + error;
+    }
+    if (!Take(frame + head, frameSize - head)) {
+      return CutShort(inside);
+    }
+    DecodedBlock block;
+    if (std::string error = decoder->Decode(version == 1 ? 0 : BlockSeed(fileId, index), block); !error.empty()) {
+      return where + error;
+    }
+    if (version == 1) {
+      endHash->Add(block.data, block.size);
+    } else {
+      AddBlockHash(*endHash, block.hash);
+    }
+    out.write(reinterpret_cast<const char*>(block.data), static_cast<std::streamsize>(block.size));
+    written += block.size;
+    return "";
+  }
+
   std::string ReadEnd() {
     unsigned char end[EndBytes - 1];
     if (!Take(end, sizeof end)) {
-      return Truncated("the end");
+      return CutShort("inside the end");
     }
     const std::uint64_t size = GetLe(end, 8);
     if (size != written) {
       return "its end gives the size " + std::to_string(size) + " but the blocks hold " + std::to_string(written) +
              " bytes";
     }
-    if (GetLe(end + 8, 8) != hash.Value()) {
+    if (GetLe(end + 8, 8) != endHash->Value()) {
       return "the checksum of the content does not match: the file is damaged";
     }
     unsigned char more = 0;
-    if (read(reinterpret_cast<char*>(&more), 1) != 0) {
+    const PackRead after = read(reinterpret_cast<char*>(&more), 1);
+    readFailed = after.failed;
+    if (after.size != 0) {
       return "bytes follow the end of the packed data (at byte " + std::to_string(offset) + ")";
     }
     return "";
   }
 
-  std::string ReadBlock(unsigned char kind, const std::string& where) {
-    if (kind > static_cast<unsigned char>(PackBlockKind::Repeated)) {
-      return where + " is of unknown kind " + std::to_string(kind);
-    }
-    unsigned char head[BlockHead - 1];
-    if (!Take(head, sizeof head)) {
-      return Truncated(where);
-    }
-    const std::uint64_t size = GetLe(head, 4);
-    const auto checksum = static_cast<std::uint32_t>(GetLe(head + 4, 4));
-    if (size < 1 || size > blockSize) {
-      return where + " holds " + std::to_string(size) + " bytes, outside 1 to " + std::to_string(blockSize);
-    }
-    unsigned char* data = output.get();
-    if (kind == static_cast<unsigned char>(PackBlockKind::Stored)) {
-      if (!Take(data, size)) {
-        return Truncated(where);
-      }
-    } else if (kind == static_cast<unsigned char>(PackBlockKind::Repeated)) {
-      unsigned char byte = 0;
-      if (!Take(&byte, 1)) {
-        return Truncated(where);
-      }
-      std::memset(data, byte, size);
-    } else if (std::string error = ReadCoded(size, where); !error.empty()) {
-      return error;
-    }
-    if (BlockChecksum(data, size) != checksum) {
-      return where + ": its checksum does not match: the file is damaged";
-    }
-    hash.Add(data, size);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    written += size;
-    return "";
-  }
-
-  std::string ReadCoded(std::size_t size, const std::string& where) {
-    unsigned char head[LengthBytes + StreamSizes];
-    if (!Take(head, sizeof head)) {
-      return Truncated(where);
-    }
-    CodeLengths lengths{};
-    for (std::size_t i = 0; i < LengthBytes; ++i) {
-      lengths[2 * i] = head[i] & 0xFU;
-      lengths[2 * i + 1] = head[i] >> 4U;
-    }
-    for (const std::uint8_t length : lengths) {
-      if (length > limit) {
-        return where + " has a code length of " + std::to_string(length) + ", above the file's limit of " +
-               std::to_string(limit);
-      }
-    }
-    if (KraftSum(lengths, limit) != (std::uint64_t{1} << limit)) {
-      return where + ": its code lengths do not make a complete prefix code";
-    }
-    std::size_t sizes[PackStreams];
-    std::uint64_t total = 0;
-    for (int k = 0; k < PackStreams; ++k) {
-      sizes[k] = static_cast<std::size_t>(GetLe(head + LengthBytes + std::size_t{4} * static_cast<std::size_t>(k), 4));
-      total += sizes[k];
-    }
-    if (total >= size) {
-      return where + ": its streams hold " + std::to_string(total) + " bytes, not fewer than its " +
-             std::to_string(size) + " (such a block is stored)";
-    }
-    if (!Take(input.get(), static_cast<std::size_t>(total))) {
-      return Truncated(where);
-    }
-    std::fill_n(input.get() + total, Padding, 0);
-    BuildTable(lengths);
-    BitReader readers[PackStreams] = {BitReader(input.get()), BitReader(input.get() + sizes[0]),
-                                      BitReader(input.get() + sizes[0] + sizes[1]),
-                                      BitReader(input.get() + sizes[0] + sizes[1] + sizes[2])};
-    const unsigned char* const ends[PackStreams] = {readers[1].start, readers[2].start, readers[3].start,
-                                                    input.get() + total};
-    std::size_t n[PackStreams];
-    unsigned char* to[PackStreams];
-    std::size_t at = 0;
-    for (int k = 0; k < PackStreams; ++k) {
-      n[k] = StreamSymbols(size, k);
-      to[k] = output.get() + at;
-      at += n[k];
-    }
-    const std::uint64_t mask = (std::uint64_t{1} << limit) - 1;
-    const bool inside = limit <= 11 ? DecodeStreams<5>(readers, ends, n, to, table.data(), pairs.data(), mask)
-                                    : DecodeStreams<4>(readers, ends, n, to, table.data(), pairs.data(), mask);
-    for (int k = 0; k < PackStreams; ++k) {
-      const std::uint64_t used = readers[k].Consumed();
-      const std::uint64_t room = std::uint64_t{sizes[k]} * 8;
-      if (!inside || used > room) {
-        return where + ": stream " + std::to_string(k + 1) + " ends before its " + std::to_string(n[k]) + " symbols do";
-      }
-      // The stream's last byte is the one its last code ends in, and the bits
-      // after that code are 0.
-      if (room - used >= 8 || (used != room && (readers[k].start[sizes[k] - 1] >> (8 - (room - used))) != 0)) {
-        return where + ": stream " + std::to_string(k + 1) + " holds bits beyond its " + std::to_string(n[k]) +
-               " symbols";
-      }
-    }
-    return "";
-  }
-
-  void BuildTable(const CodeLengths& lengths) {
-    table.assign(std::size_t{1} << limit, 0);
-    const std::array<std::uint16_t, PackSymbols> codes = CanonicalCodes(lengths);
-    for (std::size_t b = 0; b < lengths.size(); ++b) {
-      const int length = lengths[b];
-      if (length == 0) {
-        continue;
-      }
-      const auto entry = static_cast<std::uint16_t>(b | (static_cast<unsigned>(length) << 8U));
-      for (std::size_t i = ReverseBits(codes[b], length); i < table.size(); i += std::size_t{1} << length) {
-        table[i] = entry;
-      }
-    }
-    // Each entry's code, and the one after it when the bits left hold it whole.
-    pairs.resize(table.size());
-    for (std::size_t i = 0; i < table.size(); ++i) {
-      const unsigned first = table[i] >> 8U;
-      const std::uint16_t next = table[i >> first];
-      const unsigned second = next >> 8U;
-      pairs[i] = first + second <= static_cast<unsigned>(limit)
-                     ? (table[i] & 0xFFU) | ((next & 0xFFU) << 8U) | ((first + second) << 16U) | (2U << 24U)
-                     : (table[i] & 0xFFU) | (first << 16U) | (1U << 24U);
-    }
-  }
-
   const PackReader& read;
   std::ostream& out;
-  std::unique_ptr<unsigned char[]> input;   // a coded block's streams, and zeros after them
-  std::unique_ptr<unsigned char[]> output;  // the block's bytes
-  std::vector<std::uint16_t> table;         // by the next `limit` bits: symbol, and length above
-  std::vector<std::uint32_t> pairs;         // by the next `limit` bits: one or two symbols (see DecodePair)
-  ContentHash hash;
-  int limit = 0;
-  std::size_t blockSize = 0;
+  std::optional<BlockDecoder> decoder;
+  // Version 2: the hash of the blocks' hashes, seeded by the file's id;
+  // version 1: the hash of the content.
+  std::optional<ContentHash> endHash;
+  int version = 0;
+  std::uint64_t fileId = 0;
   std::uint64_t offset = 0;  // bytes read
   std::uint64_t written = 0;
+  bool readFailed = false;
 };
 
 }  // namespace
 
-PackResult PackStream(const PackReader& read, std::ostream& out) {
+PackResult PackStream(const PackReader& read, std::ostream& out, const PackOptions& options) {
+  assert(options.blockBits >= PackMinBlockBits && options.blockBits <= PackMaxBlockBits);
   unsigned char header[HeaderBytes] = {};
   std::memcpy(header, PackMagic, sizeof PackMagic);
   header[4] = PackVersion;
   header[5] = PackLengthLimit;
-  header[6] = PackBlockBits;
-  PutLe(header + HeaderChecked, BlockChecksum(header, HeaderChecked), 4);
-  BlockWriter writer(out);
-  writer.WriteBytes(header, sizeof header);
-  std::vector<unsigned char> block(std::size_t{1} << PackBlockBits);
-  ContentHash hash;
+  header[6] = static_cast<unsigned char>(options.blockBits);
+  PutLe(header + HeaderStart, options.fileId, 8);
+  PutLe(header + HeaderBytes - 4, Low32(Hash64(header, HeaderBytes - 4)), 4);
+  BlockEncoder encoder(options.blockBits);
+  std::vector<unsigned char> block(std::size_t{1} << options.blockBits);
+  ContentHash blocks(options.fileId);  // the end's checksum, of the blocks' hashes
   PackResult result;
-  for (;;) {
-    const std::size_t got = ReadFully(read, block.data(), block.size());
-    result.read += got;
-    if (got == 0) {
+  for (std::uint64_t index = 1;; ++index) {
+    const PackRead got = ReadFully(read, block.data(), block.size());
+    result.read += got.size;
+    if (got.failed) {
+      result.readFailed = true;
+      return result;  // neither the block being read nor the end is written
+    }
+    if (index == 1) {
+      Put(out, header, sizeof header, result);
+    }
+    if (got.size == 0) {
       break;
     }
-    hash.Add(block.data(), got);
-    writer.Write(block.data(), got);
+    const EncodedBlock coded = encoder.Encode(block.data(), got.size, BlockSeed(options.fileId, index));
+    for (std::size_t i = 0; i < coded.count; ++i) {
+      Put(out, coded.pieces[i].data, coded.pieces[i].size, result);
+    }
+    AddBlockHash(blocks, coded.hash);
     if (!out) {
-      result.written = writer.written;
       return result;
     }
-    if (got < block.size()) {
+    if (got.size < block.size()) {
       break;
     }
   }
   unsigned char end[EndBytes];
   end[0] = static_cast<unsigned char>(PackBlockKind::End);
   PutLe(end + 1, result.read, 8);
-  PutLe(end + 9, hash.Value(), 8);
-  writer.WriteBytes(end, sizeof end);
-  result.written = writer.written;
+  PutLe(end + 9, blocks.Value(), 8);
+  Put(out, end, sizeof end, result);
   return result;
 }
 

@@ -1,16 +1,17 @@
 //===- steps/json_writer.cpp - A build record as JSON ---------------------===//
 ///
 /// \file
-/// Builds the document with nlohmann/json, which does the escaping.
+/// Writes the document through JsonText, value by value as the record (or the
+/// build) gives them, so that nothing of the document is held but the step
+/// being written.
 ///
 //===----------------------------------------------------------------------===//
 #include "steps/json_writer.h"
 
 #include "compare/cost_plot.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstddef>
+#include <sstream>
 
 namespace {
 
@@ -26,176 +27,323 @@ const char* KindName(HeapStepKind kind) {
   return "insertion";
 }
 
-/// Slot pairs as arrays of two; written out here rather than through the
-/// library's conversion of std::array, which costs the WebAssembly page more.
-nlohmann::ordered_json PairsJson(const std::vector<SlotPair>& pairs) {
-  nlohmann::ordered_json json = nlohmann::ordered_json::array();
-  for (const SlotPair& pair : pairs) {
-    json.push_back(nlohmann::ordered_json::array({pair[0], pair[1]}));
+void WriteInts(JsonText& json, const std::vector<int>& values) {
+  json.Open('[');
+  for (const int value : values) {
+    json.Number(value);
   }
-  return json;
+  json.Close();
+}
+
+/// Slot pairs as arrays of two.
+void WritePairs(JsonText& json, const std::vector<SlotPair>& pairs) {
+  json.Open('[');
+  for (const SlotPair& pair : pairs) {
+    json.Open('[');
+    json.Number(pair[0]);
+    json.Number(pair[1]);
+    json.Close();
+  }
+  json.Close();
 }
 
 /// The slots whose node differs from \p before's, as [slot, id] pairs in
 /// slot order: a step's heap as a change of the one before it.
-nlohmann::ordered_json ChangedSlots(const std::vector<int>& before, const std::vector<int>& after) {
-  nlohmann::ordered_json json = nlohmann::ordered_json::array();
+void WriteChangedSlots(JsonText& json, const std::vector<int>& before, const std::vector<int>& after) {
+  json.Open('[');
   for (std::size_t slot = 0; slot < after.size(); ++slot) {
     if (slot >= before.size() || before[slot] != after[slot]) {
-      json.push_back(nlohmann::ordered_json::array({slot, after[slot]}));
+      json.Open('[');
+      json.Number(std::uint64_t{slot});
+      json.Number(after[slot]);
+      json.Close();
     }
   }
-  return json;
+  json.Close();
 }
 
-/// Step \p step as JSON; \p before is the heap's node ids of the step before
+/// Writes step \p step; \p before is the heap's node ids of the step before
 /// it (empty for the load), which a compact step is written against.
-nlohmann::ordered_json StepJson(const StepRecord& step, const std::vector<int>& before, JsonDetail detail) {
-  nlohmann::ordered_json json = {{"kind", KindName(step.kind)}};
+void WriteStepObject(JsonText& json, const StepRecord& step, const std::vector<int>& before, JsonDetail detail) {
+  json.Open('{');
+  json.Key("kind");
+  json.String(KindName(step.kind));
   if (detail == JsonDetail::Full) {
-    json["heap"] = step.heap;
-    json["nodes"] = step.nodes;
+    json.Key("heap");
+    WriteInts(json, step.heap);
+    json.Key("nodes");
+    WriteInts(json, step.nodes);
   } else {
-    json["size"] = step.nodes.size();
-    json["set"] = ChangedSlots(before, step.nodes);
+    json.Key("size");
+    json.Number(std::uint64_t{step.nodes.size()});
+    json.Key("set");
+    WriteChangedSlots(json, before, step.nodes);
   }
-  json["path"] = step.path;
-  json["compares"] = PairsJson(step.compares);
+  json.Key("path");
+  WriteInts(json, step.path);
+  json.Key("compares");
+  WritePairs(json, step.compares);
   if (step.kind == HeapStepKind::Load) {
-    nlohmann::ordered_json sifts = nlohmann::ordered_json::array();
+    json.Key("sifts");
+    json.Open('[');
     for (const HeapSift& sift : step.sifts) {
-      sifts.push_back({{"start", sift.start}, {"path", sift.path}, {"compares", PairsJson(sift.compares)}});
+      json.Open('{');
+      json.Key("start");
+      json.Number(sift.start);
+      json.Key("path");
+      WriteInts(json, sift.path);
+      json.Key("compares");
+      WritePairs(json, sift.compares);
+      json.Close();
     }
-    json["sifts"] = std::move(sifts);
+    json.Close();
   }
-  json["node"] = nullptr;
-  if (step.kind != HeapStepKind::Load) {
-    json["node"] = step.node;
+  json.Key("node");
+  if (step.kind == HeapStepKind::Load) {
+    json.Null();
+  } else {
+    json.Number(step.node);
     if (detail == JsonDetail::Full) {
-      json["line"] = StepLine(step, LabelEncoding::Utf8);
+      json.Key("line");
+      json.String(StepLine(step, LabelEncoding::Utf8));
     }
   }
-  return json;
+  json.Close();
 }
 
-/// A method's name and totals, as --compare --json writes them.
-nlohmann::ordered_json MethodTotals(const MethodBuild& build) {
-  return {{"method", MethodName(build.method)},
-          {"comparisons", build.total.comparisons},
-          {"moves", build.total.moves},
-          {"wpl", build.weightedPathLength}};
+void WriteCost(JsonText& json, const BuildCost& cost) {
+  json.Open('{');
+  json.Key("comparisons");
+  json.Number(cost.comparisons);
+  json.Key("moves");
+  json.Number(cost.moves);
+  json.Close();
 }
 
-nlohmann::ordered_json CostJson(const BuildCost& cost) {
-  return {{"comparisons", cost.comparisons}, {"moves", cost.moves}};
+/// A method's name and totals, the members --compare --json writes of it.
+void WriteMethodTotals(JsonText& json, const MethodBuild& build) {
+  json.Key("method");
+  json.String(MethodName(build.method));
+  json.Key("comparisons");
+  json.Number(build.total.comparisons);
+  json.Key("moves");
+  json.Number(build.total.moves);
+  json.Key("wpl");
+  json.Number(build.weightedPathLength);
 }
 
 /// The record's `compare`: each method's totals, whether its tree is the
 /// heap's, its setup and (when kept) its merges as [first, second,
 /// comparisons, moves]; then the plot's figures.
-nlohmann::ordered_json CompareJson(const BuildComparison& comparison) {
-  nlohmann::ordered_json methods = nlohmann::ordered_json::array();
+void WriteComparison(JsonText& json, const BuildComparison& comparison) {
+  json.Open('{');
+  json.Key("methods");
+  json.Open('[');
   for (const MethodBuild& build : comparison.methods) {
-    nlohmann::ordered_json json = MethodTotals(build);
-    json["heapTree"] = build.heapTree;
-    json["setup"] = CostJson(build.setup);
-    if (comparison.mergesKept) {
-      nlohmann::ordered_json merges = nlohmann::ordered_json::array();
-      for (const MergeCost& merge : build.merges) {
-        merges.push_back(
-            nlohmann::ordered_json::array({merge.first, merge.second, merge.cost.comparisons, merge.cost.moves}));
-      }
-      json["merges"] = std::move(merges);
+    json.Open('{');
+    WriteMethodTotals(json, build);
+    json.Key("heapTree");
+    if (build.heapTree) {
+      json.True();
+    } else {
+      json.False();
     }
-    methods.push_back(std::move(json));
+    json.Key("setup");
+    WriteCost(json, build.setup);
+    if (comparison.mergesKept) {
+      json.Key("merges");
+      json.Open('[');
+      for (const MergeCost& merge : build.merges) {
+        json.Open('[');
+        json.Number(merge.first);
+        json.Number(merge.second);
+        json.Number(merge.cost.comparisons);
+        json.Number(merge.cost.moves);
+        json.Close();
+      }
+      json.Close();
+    }
+    json.Close();
   }
+  json.Close();
   const CostPlot& plot = ComparisonPlot();
-  nlohmann::ordered_json counts = nlohmann::ordered_json::object();
+  json.Key("plot");
+  json.Open('{');
+  json.Key("seed");
+  json.Number(std::uint64_t{PlotSeed});
+  json.Key("first");
+  json.Number(PlotFewest);
+  json.Key("last");
+  json.Number(PlotMost);
+  json.Key("largestWeight");
+  json.Number(PlotMostWeight);
+  json.Key("comparisons");
+  json.Open('{');
   for (std::size_t method = 0; method < AllBuildMethods.size(); ++method) {
-    counts[std::string(MethodName(AllBuildMethods[method]))] = plot.comparisons[method];
+    json.Key(MethodName(AllBuildMethods[method]));
+    json.Open('[');
+    for (const std::uint64_t count : plot.comparisons[method]) {
+      json.Number(count);
+    }
+    json.Close();
   }
-  return {{"methods", std::move(methods)},
-          {"plot",
-           {{"seed", PlotSeed},
-            {"first", PlotFewest},
-            {"last", PlotMost},
-            {"largestWeight", PlotMostWeight},
-            {"comparisons", std::move(counts)}}}};
+  json.Close();
+  json.Close();
+  json.Close();
 }
 
 }  // namespace
 
 std::string ComparisonJson(const BuildComparison& comparison) {
-  nlohmann::ordered_json methods = nlohmann::ordered_json::array();
+  std::ostringstream document;
+  JsonText json(document, 2);
+  json.Open('{');
+  json.Key("methods");
+  json.Open('[');
   for (const MethodBuild& build : comparison.methods) {
-    methods.push_back(MethodTotals(build));
+    json.Open('{');
+    WriteMethodTotals(json, build);
+    json.Close();
   }
-  return nlohmann::ordered_json{{"methods", std::move(methods)}}.dump(2);
+  json.Close();
+  json.Close();
+  return std::move(document).str();
 }
 
 std::string RecordJson(const BuildRecord& record, const std::vector<std::string>& symbols, int indent,
                        JsonDetail detail, const TextSummary* text, const BuildComparison* comparison) {
-  auto symbolOf = [&symbols](int position) { return symbols.at(static_cast<std::size_t>(position)); };
-  nlohmann::ordered_json steps = nlohmann::ordered_json::array();
-  const std::vector<int> none;
-  for (std::size_t k = 0; k < record.steps.size(); ++k) {
-    steps.push_back(StepJson(record.steps[k], k == 0 ? none : record.steps[k - 1].nodes, detail));
+  std::ostringstream document;
+  document.exceptions(std::ios::badbit);  // a lack of memory is thrown, not kept as a bad stream
+  RecordJsonWriter writer(document, symbols, indent, detail);
+  writer.WriteHead(record.weights, text);
+  for (const StepRecord& step : record.steps) {
+    writer.WriteStep(step);
   }
-  nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
+  writer.WriteTail(record, comparison);
+  return std::move(document).str();
+}
+
+RecordJsonWriter::RecordJsonWriter(std::ostream& stream, const std::vector<std::string>& names, int spaces,
+                                   JsonDetail stepDetail)
+    : json(stream, spaces), symbols(names), detail(stepDetail) {}
+
+void RecordJsonWriter::WriteHead(const std::vector<int>& weights, const TextSummary* text) {
+  json.Open('{');
+  json.Key("weights");
+  WriteInts(json, weights);
+  if (!symbols.empty()) {
+    json.Key("symbols");
+    json.Open('[');
+    for (const std::string& symbol : symbols) {
+      json.String(symbol);
+    }
+    json.Close();
+  }
+  if (text != nullptr) {
+    json.Key("text");
+    json.Open('{');
+    json.Key("unit");
+    json.String(text->bytes ? "byte" : "codePoint");
+    json.Key("symbols");
+    json.Number(text->symbols);
+    json.Key("bytes");
+    json.Number(text->bytesCount);
+    json.Key("head");
+    WriteInts(json, text->head);
+    json.Key("huffmanBits");
+    json.Number(text->huffmanBits);
+    json.Key("fixedWidth");
+    json.Number(text->fixedWidth);
+    json.Key("fixedBits");
+    json.Number(text->fixedBits);
+    json.Key("textBits");
+    json.Number(text->textBits);
+    json.Key("ratioFixed");
+    json.String(text->ratioFixed);
+    json.Key("ratioText");
+    json.String(text->ratioText);
+    json.Close();
+  }
+  json.Key("steps");
+  json.Open('[');
+}
+
+void RecordJsonWriter::WriteStep(const StepRecord& step) {
+  WriteStepObject(json, step, before, detail);
+  if (detail == JsonDetail::Compact) {
+    before = step.nodes;
+  }
+}
+
+void RecordJsonWriter::WriteTail(const BuildRecord& record, const BuildComparison* comparison) {
+  json.Close();
+  if (record.stepsLeftOut) {
+    json.Key("stepsLeftOut");
+    json.True();
+  }
+  if (comparison != nullptr) {
+    json.Key("compare");
+    WriteComparison(json, *comparison);
+  }
+  auto symbolOf = [this](int position) -> const std::string& { return symbols.at(static_cast<std::size_t>(position)); };
+  json.Key("tree");
+  json.Open('{');
+  json.Key("root");
+  if (record.root < 0) {
+    json.Null();
+  } else {
+    json.Number(record.root);
+  }
+  json.Key("nodes");
+  json.Open('[');
   for (std::size_t id = 0; id < record.nodes.size(); ++id) {
     const NodeRecord& node = record.nodes[id];
-    nlohmann::ordered_json json = {{"id", id}, {"weight", node.weight}};
+    json.Open('{');
+    json.Key("id");
+    json.Number(std::uint64_t{id});
+    json.Key("weight");
+    json.Number(node.weight);
     if (node.position >= 0) {
-      json["position"] = node.position;
+      json.Key("position");
+      json.Number(node.position);
       if (!symbols.empty()) {
-        json["symbol"] = symbolOf(node.position);
+        json.Key("symbol");
+        json.String(symbolOf(node.position));
       }
     } else {
-      json["left"] = node.left;
-      json["right"] = node.right;
+      json.Key("left");
+      json.Number(node.left);
+      json.Key("right");
+      json.Number(node.right);
     }
-    nodes.push_back(std::move(json));
+    json.Close();
   }
-  nlohmann::ordered_json codes = nlohmann::ordered_json::array();
+  json.Close();
+  json.Close();
+  json.Key("codes");
+  json.Open('[');
   const std::vector<std::string> canonical = CanonicalLeafCodes(record.codes);
   for (std::size_t i = 0; i < record.codes.size(); ++i) {
     const LeafCode& leaf = record.codes[i];
-    nlohmann::ordered_json json = {{"weight", leaf.weight},
-                                   {"position", leaf.position},
-                                   {"code", leaf.code},
-                                   {"length", leaf.code.size()},
-                                   {"canonical", canonical[i]}};
+    json.Open('{');
+    json.Key("weight");
+    json.Number(leaf.weight);
+    json.Key("position");
+    json.Number(leaf.position);
+    json.Key("code");
+    json.String(leaf.code);
+    json.Key("length");
+    json.Number(std::uint64_t{leaf.code.size()});
+    json.Key("canonical");
+    json.String(canonical[i]);
     if (!symbols.empty()) {
-      json["symbol"] = symbolOf(leaf.position);
+      json.Key("symbol");
+      json.String(symbolOf(leaf.position));
     }
-    codes.push_back(std::move(json));
+    json.Close();
   }
-  nlohmann::ordered_json document = {{"weights", record.weights}};
-  if (!symbols.empty()) {
-    document["symbols"] = symbols;
-  }
-  if (text != nullptr) {
-    document["text"] = {{"unit", text->bytes ? "byte" : "codePoint"},
-                        {"symbols", text->symbols},
-                        {"bytes", text->bytesCount},
-                        {"head", text->head},
-                        {"huffmanBits", text->huffmanBits},
-                        {"fixedWidth", text->fixedWidth},
-                        {"fixedBits", text->fixedBits},
-                        {"textBits", text->textBits},
-                        {"ratioFixed", text->ratioFixed},
-                        {"ratioText", text->ratioText}};
-  }
-  document["steps"] = std::move(steps);
-  if (record.stepsLeftOut) {
-    document["stepsLeftOut"] = true;
-  }
-  if (comparison != nullptr) {
-    document["compare"] = CompareJson(*comparison);
-  }
-  document["tree"] = {{"root", record.root < 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(record.root)},
-                      {"nodes", std::move(nodes)}};
-  document["codes"] = std::move(codes);
-  document["wpl"] = record.wpl;
-  return document.dump(indent);
+  json.Close();
+  json.Key("wpl");
+  json.Number(record.wpl);
+  json.Close();
 }

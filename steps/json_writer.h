@@ -2,17 +2,19 @@
 ///
 /// \file
 /// The JSON document of a BuildRecord, the format docs/json.md describes key
-/// by key.
+/// by key: whole, as a string, or written to a stream as the build goes.
 ///
 //===----------------------------------------------------------------------===//
 #ifndef HUFFMAN_STEPS_JSON_WRITER_H
 #define HUFFMAN_STEPS_JSON_WRITER_H
 
 #include "compare/build_methods.h"
+#include "steps/json_text.h"
 #include "steps/step_record.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,8 +58,42 @@ std::string RecordJson(const BuildRecord& record, const std::vector<std::string>
                        const BuildComparison* comparison = nullptr);
 
 /// What huffman-trace --compare --json writes: {"methods": [...]}, each
-/// method's name, comparisons, moves and weighted path length, indented by 2.
-/// O(methods); the caller owns the text.
+/// method's name, comparisons, moves and weighted path length, indented by 2,
+/// without a newline. O(methods); the caller owns the text.
 std::string ComparisonJson(const BuildComparison& comparison);
+
+/// Writes the document of RecordJson to a stream piece by piece, byte for byte
+/// the same: WriteHead before the build, WriteStep for each step as the build
+/// makes it (StepSink), WriteTail after it. Every piece is written as it is
+/// made, so the document of any number of steps takes the memory of one step
+/// and of the record's tree and codes, not of the whole document.
+class RecordJsonWriter {
+public:
+  /// A writer to \p stream of a document laid out as RecordJson's with
+  /// \p spaces as its indent and \p stepDetail as its detail; \p names are
+  /// RecordJson's symbols and must outlive the writer. Writes nothing yet.
+  /// O(1).
+  RecordJsonWriter(std::ostream& stream, const std::vector<std::string>& names, int spaces,
+                   JsonDetail stepDetail = JsonDetail::Full);
+
+  /// Writes the document's opening and every member before the steps: the
+  /// \p weights, the symbols and, when not null, \p text. O(n).
+  void WriteHead(const std::vector<int>& weights, const TextSummary* text);
+
+  /// Writes \p step, the step after the ones written so far. O(heap size).
+  void WriteStep(const StepRecord& step);
+
+  /// Writes the rest of the document from \p record, the finished build
+  /// (whose own steps, if any, are not written): \p comparison when it is not
+  /// null, the tree, the codes and the weighted path length, and the closing
+  /// brace without a newline. O(n * depth).
+  void WriteTail(const BuildRecord& record, const BuildComparison* comparison = nullptr);
+
+private:
+  JsonText json;
+  const std::vector<std::string>& symbols;
+  JsonDetail detail;
+  std::vector<int> before;  // the node ids of the step written last, for a compact step
+};
 
 #endif  // HUFFMAN_STEPS_JSON_WRITER_H

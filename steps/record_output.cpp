@@ -1,7 +1,9 @@
 //===- steps/record_output.cpp - huffman-trace --json and --html ----------===//
 ///
 /// \file
-/// Records a build and hands the record to the JSON or the page writer.
+/// Records a build and hands it to the JSON or the page writer: the JSON step
+/// by step as the build makes it, the page (at most PageDrawingLimit weights'
+/// steps) as a whole record.
 ///
 //===----------------------------------------------------------------------===//
 #include "steps/record_output.h"
@@ -14,16 +16,20 @@
 
 void WriteRecordOutput(std::ostream& out, const std::vector<int>& weights, const std::vector<std::string>& symbols,
                        RecordFormat format, const TextSummary* text, bool withSteps) {
-  const BuildRecord record = RecordBuild(weights, withSteps);
   // The rivals' merges stand beside the heap's steps, and go with them.
   const BuildComparison comparison = CompareBuilds(weights, withSteps);
   switch (format) {
-  case RecordFormat::Json:
-    WriteText(out, RecordJson(record, symbols, 2, JsonDetail::Full, text, &comparison));
+  case RecordFormat::Json: {
+    RecordJsonWriter writer(out, symbols, 2);
+    writer.WriteHead(weights, text);
+    const BuildRecord record =
+        RecordBuild(weights, withSteps, [&writer](const StepRecord& step) { writer.WriteStep(step); });
+    writer.WriteTail(record, &comparison);
     out.put('\n');
     break;
+  }
   case RecordFormat::Html:
-    WriteHtml(out, record, symbols, text, &comparison);
+    WriteHtml(out, RecordBuild(weights, withSteps), symbols, text, &comparison);
     break;
   }
 }

@@ -28,6 +28,8 @@ enum class RecordFormat {
 /// \p withSteps the record holds the tree and codes but no steps
 /// (BuildRecord::stepsLeftOut), and the rivals' totals but not their merges.
 /// O(size of the record): O(n^2) with steps, O(n * depth + n log n) without.
+/// The JSON is written as the build goes, in the memory of one step, the tree
+/// and the comparison; the page is made whole.
 void WriteRecordOutput(std::ostream& out, const std::vector<int>& weights, const std::vector<std::string>& symbols,
                        RecordFormat format, const TextSummary* text = nullptr, bool withSteps = true);
 

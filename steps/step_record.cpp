@@ -12,8 +12,10 @@
 
 #include <cstddef>
 #include <ostream>
+#include <utility>
 
-StepRecorder::StepRecorder(const std::vector<int>& weights, bool withSteps) : steps(withSteps) {
+StepRecorder::StepRecorder(const std::vector<int>& weights, bool withSteps, StepSink onStep)
+    : steps(withSteps), sink(std::move(onStep)) {
   record.weights = weights;
   record.stepsLeftOut = !withSteps;
   for (std::size_t i = 0; i < weights.size(); ++i) {
@@ -51,7 +53,11 @@ void StepRecorder::Record(const HeapStep& step) {
   entry.path = step.path;
   entry.compares = step.compares;
   entry.sifts = step.sifts;
-  record.steps.push_back(std::move(entry));
+  if (sink) {
+    sink(entry);
+  } else {
+    record.steps.push_back(std::move(entry));
+  }
 }
 
 BuildRecord StepRecorder::Finish(const HuffmanNode* root) {
@@ -63,8 +69,8 @@ BuildRecord StepRecorder::Finish(const HuffmanNode* root) {
   return std::move(record);
 }
 
-BuildRecord RecordBuild(const std::vector<int>& weights, bool withSteps) {
-  StepRecorder recorder(weights, withSteps);
+BuildRecord RecordBuild(const std::vector<int>& weights, bool withSteps, StepSink onStep) {
+  StepRecorder recorder(weights, withSteps, std::move(onStep));
   UntracedBuild build;
   build.builder.SetListener(recorder.Listener());
   if (!build.builder.CreateTree(weights.data(), static_cast<int>(weights.size()))) {

@@ -16,6 +16,7 @@
 #include "tree/tree_views.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -54,14 +55,20 @@ struct BuildRecord {
   bool stepsLeftOut = false;
 };
 
+/// Takes each step of a build as it is made; the step is valid only during
+/// the call.
+using StepSink = std::function<void(const StepRecord&)>;
+
 /// Records the steps of one build. Hand Listener() to the builder before the
 /// build and call Finish() after it.
 class StepRecorder {
 public:
   /// A recorder for a build of \p weights; without \p withSteps it records
   /// the tree's nodes alone, not the heap after each step (which would take
-  /// O(n^2) for n weights). O(n).
-  explicit StepRecorder(const std::vector<int>& weights, bool withSteps = true);
+  /// O(n^2) for n weights). With \p onStep each step goes to it as it is made
+  /// instead of into the record, whose steps stay empty: O(n) memory however
+  /// many steps. O(n).
+  explicit StepRecorder(const std::vector<int>& weights, bool withSteps = true, StepSink onStep = {});
   StepRecorder(const StepRecorder&) = delete;
   StepRecorder& operator=(const StepRecorder&) = delete;
   ~StepRecorder() = default;
@@ -79,16 +86,19 @@ private:
 
   BuildRecord record;
   bool steps;
+  StepSink sink;
   // A combined node is known by its children: its left child is a tree node
   // that hangs from it alone.
   std::unordered_map<const HuffmanNode*, int> combinedByLeftChild;
 };
 
 /// Builds \p weights (with the builder's trace discarded) and records it,
-/// with its steps or, without \p withSteps, only its tree and codes.
-/// Returns an empty record when the builder refuses the list. O(n^2) with
-/// steps (each holds the heap), O(n log n + n * depth) without.
-BuildRecord RecordBuild(const std::vector<int>& weights, bool withSteps = true);
+/// with its steps or, without \p withSteps, only its tree and codes; with
+/// \p onStep the steps go to it as they are made (see StepRecorder).
+/// Returns an empty record when the builder refuses the list, before any
+/// step. O(n^2) with steps (each holds the heap; O(n) memory with
+/// \p onStep), O(n log n + n * depth) without.
+BuildRecord RecordBuild(const std::vector<int>& weights, bool withSteps = true, StepSink onStep = {});
 
 /// The console line of \p step, labels in \p encoding, without the newline;
 /// empty for the load. O(heap size).

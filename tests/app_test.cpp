@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -595,6 +596,67 @@ std::string Distinct(int count) {
   }
   return text;
 }
+
+// A sanitizer reserves terabytes of address space for itself: no program of
+// such a build runs under a limit of it.
+#if defined(__SANITIZE_ADDRESS__)
+#define HUFFMAN_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HUFFMAN_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if !defined(_WIN32) && !defined(HUFFMAN_ADDRESS_SANITIZER)
+/// Runs huffman-trace with \p args and its address space limited to 32 MiB
+/// (ulimit -v), its standard output discarded. O(the run).
+ProcessResult RunIn32MiB(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {"/bin/sh", "-c", "ulimit -v 32768 && exec \"$0\" \"$@\" >/dev/null",
+                                   HUFFMAN_TRACE_BIN};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProcess(argv);
+}
+
+TEST(HuffmanTrace, JsonStepsAreWrittenAsTheyAreMade) {
+  // The whole document of 1000 symbols' 2998 steps takes some 200 MB; written
+  // step by step it takes a few.
+  const ScratchFile text(Distinct(1000));
+  const ProcessResult run = RunIn32MiB({"--json", "--trace", "--file", text.path});
+  EXPECT_EQ(run.termSignal, 0);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(HuffmanTrace, ALackOfMemoryIsOneLineAndStatusTwo) {
+  // 300,000 distinct code points (U+10000 on) need far more than 32 MiB in
+  // every output; a note may come first.
+  std::string many;
+  for (std::uint32_t c = 0x10000; c < 0x10000 + 300000; ++c) {
+    many += Utf8(c);
+  }
+  const ScratchFile text(many);
+  for (const std::vector<std::string>& output :
+       {std::vector<std::string>{}, {"--codes"}, {"--dot"}, {"--json"}, {"--html"}, {"--encode"}, {"--decode", "0"}}) {
+    SCOPED_TRACE(Join(output));
+    std::vector<std::string> args = {"--file", text.path};
+    args.insert(args.end(), output.begin(), output.end());
+    const ProcessResult run = RunIn32MiB(args);
+    EXPECT_EQ(run.termSignal, 0);
+    EXPECT_EQ(run.exitCode, 2);
+    // The last line says it; any line before it is a note.
+    std::istringstream lines(run.err);
+    std::vector<std::string> said;
+    for (std::string line; std::getline(lines, line);) {
+      said.push_back(line);
+    }
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), "huffman-trace: out of memory");
+    for (std::size_t i = 0; i + 1 < said.size(); ++i) {
+      EXPECT_EQ(said[i].rfind("huffman-trace: note: ", 0), 0U) << said[i];
+    }
+  }
+}
+#endif
 
 TEST(HuffmanTraceText, CodesATextSymbolBySymbol) {
   struct Case {

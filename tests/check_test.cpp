@@ -12,6 +12,7 @@
 #include "check/gbk_text.h"
 #include "check/step_reasons.h"
 #include "check/trace_check.h"
+#include "gbk_convert.h"
 #include "strings/quoted.h"
 #include "text_util.h"
 
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -88,6 +90,17 @@ std::string WithLineBefore(const std::string& text, std::size_t number, const st
 /// The fixed trace with every label taken off.
 std::string PlainFixedTrace() {
   return ReplaceAll(ReplaceAll(FixedTrace(Removal, Insertion), Removal, ""), Insertion, "");
+}
+
+/// \p trace with "第 N 步：" in GBK, the label of a writer's own, before its
+/// line N.
+std::string GbkOwnLabels(const std::string& trace) {
+  std::string labelled;
+  int number = 0;
+  for (const std::string& line : SplitLines(trace)) {
+    labelled += "\xB5\xDA " + std::to_string(++number) + " \xB2\xBD\xA3\xBA" + line + "\n";
+  }
+  return labelled;
 }
 
 struct CheckRun {
@@ -169,6 +182,11 @@ std::vector<Case> Cases() {
        ReplaceAll(ReplaceAll(utf8, Removal, "after removal: "), Insertion,
                   "\xE6\x8F\x92\xE5\x85\xA5\xE5\x90\x8E\xEF\xBC\x9A"),
        0, Right},
+      {"right, labels of the writer's own in GBK, 第 1 步： and so on", Fixed(), GbkOwnLabels(PlainFixedTrace()), 0,
+       Right},
+      // 常和： is \xB3\xA3 \xBA\xCD \xA3\xBA: the colon's bytes stand across its first two characters too.
+      {"right, a GBK label whose colon's bytes stand across two of its characters", Fixed(),
+       "\xB3\xA3\xBA\xCD\xA3\xBA" + PlainFixedTrace(), 0, Right},
       {"right, labels with an ASCII colon", Fixed(),
        ReplaceAll(ReplaceAll(utf8, "堆：", "堆: "), "\xB6\xD1\xA3\xBA", "\xB6\xD1:"), 0, Right},
       {"right, a text's counts",
@@ -211,6 +229,12 @@ std::vector<Case> Cases() {
            "slot 0 its children weigh 1 (slot 1) and 2 (slot 2); the lighter child is the one compared, and 1 is "
            "lighter than 6: "
            "the lighter child rises\n"},
+      {"a line from a max-heap whose parent equals its child", Fixed(), WithLine(utf8, 1, Removal + "6 6 5 3 4 2"), 4,
+       "line 1: written '" + Removal + "6 6 5 3 4 2', the heap gives '" + Removal +
+           "1 3 2 6 4 5' (trace line 1): this looks like a max-heap: in a min-heap every parent is at most its "
+           "children; slot 0 holds 1, not 6: the last node, 6, moves to the root and sifts down; at "
+           "slot 0 its children weigh 1 (slot 1) and 2 (slot 2); the lighter child is the one compared, and 1 is "
+           "lighter than 6: the lighter child rises\n"},
       {"two weights the wrong way round: too few to call it a max-heap", Fixed(),
        WithLine(utf8, 15, Insertion + "12 9"), 4,
        "line 15: written '" + Insertion + "12 9', the heap gives '" + Insertion +
@@ -600,6 +624,39 @@ TEST(TraceCheck, TheWholeReportInChineseAndAsJson) {
   }
 }
 
+TEST(GbkText, EachCharacterIsWrittenAsTheSystemWritesItOrAsAQuestionMark) {
+  // Every character outside ASCII up to U+FFFF: the ones the check knows
+  // read back through the system's GBK as themselves; the others are '?'.
+  std::string known;
+  std::string gbk;
+  for (std::uint32_t c = 0x80; c <= 0xFFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      continue;
+    }
+    const std::string character = Utf8(c);
+    const std::string bytes = Utf8ToGbk(character);
+    EXPECT_EQ(GbkWritable(character), bytes != "?") << std::hex << c;
+    if (bytes != "?") {
+      ASSERT_EQ(bytes.size(), 2U) << std::hex << c;
+      known += character;
+      gbk += bytes;
+    }
+  }
+  EXPECT_EQ(GbkToUtf8(gbk), known);
+  // ASCII stays as it is; a byte that is no UTF-8 is '?' too.
+  EXPECT_EQ(Utf8ToGbk("a中\xFF"), "a\xD6\xD0?");
+}
+
+TEST(GbkText, ACharacterIsOneByteOfAsciiOrALeadAndATrailByte) {
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"a1", 1},       {"\xB5\xDA", 2}, {"\x81\x40", 2}, {"\xFE\xFE", 2}, {"\x81\x7F", 0}, {"\x80\x40", 0},
+      {"\xFF\x40", 0}, {"\xB5\x39", 0}, {"\xB5\xFF", 0}, {"\xB5", 0},     {"", 0},
+  };
+  for (const auto& [text, length] : cases) {
+    EXPECT_EQ(GbkCharacterLength(text), length) << Quoted(text);
+  }
+}
+
 TEST(TraceCheck, AGbkTraceIsReportedInTheOutputsEncoding) {
   // huffman's own output (GBK labels) with one line edited, checked on a GBK
   // console and on a UTF-8 one: the written label is read in its encoding,
@@ -709,10 +766,54 @@ TEST(TraceCheck, TheProgramsOwnOutputIsRightWhateverFollowsTheListing) {
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.status, 0);
   }
-  // Before the listing, the same lines are no trace's.
-  const CheckRun early = Check({"--check-text", "WPL 11\n", "5", "2", "1"});
-  EXPECT_EQ(early.out,
-            "line 1: a line is missing: the heap gives '2 5' (trace line 1), and the written trace ends before it\n");
+}
+
+TEST(TraceCheck, BeforeTheListingTheProgramsOwnOutputIsCheckedAsALine) {
+  // Only after the listing is a line shaped like the program's output taken
+  // as that; before it, such a line is no heap line, whatever its weights.
+  struct EarlyCase {
+    const char* what;
+    std::vector<std::string> source;
+    std::string trace;
+    std::string out;
+  };
+  const std::string heapLines = "2 5\n5\n3 5\n5\n\n8\n";
+  const std::string notHeap = ": this is a line the program writes after the listing, not one of the heap's\n";
+  const std::string listingWrong = "line 7: written 'WPL 14', the heap gives '8 3 5 1 2' (trace line 7)" + notHeap;
+  const EarlyCase cases[] = {
+      {"alone", {"5", "2", "1"}, "WPL 11\n", "line 1: written 'WPL 11', the heap gives '2 5' (trace line 1)" + notHeap},
+      {"before a wrong listing", {"5", "2", "1"}, heapLines + "WPL 14\n8 3 5 2 1\n", listingWrong},
+      {"where the listing is left out", {"5", "2", "1"}, heapLines + "WPL 14\n", listingWrong},
+      {"among the heap lines",
+       {"5", "2", "1"},
+       "2 5\n5\nWPL 14\n3 5\n5\n\n8\n8 3 5 1 2\n",
+       "line 3: an extra line 'WPL 14': the heap's next line, '3 5' (trace line 3), is written on the line after it\n"},
+      {"in place of the emptied heap's line, which has no weights either",
+       {"5", "2", "1"},
+       Removal + "2 5\n" + Removal + "5\n" + Insertion + "3 5\n" + Removal + "5\nWPL 11\n" + Insertion + "8\n",
+       "line 5: written 'WPL 11', the heap gives '" + Removal + "' (trace line 5)" + notHeap},
+      {"a text's table line among the heap lines",
+       {"--text", "ab b"},
+       "1 2\na 1 01 2 2 11\n2\n2 2\n2\n\n4\n4 2 2 1 1\n",
+       "line 2: an extra line 'a 1 01 2 2 11': the heap's next line, '2' (trace line 2), is written on the line after "
+       "it\n"},
+  };
+  for (const EarlyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"--check-text", c.trace};
+    args.insert(args.end(), c.source.begin(), c.source.end());
+    const CheckRun run = Check(args);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.status, 4);
+  }
+  const CheckRun zh = Check({"--check-text", "WPL 11\n", "--language", "zh", "5", "2", "1"});
+  EXPECT_EQ(zh.out,
+            "第 1 行：写的是 'WPL 11'，堆给出 '2 5'（轨迹第 1 行）：这一行是程序在列表之后写的输出，不是堆的一行\n");
+  EXPECT_TRUE(GbkWritable(zh.out));
+  // After the listing, the program's output goes on whatever its lines are.
+  const CheckRun late =
+      Check({"--check-text", heapLines + "8 3 5 1 2\nWPL 14\ntext: 24 bits (3 bytes)\n0110\n", "5", "2", "1"});
+  EXPECT_EQ(late.status, 0);
 }
 
 }  // namespace

@@ -145,27 +145,6 @@ TEST(CanonicalLeafCodes, FollowFromTheLengthsAlone) {
 
 #ifndef __EMSCRIPTEN__
 
-/// The UTF-8 form of \p c.
-std::string Utf8(std::uint32_t c) {
-  std::string text;
-  if (c < 0x80) {
-    text += static_cast<char>(c);
-  } else if (c < 0x800) {
-    text += static_cast<char>(0xC0 | (c >> 6));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    text += static_cast<char>(0xE0 | (c >> 12));
-    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    text += static_cast<char>(0xF0 | (c >> 18));
-    text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return text;
-}
-
 /// A text of \p count distinct code points from U+4E00, the i-th i % 7 + 1 times.
 std::string Distinct(int count) {
   std::string text;

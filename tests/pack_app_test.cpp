@@ -5,16 +5,24 @@
 /// standard input, refusing a terminal, damaged files and wrong arguments.
 ///
 //===----------------------------------------------------------------------===//
+#include "pack/packed_file.h"
 #include "text_util.h"
 #include "trace_process.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+constexpr std::size_t Block = std::size_t{1} << PackBlockBits;
 
 std::string RandomBytes(std::size_t size) {
   std::mt19937 random(17);
@@ -54,7 +62,9 @@ TEST(HuffmanTracePack, FilesComeBackFromAPathAndFromStandardInput) {
     const ProcessResult fromPipe =
         RunHuffmanTrace({"--compress", "--file", "-"}, StdoutKind::Captured, {}, original.path);
     ASSERT_EQ(fromPipe.exitCode, 0);
-    EXPECT_EQ(fromPipe.out, fromPath.out);
+    // Each packed file has an id of its own, drawn at random (bytes 8 to 15).
+    ASSERT_EQ(fromPipe.out.size(), fromPath.out.size());
+    EXPECT_NE(fromPipe.out.substr(8, 8), fromPath.out.substr(8, 8));
     const ScratchFile packed(fromPath.out);
     const ProcessResult back = RunHuffmanTrace({"--decompress", "--file", packed.path});
     ASSERT_EQ(back.exitCode, 0) << back.err;
@@ -67,16 +77,39 @@ TEST(HuffmanTracePack, FilesComeBackFromAPathAndFromStandardInput) {
   }
 }
 
-TEST(HuffmanTracePack, TheGoldenOutputPacksToItsGoldenPackedFile) {
-  // The format and the coder's choices, pinned: huffman's 571 bytes make one
-  // coded block, whose code lengths, streams and checksums are these bytes.
+/// \p bytes packed by the library under the file id \p id.
+std::string PackedWithId(const std::string& bytes, std::uint64_t id) {
+  std::size_t at = 0;
+  const PackReader read = [&bytes, &at](char* to, std::size_t size) {
+    const std::size_t n = std::min(size, bytes.size() - at);
+    std::memcpy(to, bytes.data() + at, n);
+    at += n;
+    return PackRead{n, false};
+  };
+  std::ostringstream out;
+  PackStream(read, out, {id});
+  return out.str();
+}
+
+TEST(HuffmanTracePack, TheGoldenOutputPacksAsTheLibraryPacksItUnderItsId) {
+  // The library's bytes are pinned by pack_test's golden file; the program
+  // writes them under an id of its own.
+  const std::string original = ReadFile(GOLDEN_DIR "/huffman.out");
   const ProcessResult packed = RunHuffmanTrace({"--compress", "--file", GOLDEN_DIR "/huffman.out"});
   EXPECT_EQ(packed.exitCode, 0);
-  EXPECT_TRUE(packed.out == ReadFile(GOLDEN_DIR "/huffman.out.hp"));
-  EXPECT_EQ(packed.out[12], '\x02');  // coded
-  const ProcessResult back = RunHuffmanTrace({"--decompress", "--file", GOLDEN_DIR "/huffman.out.hp"});
-  EXPECT_EQ(back.exitCode, 0);
-  EXPECT_TRUE(back.out == ReadFile(GOLDEN_DIR "/huffman.out"));
+  ASSERT_GE(packed.out.size(), 20U);
+  std::uint64_t id = 0;
+  for (std::size_t i = 16; i-- > 8;) {
+    id = (id << 8U) | static_cast<unsigned char>(packed.out[i]);
+  }
+  EXPECT_TRUE(packed.out == PackedWithId(original, id));
+  // Files of both versions unpack.
+  for (const char* golden : {GOLDEN_DIR "/huffman.out.v1.hp", GOLDEN_DIR "/huffman.out.v2.hp"}) {
+    SCOPED_TRACE(golden);
+    const ProcessResult back = RunHuffmanTrace({"--decompress", "--file", golden});
+    EXPECT_EQ(back.exitCode, 0);
+    EXPECT_TRUE(back.out == original);
+  }
 }
 
 TEST(HuffmanTracePack, PackedDataIsNotWrittenToATerminal) {
@@ -123,12 +156,12 @@ TEST(HuffmanTracePack, DamagedFilesAreRefusedByName) {
       {"a flipped bit",
        {"--decompress", "--file", damaged.path},
        "/dev/null",
-       "'" + damaged.path + "': block 1 (at byte 12): "},
+       "'" + damaged.path + "': block 1 (at byte 20): "},
       {"a truncation, from standard input",
        {"--decompress", "--file", "-"},
        cut.path,
-       "standard input: it ends early, inside the end (at byte " + std::to_string(packed.size() - 3) +
-           "): the file is cut short"},
+       "standard input: it ends early, at byte " + std::to_string(packed.size() - 3) +
+           ", inside the end: the file is cut short"},
       {"trailing bytes",
        {"--decompress", "--file", longer.path},
        "/dev/null",
@@ -155,6 +188,121 @@ TEST(HuffmanTracePack, DamagedFilesAreRefusedByName) {
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1);                          // one line
     EXPECT_TRUE(Text(5000).compare(0, run.out.size(), run.out) == 0);           // at most whole blocks, in order
   }
+}
+
+TEST(HuffmanTracePack, BlocksOutOfTheirPlaceAreRefusedAfterTheBlocksBefore) {
+  // Three blocks of one byte repeated: frames of 10 bytes at bytes 20, 30, 40.
+  const std::string original = std::string(Block, 'a') + std::string(Block, 'b') + std::string(Block, 'c');
+  const ScratchFile file(original);
+  const std::string packed = RunHuffmanTrace({"--compress", "--file", file.path}).out;
+  const std::string again = RunHuffmanTrace({"--compress", "--file", file.path}).out;
+  ASSERT_EQ(packed.size(), 20U + 3 * 10 + 17);
+  const struct {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"blocks 2 and 3 swapped",
+       packed.substr(0, 30) + packed.substr(40, 10) + packed.substr(30, 10) + packed.substr(50)},
+      {"block 2 of the same file packed again", packed.substr(0, 30) + again.substr(30, 10) + packed.substr(40)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScratchFile moved(c.file);
+    const ProcessResult run = RunHuffmanTrace({"--decompress", "--file", moved.path});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "huffman-trace: '" + moved.path +
+                           "': block 2 (at byte 30): its checksum does not match: the file is damaged\n");
+    EXPECT_TRUE(run.out == std::string(Block, 'a'));
+  }
+}
+
+TEST(HuffmanTracePack, AFailedReadIsSaidAndLeavesNoEnd) {
+  const ScratchFolder folder;
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string stdinPath;  // closed when empty
+    std::string message;
+  } cases[] = {
+      {"standard input closed",
+       {"--compress", "--file", "-"},
+       "",
+       "cannot read standard input: " + std::string(std::strerror(EBADF))},
+      {"a folder", {"--compress", "--file", folder.path}, "/dev/null", FolderMessage(folder.path)},
+      {"a folder to unpack", {"--decompress", "--file", folder.path}, "/dev/null", FolderMessage(folder.path)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProcessResult run = RunHuffmanTrace(c.args, StdoutKind::Captured, {}, c.stdinPath);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "huffman-trace: " + c.message + "\n");
+    EXPECT_EQ(run.out, "");  // no byte was read: no header either
+  }
+}
+
+TEST(HuffmanTracePack, AReadThatFailsPartwayLeavesTheBlocksBeforeItAndNoEnd) {
+  const std::string original = Text(5 * Block + 1000);
+  const ScratchFile file(original);
+  // Packing: the read fails at byte 600,000, in the third block.
+  const std::optional<ProcessResult> packing =
+      RunProcessFailingRead({HUFFMAN_TRACE_BIN, "--compress", "--file", "-"}, file.path, 600000);
+  if (!packing) {
+    GTEST_SKIP() << "no ptrace here to make a read fail";
+  }
+  EXPECT_EQ(packing->exitCode, 2);
+  EXPECT_EQ(packing->err,
+            "huffman-trace: cannot read standard input at byte 600000: " + std::string(std::strerror(EIO)) + "\n");
+  const ScratchFile packed(packing->out);
+  const ProcessResult back = RunHuffmanTrace({"--decompress", "--file", packed.path});
+  EXPECT_EQ(back.exitCode, 2);
+  EXPECT_EQ(back.err, "huffman-trace: '" + packed.path + "': it ends early, at byte " +
+                          std::to_string(packing->out.size()) +
+                          ", after block 2 and before the end: the file is cut short\n");
+  EXPECT_TRUE(back.out == original.substr(0, 2 * Block));
+  // Unpacking: the read fails inside the fifth block's frame (a block of the
+  // text takes a little more than half its size).
+  const ScratchFile whole(RunHuffmanTrace({"--compress", "--file", file.path}).out);
+  const std::optional<ProcessResult> unpacking =
+      RunProcessFailingRead({HUFFMAN_TRACE_BIN, "--decompress", "--file", "-"}, whole.path, 4 * Block * 6 / 10);
+  ASSERT_TRUE(unpacking);
+  EXPECT_EQ(unpacking->exitCode, 2);
+  EXPECT_EQ(unpacking->err, "huffman-trace: cannot read standard input at byte " + std::to_string(4 * Block * 6 / 10) +
+                                ": " + std::strerror(EIO) + "\n");
+  EXPECT_EQ(unpacking->out.size() % Block, 0U);
+  EXPECT_GT(unpacking->out.size(), 0U);
+  EXPECT_TRUE(unpacking->out == original.substr(0, unpacking->out.size()));
+}
+
+TEST(HuffmanTracePack, AnInputThatIsTheOutputIsRefusedUntouched) {
+  const std::string text = Text(5000);
+  const ScratchFile original(text);
+  const ScratchFile packed(RunHuffmanTrace({"--compress", "--file", original.path}).out);
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    const ScratchFile& file;
+    std::string name;
+  } cases[] = {
+      {"packing a path", {"--compress", "--file", original.path}, original, "'" + original.path + "'"},
+      {"packing standard input", {"--compress", "--file", "-"}, original, "standard input"},
+      {"unpacking a path", {"--decompress", "--file", packed.path}, packed, "'" + packed.path + "'"},
+      {"unpacking standard input", {"--decompress", "--file", "-"}, packed, "standard input"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = ReadFile(c.file.path);
+    const ProcessResult run = RunHuffmanTrace(c.args, StdoutKind::AppendsToInput, {}, c.file.path);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "huffman-trace: " + c.name + ": input file is output file\n");
+    EXPECT_TRUE(ReadFile(c.file.path) == before);
+  }
+  // The null device read and written is no file read back: it is read, and
+  // found empty.
+  const ProcessResult null =
+      RunHuffmanTrace({"--decompress", "--file", "-"}, StdoutKind::AppendsToInput, {}, "/dev/null");
+  EXPECT_EQ(null.exitCode, 2);
+  EXPECT_EQ(null.err,
+            "huffman-trace: standard input: it ends early, at byte 0, inside the header: the file is cut short\n");
 }
 
 TEST(HuffmanTracePack, ArgumentsThatDoNotPackAreRefused) {

@@ -15,13 +15,17 @@
 
 /// Where the child's standard output goes.
 enum class StdoutKind {
-  Captured,    ///< a file that is read back into ProcessResult::out
-  DevFull,     ///< /dev/full: every write fails with ENOSPC (on Windows, which
-               ///< has none, a pipe whose reader has gone stands in)
-  Closed,      ///< descriptor 1 closed: every write fails with EBADF
-  BrokenPipe,  ///< a pipe whose reader has gone: every write raises SIGPIPE
-  Terminal,    ///< a pseudo-terminal, whose output is read back into
-               ///< ProcessResult::out (POSIX only; closed on Windows)
+  Captured,        ///< a file that is read back into ProcessResult::out
+  DevFull,         ///< /dev/full: every write fails with ENOSPC (on Windows, which
+                   ///< has none, a pipe whose reader has gone stands in)
+  Closed,          ///< descriptor 1 closed: every write fails with EBADF
+  BrokenPipe,      ///< a pipe whose reader has gone: every write raises SIGPIPE
+  Terminal,        ///< a pseudo-terminal, whose output is read back into
+                   ///< ProcessResult::out (POSIX only; closed on Windows)
+  AppendsToInput,  ///< the file standard input reads, opened for appending: the
+                   ///< input is the output. Bounded, so that a program that
+                   ///< reads its own output stops: on POSIX a write past 64 MiB
+                   ///< fails (RLIMIT_FSIZE), on Windows it ends after 60 s
 };
 
 struct ProcessResult {
@@ -36,6 +40,16 @@ struct ProcessResult {
 /// and SIGPIPE at its default action, and waits for it. O(output).
 ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind = StdoutKind::Captured,
                          const std::vector<std::string>& env = {}, const std::string& stdinPath = "/dev/null");
+
+/// Runs \p argv as RunProcess does with stdout captured, stdin from the file
+/// \p stdinPath and an empty environment (but for ASAN_OPTIONS turning off
+/// LeakSanitizer, which cannot run traced), under ptrace, where reading
+/// standard input fails with EIO at byte \p failAt: the read(2) that would
+/// pass it returns the bytes before it, and every read(2) after that fails.
+/// Empty where the platform or its policy does not allow tracing (only
+/// x86-64 Linux does it). O(output).
+std::optional<ProcessResult> RunProcessFailingRead(const std::vector<std::string>& argv, const std::string& stdinPath,
+                                                   std::size_t failAt);
 
 /// The writes a program made to its standard output, a pipe.
 struct WriteTrace {

@@ -1,10 +1,12 @@
 //===- tests/run_process_posix.cpp - Run a built program on POSIX --------===//
 #include "run_process.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,6 +96,12 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind, 
     case StdoutKind::Terminal:
       dup2(follower, 1);
       break;
+    case StdoutKind::AppendsToInput: {
+      dup2(open(stdinPath.c_str(), O_WRONLY | O_APPEND), 1);
+      const rlimit limit{rlim_t{64} << 20U, rlim_t{64} << 20U};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      break;
+    }
     }
     dup2(errFd, 2);
     execve(args[0], args.data(), envp.data());
@@ -129,36 +137,45 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind, 
 }
 
 #if defined(__linux__) && defined(__x86_64__)
+#include <functional>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
 #include <sys/user.h>
 
-std::optional<WriteTrace> TraceStdoutWrites(const std::vector<std::string>& argv) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) {
-    return std::nullopt;
-  }
+namespace {
+
+/// Runs \p argv with descriptors 0, 1 and 2 on \p in, \p out and \p err
+/// (the parent's own where -1), with \p env as its whole environment (the
+/// parent's where null), under ptrace, and calls \p onCall at the entry and
+/// at the exit of each of its system calls with its registers, which it may
+/// change (it returns true when it did). The exit status in \p status;
+/// false when ptrace is not allowed here.
+bool RunTraced(const std::vector<std::string>& argv, int in, int out, int err, const std::vector<std::string>* env,
+               const std::function<bool(user_regs_struct& regs, bool entering)>& onCall, int& status) {
   std::vector<char*> args = CStrings(argv);
+  std::vector<char*> envp = env != nullptr ? CStrings(*env) : std::vector<char*>();
   const pid_t child = fork();
   if (child == 0) {
-    close(pipeFds[0]);
-    dup2(pipeFds[1], 1);
-    dup2(open("/dev/null", O_RDONLY), 0);
+    for (const auto& [from, to] : {std::pair{in, 0}, std::pair{out, 1}, std::pair{err, 2}}) {
+      if (from >= 0) {
+        dup2(from, to);
+      }
+    }
     if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
       _exit(126);
     }
     raise(SIGSTOP);
-    execv(args[0], args.data());
+    if (env != nullptr) {
+      execve(args[0], args.data(), envp.data());
+    } else {
+      execv(args[0], args.data());
+    }
     _exit(127);
   }
-  close(pipeFds[1]);
-  WriteTrace trace;
-  int status = 0;
   waitpid(child, &status, 0);
   if (!WIFSTOPPED(status)) {
-    close(pipeFds[0]);
-    return std::nullopt;  // ptrace is not allowed here
+    return false;  // ptrace is not allowed here
   }
   ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
   bool entering = true;
@@ -171,24 +188,98 @@ std::optional<WriteTrace> TraceStdoutWrites(const std::vector<std::string>& argv
     }
     const int signal = WSTOPSIG(status);
     if (signal == (SIGTRAP | 0x80)) {  // a system call's entry or exit
-      if (entering) {
-        user_regs_struct regs{};
-        ptrace(PTRACE_GETREGS, child, nullptr, &regs);
-        if (regs.orig_rax == SYS_write && regs.rdi == 1) {
-          trace.sizes.push_back(static_cast<std::size_t>(regs.rdx));
-        } else if (regs.orig_rax == SYS_writev && regs.rdi == 1) {
-          trace.sizes.push_back(0);  // its size is counted from the bytes read back below
-          trace.vectored = true;
-        }
+      user_regs_struct regs{};
+      ptrace(PTRACE_GETREGS, child, nullptr, &regs);
+      if (onCall(regs, entering)) {
+        ptrace(PTRACE_SETREGS, child, nullptr, &regs);
       }
       entering = !entering;
     } else if (signal != SIGTRAP && signal != SIGSTOP) {
       deliver = signal;
     }
   }
+  return true;
+}
+
+}  // namespace
+
+std::optional<WriteTrace> TraceStdoutWrites(const std::vector<std::string>& argv) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) {
+    return std::nullopt;
+  }
+  const int null = open("/dev/null", O_RDONLY);
+  WriteTrace trace;
+  int status = 0;
+  const bool traced = RunTraced(
+      argv, null, pipeFds[1], -1, nullptr,
+      [&trace](user_regs_struct& regs, bool entering) {
+        if (entering && regs.orig_rax == SYS_write && regs.rdi == 1) {
+          trace.sizes.push_back(static_cast<std::size_t>(regs.rdx));
+        } else if (entering && regs.orig_rax == SYS_writev && regs.rdi == 1) {
+          trace.sizes.push_back(0);  // its size is counted from the bytes read back below
+          trace.vectored = true;
+        }
+        return false;
+      },
+      status);
+  close(null);
+  close(pipeFds[1]);
   trace.out = ReadAll(pipeFds[0]);
+  if (!traced) {
+    return std::nullopt;
+  }
   return trace;
+}
+
+std::optional<ProcessResult> RunProcessFailingRead(const std::vector<std::string>& argv, const std::string& stdinPath,
+                                                   std::size_t failAt) {
+  const int in = open(stdinPath.c_str(), O_RDONLY);
+  const int outFd = TempFile();
+  const int errFd = TempFile();
+  std::size_t handedOut = 0;  // the bytes the reads of standard input returned
+  int status = 0;
+  // LeakSanitizer cannot run in a traced process: a sanitized build's would
+  // stop it with an error of its own.
+  const std::vector<std::string> env = {"ASAN_OPTIONS=detect_leaks=0"};
+  const bool traced = RunTraced(
+      argv, in, outFd, errFd, &env,
+      [&handedOut, failAt](user_regs_struct& regs, bool entering) {
+        if (entering || regs.orig_rax != SYS_read || regs.rdi != 0 || static_cast<long long>(regs.rax) < 0) {
+          return false;
+        }
+        if (handedOut == failAt) {
+          regs.rax = static_cast<unsigned long long>(-EIO);
+          return true;
+        }
+        const auto got = static_cast<std::size_t>(regs.rax);
+        if (got > failAt - handedOut) {  // the bytes up to the mark
+          regs.rax = failAt - handedOut;
+          handedOut = failAt;
+          return true;
+        }
+        handedOut += got;
+        return false;
+      },
+      status);
+  close(in);
+  ProcessResult result;
+  if (WIFEXITED(status)) {
+    result.exitCode = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.termSignal = WTERMSIG(status);
+  }
+  result.out = ReadAll(outFd);
+  result.err = ReadAll(errFd);
+  if (!traced) {
+    return std::nullopt;
+  }
+  return result;
 }
 #else
 std::optional<WriteTrace> TraceStdoutWrites(const std::vector<std::string>&) { return std::nullopt; }
+
+std::optional<ProcessResult> RunProcessFailingRead(const std::vector<std::string>&, const std::string&, std::size_t) {
+  return std::nullopt;
+}
 #endif

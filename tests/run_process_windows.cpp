@@ -82,6 +82,9 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind, 
     HANDLE reader = nullptr;
     CreatePipe(&reader, &out, &inherit, 0);
     CloseHandle(reader);  // the reader is gone before the program starts
+  } else if (kind == StdoutKind::AppendsToInput) {
+    out = CreateFileA(inPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
+                      FILE_ATTRIBUTE_NORMAL, nullptr);
   }
 
   std::string commandLine;
@@ -113,7 +116,11 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind, 
                       &process)) {
     result.err = "CreateProcess failed with error " + std::to_string(GetLastError());
   } else {
-    WaitForSingleObject(process.hProcess, INFINITE);
+    // A program that reads its own output would never end: it is ended.
+    if (WaitForSingleObject(process.hProcess, kind == StdoutKind::AppendsToInput ? 60000 : INFINITE) == WAIT_TIMEOUT) {
+      TerminateProcess(process.hProcess, 124);
+      WaitForSingleObject(process.hProcess, INFINITE);
+    }
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     result.exitCode = static_cast<int>(code);
@@ -130,6 +137,11 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind, 
   }
   result.err += ReadBack(err);
   return result;
+}
+
+std::optional<ProcessResult> RunProcessFailingRead(const std::vector<std::string>& /*argv*/,
+                                                   const std::string& /*stdinPath*/, std::size_t /*failAt*/) {
+  return std::nullopt;
 }
 
 std::optional<WriteTrace> TraceStdoutWrites(const std::vector<std::string>& /*argv*/) { return std::nullopt; }

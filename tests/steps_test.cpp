@@ -9,6 +9,7 @@
 #include "huffman_checker.h"
 #include "steps/html_writer.h"
 #include "steps/json_writer.h"
+#include "steps/record_output.h"
 #include "steps/step_record.h"
 #include "steps/web_assets.h"
 
@@ -277,6 +278,109 @@ TEST(RecordJson, SymbolsNameTheLeaves) {
   EXPECT_EQ(doc["tree"]["nodes"][1]["symbol"], "中");
   EXPECT_EQ(doc["codes"][0]["symbol"], "中");
   EXPECT_EQ(doc["codes"][1]["symbol"], "a");
+}
+
+TEST(RecordJson, KeysStandInTheirOrder) {
+  // The document of docs/json.md byte for byte: the keys in their order.
+  EXPECT_EQ(
+      RecordJson(RecordBuild({5, 2}), {}, -1),
+      R"({"weights":[5,2],"steps":[{"kind":"load","heap":[2,5],"nodes":[1,0],"path":[],"compares":[[0,1]],)"
+      R"("sifts":[{"start":0,"path":[0,1],"compares":[[0,1]]}],"node":null},{"kind":"removal","heap":[5],)"
+      R"("nodes":[0],"path":[0],"compares":[],"node":1,"line":"GetMinNode()后得到的堆：5 "},{"kind":"removal",)"
+      R"("heap":[],"nodes":[],"path":[],"compares":[],"node":0,"line":"GetMinNode()后得到的堆："},)"
+      R"({"kind":"insertion","heap":[7],"nodes":[2],"path":[0],"compares":[],"node":2,"line":"插入父节点之后的堆：7 "}],)"
+      R"("tree":{"root":2,"nodes":[{"id":0,"weight":5,"position":0},{"id":1,"weight":2,"position":1},)"
+      R"({"id":2,"weight":7,"left":1,"right":0}]},"codes":[{"weight":2,"position":1,"code":"0","length":1,)"
+      R"("canonical":"1"},{"weight":5,"position":0,"code":"1","length":1,"canonical":"0"}],"wpl":7})");
+  TextSummary text;
+  text.head = {1, 0};
+  text.symbols = 2;
+  text.bytesCount = 3;
+  text.huffmanBits = 4;
+  text.fixedWidth = 1;
+  text.fixedBits = 5;
+  text.textBits = 24;
+  text.ratioFixed = "0.800";
+  text.ratioText = "0.167";
+  const std::string json = RecordJson(RecordBuild({1, 1}, false), {"a", "中"}, -1, JsonDetail::Full, &text);
+  EXPECT_EQ(json.substr(0, json.find(R"(,"tree")")),
+            R"({"weights":[1,1],"symbols":["a","中"],"text":{"unit":"codePoint","symbols":2,"bytes":3,"head":[1,0],)"
+            R"("huffmanBits":4,"fixedWidth":1,"fixedBits":5,"textBits":24,"ratioFixed":"0.800","ratioText":"0.167"},)"
+            R"("steps":[],"stepsLeftOut":true)");
+  EXPECT_EQ(json.substr(json.find(R"("codes")")),
+            R"("codes":[{"weight":1,"position":0,"code":"0","length":1,"canonical":"0","symbol":"a"},)"
+            R"({"weight":1,"position":1,"code":"1","length":1,"canonical":"1","symbol":"中"}],"wpl":2})");
+}
+
+TEST(RecordJson, IsLaidOutAsTheLibraryDumpsTheSameDocument) {
+  // The document is written piece by piece; read back and dumped whole by
+  // the library, it must give the same bytes, whatever its indent, detail,
+  // symbols and text, and with its arrays empty.
+  TextSummary text;
+  text.head = {0, 1, 0};
+  text.symbols = 3;
+  text.ratioFixed = "0.697";
+  struct Case {
+    const char* what;
+    BuildRecord record;
+    std::vector<std::string> symbols;
+    const TextSummary* text;
+  };
+  const Case cases[] = {
+      {"two weights", RecordBuild({5, 2}), {}, nullptr},
+      {"ties and a merge of merges", RecordBuild({1, 1, 1, 2}), {}, nullptr},
+      {"one weight", RecordBuild({4}), {}, nullptr},
+      {"symbols to escape and a text", RecordBuild({3, 1, 2}), {"\"\\", "\x01\n\t", "中é"}, &text},
+      {"steps left out", RecordBuild({3, 1, 2}, false), {"a", "b", "c"}, &text},
+      {"a refused list: every array empty", RecordBuild({2147483647, 1}), {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    for (const int indent : {2, -1, 0, 4}) {
+      for (const JsonDetail detail : {JsonDetail::Full, JsonDetail::Compact}) {
+        SCOPED_TRACE(std::string(c.what) + ", indent " + std::to_string(indent) +
+                     (detail == JsonDetail::Full ? ", full" : ", compact"));
+        const std::string json = RecordJson(c.record, c.symbols, indent, detail, c.text);
+        EXPECT_EQ(nlohmann::ordered_json::parse(json).dump(indent), json);
+      }
+    }
+  }
+}
+
+TEST(RecordJson, TheStreamedDocumentIsTheWholeOne) {
+  // huffman-trace --json writes each step as the build makes it; the bytes
+  // are those of the whole record's document and a newline.
+  TextSummary text;
+  text.head = {1, 0};
+  for (const std::vector<int>& weights : {std::vector<int>{5, 2}, {0, 1, 2, 3, 4, 5, 6}, {1, 1, 1, 1, 2}, {4}}) {
+    for (const bool withSteps : {true, false}) {
+      SCOPED_TRACE(std::to_string(weights.size()) + (withSteps ? " weights with steps" : " weights without steps"));
+      const std::vector<std::string> symbols(weights.size(), "s");
+      std::ostringstream streamed;
+      WriteRecordOutput(streamed, weights, symbols, RecordFormat::Json, &text, withSteps);
+      const BuildComparison comparison = CompareBuilds(weights, withSteps);  // the record's compare
+      EXPECT_EQ(streamed.str(),
+                RecordJson(RecordBuild(weights, withSteps), symbols, 2, JsonDetail::Full, &text, &comparison) + "\n");
+    }
+  }
+}
+
+TEST(StepRecord, ASinkTakesEveryStepInOrderAndTheRecordKeepsNone) {
+  const BuildRecord whole = RecordBuild({1, 1, 1, 1, 2});
+  std::vector<StepRecord> taken;
+  const BuildRecord record =
+      RecordBuild({1, 1, 1, 1, 2}, true, [&taken](const StepRecord& step) { taken.push_back(step); });
+  EXPECT_TRUE(record.steps.empty());
+  EXPECT_FALSE(record.stepsLeftOut);
+  ASSERT_EQ(taken.size(), whole.steps.size());
+  for (std::size_t k = 0; k < taken.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(taken[k].kind, whole.steps[k].kind);
+    EXPECT_EQ(taken[k].nodes, whole.steps[k].nodes);
+    EXPECT_EQ(taken[k].compares, whole.steps[k].compares);
+    EXPECT_EQ(taken[k].node, whole.steps[k].node);
+  }
+  EXPECT_EQ(record.root, whole.root);
+  EXPECT_EQ(record.wpl, whole.wpl);
 }
 
 TEST(Html, NoTextCanEndTheScriptEarly) {

@@ -12,6 +12,7 @@
 #include "text/text_coding.h"
 #include "text/text_encoder.h"
 #include "text/utf8_window.h"
+#include "text_util.h"
 
 #include <gtest/gtest.h>
 
@@ -23,28 +24,6 @@
 #include <vector>
 
 namespace {
-
-/// The UTF-8 form of \p codePoint, written out here rather than taken from the library.
-std::string Utf8(std::uint32_t codePoint) {
-  std::string text;
-  auto put = [&text](std::uint32_t byte) { text += static_cast<char>(static_cast<unsigned char>(byte)); };
-  if (codePoint < 0x80) {
-    put(codePoint);
-  } else if (codePoint < 0x800) {
-    put(0xC0 | (codePoint >> 6));
-    put(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    put(0xE0 | (codePoint >> 12));
-    put(0x80 | ((codePoint >> 6) & 0x3F));
-    put(0x80 | (codePoint & 0x3F));
-  } else {
-    put(0xF0 | (codePoint >> 18));
-    put(0x80 | ((codePoint >> 12) & 0x3F));
-    put(0x80 | ((codePoint >> 6) & 0x3F));
-    put(0x80 | (codePoint & 0x3F));
-  }
-  return text;
-}
 
 /// What a plain reading of a text finds: its symbols in order up to the
 /// first ill-formed sequence, and that sequence's offset.

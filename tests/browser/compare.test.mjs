@@ -34,7 +34,7 @@ test('the table is huffman-trace --compare --json, and the trees that differ are
     const record = JSON.parse(trace(['--json', ...args]));
     assert.deepEqual(shown.trees, record.compare.methods.map((method) => (method.heapTree ? 'heap' : 'other')), name);
     const others = record.compare.methods.filter((method) => !method.heapTree).length;
-    assert.match(shown.note, others ? /build another tree than the heap's, with the same weighted path length/ : /^All four build the same tree/, name);
+    assert.match(shown.note, others ? /: another tree than the heap's, with the same WPL/ : /^All four build the same tree/, name);
   }
   assert.deepEqual(seen.errors, []);
   await context.close();
@@ -73,7 +73,7 @@ test('step by step: what each method did for the merge of the step and what it c
       assert.equal(row.soFar, soFar.join(' '), `${row.method} so far at step ${k}`);
       const other = m >= 0 && (written(method, method.merges[m][0], n) !== written(heap, heap.merges[m][0], n) || written(method, method.merges[m][1], n) !== written(heap, heap.merges[m][1], n));
       assert.equal(row.other, other, `${row.method} takes other nodes at step ${k}`);
-      assert.equal(/Here the heap took/.test(row.did), other, `${row.method} says so at step ${k}`);
+      assert.equal(/The heap took/.test(row.did), other, `${row.method} says so at step ${k}`);
     });
     // After a merge's insertion the heap's count so far is the tally's.
     if (k === 0 || record.steps[k].kind === 'insertion') assert.equal(Number(shown.rows[0].soFar.split(' ')[0]), shown.compares, `step ${k}`);
@@ -139,15 +139,15 @@ test('both languages: the table, the step, the readout and the sentence on what 
   const english = await said();
   assert.equal(english[0], 'Why a heap? The same build by four methods');
   assert.equal(english[1], 'Merge 3 of 6: 6 = 3 + 3');
-  assert.match(english[3], /^Comparisons for 2 to 100 random weights \(1 to 20, drawn from seed 7\), both axes logarithmic/);
-  assert.match(english[3], /The scan makes \(n − 1\)² comparisons/);
+  assert.match(english[3], /^Comparisons for 2 to 100 random weights \(1 to 20, seed 7\), log scales/);
+  assert.match(english[3], /The scan makes \(n − 1\)², on the n² guide/);
   await page.click('#lang');
   const chinese = await said();
   assert.equal(chinese[0], '为什么用堆？四种方法做同一次构造');
   assert.equal(chinese[1], '第 3 次合并，共 6 次：6 = 3 + 3');
   assert.match(chinese[2], /^n = 7，比较次数：堆 /);
-  assert.match(chinese[3], /两个坐标轴都是对数刻度/);
-  assert.match(chinese[4], /带权路径长度相同/);
+  assert.match(chinese[3], /两轴都是对数刻度/);
+  assert.match(chinese[4], /WPL 相同/);
   assert.equal(await page.$eval('#compare-table tbody th', (th) => th.textContent), '最小堆（本程序）');
   assert.deepEqual(seen.errors, []);
   await context.close();
@@ -188,7 +188,7 @@ test('on paper and in the saved drawing: the table, every merge, the plot and it
   assert.equal(paper.merges, weights.length, 'before the merges, then each merge');
   assert.deepEqual(paper.methods, ['heap', 'sorted', 'scan', 'queues']);
   assert.ok(paper.visible);
-  assert.match(paper.text, /The scan makes \(n − 1\)² comparisons/);
+  assert.match(paper.text, /The scan makes \(n − 1\)², on the n² guide/);
   await page.emulateMedia({ media: 'screen' });
   const saved = await page.evaluate(() => {
     const svg = new DOMParser().parseFromString(window.HuffmanStepper.drawingSvg(), 'image/svg+xml').documentElement;

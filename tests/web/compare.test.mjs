@@ -138,8 +138,8 @@ test('both languages have every word, and a count of one is never plural', () =>
     en.mergeDid.sorted('leaf 1', 'leaf 2', 3, 1, 0), en.treesOther(['sorted list'], 7),
   ];
   for (const sentence of said) assert.doesNotMatch(sentence, /\b1 (weights|leaves|comparisons|moves|sift-downs)\b|undefined/, sentence);
-  assert.match(en.treesOther(['a', 'b', 'c'], 5), /^a, b and c build another tree/);
-  assert.match(COMPARE_TEXT.zh.treesOther(['甲', '乙', '丙'], 5), /^甲、乙和丙建出/);
+  assert.match(en.treesOther(['a', 'b', 'c'], 5), /^a, b and c: another tree/);
+  assert.match(COMPARE_TEXT.zh.treesOther(['甲', '乙', '丙'], 5), /^甲、乙和丙：建出/);
 });
 
 test("the manual's picture is the plot the page draws", () => {

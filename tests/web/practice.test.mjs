@@ -7,6 +7,7 @@ import { complete, state } from '../../web/stepper/model/model.js';
 import { unfold } from '../../web/stepper/model/micro.js';
 import { hintOf, kindWanted, PRACTICE_KINDS } from '../../web/stepper/practice/practice.js';
 import { questionAt, siftReason, whyWrong } from '../../web/stepper/practice/practice_sift.js';
+import { practice, stepsToRevisit } from '../../web/stepper/practice/practice_state.js';
 import { PRACTICE_TEXT } from '../../web/stepper/practice/practice_words.js';
 import { TEXT } from '../../web/stepper/model/strings.js';
 import * as records from './records.mjs';
@@ -172,6 +173,12 @@ test('the kind of practice the address asks for', () => {
   ];
   for (const [fragment, kind] of cases) assert.equal(kindWanted(fragment), kind, fragment);
   assert.deepEqual(PRACTICE_KINDS, ['sift', 'merge', 'codes', 'decode']);
+});
+
+test('the summary lists the steps to revisit in the build\'s order, each once', () => {
+  practice.revisit = new Set([10, 9, 100, 2, 9]);
+  assert.deepEqual(stepsToRevisit(), [2, 9, 10, 100]);
+  practice.revisit = new Set();
 });
 
 test('every rule the summary counts has its words in both languages, and every kind its name', () => {

@@ -139,6 +139,9 @@ export function closeQuestion() {
   for (const id of ['practice-stay', 'practice-hint', 'practice-show']) $(id).disabled = true;
 }
 
+/// The steps a mistake was made in, each once, in the build's order.
+export const stepsToRevisit = () => [...practice.revisit].sort((a, b) => a - b);
+
 /// Counts a mistake against \p rule, in step \p k.
 export function miss(rule, k) {
   practice.mistakes++;
@@ -221,7 +224,7 @@ export function summarize() {
   }
   const line = box.appendChild(document.createElement('p'));
   line.textContent = practice.revisit.size ? text.revisit : text.nothing;
-  for (const k of [...practice.revisit].sort((a, b) => a - b)) {
+  for (const k of stepsToRevisit()) {
     const link = line.appendChild(document.createElement('a'));
     link.setAttribute('href', `#${rest.concat(`step=${k}`).join('&')}`);
     link.textContent = text.stepLink(k);
