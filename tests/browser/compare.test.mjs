@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import {
   accessibilityProblems, browser, hundred, json, launchForTests, pageFile, pageLists, stepperPage, textPage, trace, watchedPage,
 } from './support.mjs';
-import { compareTable } from './compare_support.mjs';
+import { compareInView, compareTable } from './compare_support.mjs';
 
 launchForTests();
 
@@ -48,6 +48,7 @@ test('step by step: what each method did for the merge of the step and what it c
   const { page, context, seen } = await watchedPage(browser);
   await page.goto(stepperPage(weights));
   await page.evaluate(() => window.HuffmanStepper.go(0));  // the load's end, its sifts done
+  await compareInView(page);
   for (let k = 0; k < record.steps.length; k++) {
     if (k > 0) await page.keyboard.press('ArrowRight');
     const shown = await page.evaluate(() => ({
@@ -80,6 +81,23 @@ test('step by step: what each method did for the merge of the step and what it c
   }
   // 0 to 6: the combined 3 climbs above the leaf 3, which the rivals take first.
   assert.ok(record.compare.methods.slice(1).every((method) => !method.heapTree));
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('off the screen the merge waits, and on coming into view it is the merge of the step shown', async () => {
+  const record = json(hundred);
+  const heap = record.compare.methods[0];
+  const { page, context, seen } = await watchedPage(browser, { viewport: { width: 1280, height: 900 } });
+  await page.goto(`${stepperPage(hundred)}#step=150`);
+  assert.ok(await page.evaluate(() => document.getElementById('compare').getBoundingClientRect().top > innerHeight), 'below the drawings');
+  for (const key of ['ArrowRight', 'ArrowRight', 'PageDown']) await page.keyboard.press(key);
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.step), '153');
+  await compareInView(page);
+  const m = Math.floor((153 - 1) / 3);
+  const title = `Merge ${m + 1} of 99: ${record.tree.nodes[100 + m].weight} = ${record.tree.nodes[heap.merges[m][0]].weight} + ${record.tree.nodes[heap.merges[m][1]].weight}`;
+  assert.equal(await page.textContent('[data-compare-step-title]'), title);
+  assert.equal(await page.getAttribute('#compare-merge tbody tr[data-method="scan"] [data-comparisons]', 'data-comparisons'), String(record.compare.methods[2].merges[m][2]));
   assert.deepEqual(seen.errors, []);
   await context.close();
 });
@@ -120,6 +138,7 @@ test('the plot: a line a method and the two guides, a cursor moved by the keys a
   }
   assert.match((await plotState(page)).readout, /n log₂ n = 2, n² = 4$/);
   // The pointer over the plot moves the cursor to the n under it.
+  await compareInView(page);
   const box = await page.locator('#compare-svg').boundingBox();
   const x50 = await page.evaluate(() => Number(document.querySelector('[data-plot-method="heap"] polyline').getAttribute('points').split(' ')[48].split(',')[0]));
   await page.mouse.move(box.x + (x50 / 640) * box.width, box.y + box.height / 2);
@@ -134,6 +153,7 @@ test('the plot: a line a method and the two guides, a cursor moved by the keys a
 test('both languages: the table, the step, the readout and the sentence on what the plot shows', async () => {
   const { page, context, seen } = await watchedPage(browser, { locale: 'en-US' });
   await page.goto(`${stepperPage([0, 1, 2, 3, 4, 5, 6])}#step=9`);
+  await compareInView(page);
   const said = () =>
     page.evaluate(() => ['#compare-title', '#compare-step-title', '#compare-readout', '#compare-sentence', '#compare-trees'].map((id) => document.querySelector(id).textContent));
   const english = await said();
@@ -204,6 +224,7 @@ test('a page without steps shows the table and the plot, not a merge of a step',
   const { page, context, seen } = await watchedPage(browser);
   await page.goto(textPage(text));
   await page.waitForSelector('[data-steps-left-out-note]:not([hidden])');
+  await compareInView(page);
   const shown = await compareTable(page);
   assert.deepEqual(shown.methods, JSON.parse(trace(['--compare', '--json', `--text=${text}`])).methods);
   assert.equal(await page.isVisible('[data-compare-step]'), false);
@@ -211,6 +232,7 @@ test('a page without steps shows the table and the plot, not a merge of a step',
   assert.equal(await page.$$eval('[data-plot-current]', (all) => all.length), 0, '150 is past the plot');
   // The same page, given a record with steps (the WebAssembly page's hook), shows the step's merge.
   await page.evaluate((record) => window.HuffmanStepper.show(record), json(hundred));
+  await compareInView(page);
   assert.equal(await page.isVisible('[data-compare-step]'), true);
   assert.deepEqual((await compareTable(page)).methods, JSON.parse(trace(['--compare', '--json', '--', ...hundred.map(String)])).methods);
   assert.deepEqual(seen.errors, []);

@@ -15,3 +15,15 @@ export async function compareTable(page) {
     };
   });
 }
+
+/// Brings the section into view, where the browser lays it out (it is not
+/// laid out off the screen) and the page writes the merge of the step shown
+/// (only on the screen), and waits until both are done.
+export async function compareInView(page) {
+  await page.locator('#compare').scrollIntoViewIfNeeded();
+  await page.waitForFunction(() => {
+    const root = document.documentElement.dataset;
+    const written = root.stepsLeftOut !== undefined || Number(root.steps) === 0 || document.getElementById('compare-merge').dataset.shown !== '';
+    return written && document.getElementById('compare-svg').getBoundingClientRect().height > 0;
+  });
+}

@@ -20,6 +20,11 @@ const words = () => COMPARE_TEXT[state.lang];
 /// The n the plot's cursor stands at, for the record shown.
 const plotView = { cursor: null, data: null };
 
+/// Whether the section is on the screen. The merge of the step shown is
+/// written only then, and at once when the section comes into view: off the
+/// screen its table would be laid out anew at every merge for no one.
+const inView = { on: typeof IntersectionObserver === 'undefined' };
+
 /// Heading cells of \p headings, each escaped; a [text, small] pair has a
 /// second line in small type.
 const headCells = (headings) =>
@@ -94,7 +99,7 @@ function didSentence(compare, name, m) {
 /// and its counts so far.
 export function showCompareStep(k) {
   const compare = state.data && comparisonOf(state.data);
-  if (!compare || !state.data.steps.length || !methodOf(compare, 'heap').merges) return;
+  if (!inView.on || !compare || !state.data.steps.length || !methodOf(compare, 'heap').merges) return;
   const text = words();
   const m = mergeOfStep(k);
   const n = state.data.weights.length;
@@ -198,10 +203,17 @@ function onPlotPointer(event) {
 }
 
 let wired = false;
-/// Wires the plot's keys and pointer, once.
+/// Wires the plot's keys and pointer, and the writing of the step's merge
+/// when the section comes into view, once.
 export function wireCompare() {
   if (wired) return;
   wired = true;
+  if (!inView.on) {
+    new IntersectionObserver((entries) => {
+      inView.on = entries.some((entry) => entry.isIntersecting);
+      if (inView.on && state.data && state.data.steps.length) showCompareStep(state.step);
+    }).observe($('compare'));
+  }
   const svg = $('compare-svg');
   svg.addEventListener('keydown', onPlotKey);
   for (const name of ['pointermove', 'pointerdown']) svg.addEventListener(name, onPlotPointer);
