@@ -132,25 +132,26 @@ void WriteMethodTotals(JsonText& json, const MethodBuild& build) {
   json.Number(build.weightedPathLength);
 }
 
-/// The record's `compare`: each method's totals, whether its tree is the
-/// heap's, its setup and (when kept) its merges as [first, second,
-/// comparisons, moves]; then the plot's figures.
-void WriteComparison(JsonText& json, const BuildComparison& comparison) {
-  json.Open('{');
+/// The comparison's `methods`: each method's totals and, with \p detail (the
+/// record's), whether its tree is the heap's, its setup and (when kept) its
+/// merges as [first, second, comparisons, moves].
+void WriteMethods(JsonText& json, const BuildComparison& comparison, bool detail) {
   json.Key("methods");
   json.Open('[');
   for (const MethodBuild& build : comparison.methods) {
     json.Open('{');
     WriteMethodTotals(json, build);
-    json.Key("heapTree");
-    if (build.heapTree) {
-      json.True();
-    } else {
-      json.False();
+    if (detail) {
+      json.Key("heapTree");
+      if (build.heapTree) {
+        json.True();
+      } else {
+        json.False();
+      }
+      json.Key("setup");
+      WriteCost(json, build.setup);
     }
-    json.Key("setup");
-    WriteCost(json, build.setup);
-    if (comparison.mergesKept) {
+    if (detail && comparison.mergesKept) {
       json.Key("merges");
       json.Open('[');
       for (const MergeCost& merge : build.merges) {
@@ -166,6 +167,12 @@ void WriteComparison(JsonText& json, const BuildComparison& comparison) {
     json.Close();
   }
   json.Close();
+}
+
+/// The record's `compare`: the methods in detail, then the plot's figures.
+void WriteComparison(JsonText& json, const BuildComparison& comparison) {
+  json.Open('{');
+  WriteMethods(json, comparison, true);
   const CostPlot& plot = ComparisonPlot();
   json.Key("plot");
   json.Open('{');
@@ -198,14 +205,7 @@ std::string ComparisonJson(const BuildComparison& comparison) {
   std::ostringstream document;
   JsonText json(document, 2);
   json.Open('{');
-  json.Key("methods");
-  json.Open('[');
-  for (const MethodBuild& build : comparison.methods) {
-    json.Open('{');
-    WriteMethodTotals(json, build);
-    json.Close();
-  }
-  json.Close();
+  WriteMethods(json, comparison, false);
   json.Close();
   return std::move(document).str();
 }

@@ -90,6 +90,22 @@ void FinishTree(const std::vector<int>& weights, Model& model) {
   }
 }
 
+/// The n - 1 merges of a model that takes each lightest node with \p take
+/// (counting into the merge's cost) and keeps each sum with \p keep, which
+/// costs one move.
+template <typename Take, typename Keep> void MergeAll(int n, Model& model, Take take, Keep keep) {
+  for (int m = 0; m + 1 < n; ++m) {
+    MergeCost merge;
+    const Item first = take(merge.cost);
+    const Item second = take(merge.cost);
+    merge.first = first.id;
+    merge.second = second.id;
+    keep(Item{first.weight + second.weight, n + m});
+    ++merge.cost.moves;
+    model.merges.push_back(merge);
+  }
+}
+
 Model SortedList(const std::vector<int>& weights) {
   Model model;
   std::vector<Item> list = InsertionSort(Leaves(weights), model.setup);
@@ -131,16 +147,7 @@ Model Scan(const std::vector<int>& weights) {
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(best));
     return taken;
   };
-  for (int m = 0; m + 1 < n; ++m) {
-    MergeCost merge;
-    const Item first = takeLightest(merge.cost);
-    const Item second = takeLightest(merge.cost);
-    merge.first = first.id;
-    merge.second = second.id;
-    list.push_back({first.weight + second.weight, n + m});
-    ++merge.cost.moves;
-    model.merges.push_back(merge);
-  }
+  MergeAll(n, model, takeLightest, [&list](const Item& sum) { list.push_back(sum); });
   FinishTree(weights, model);
   return model;
 }
@@ -161,16 +168,7 @@ Model Queues(const std::vector<int>& weights) {
     from->pop_front();
     return taken;
   };
-  for (int m = 0; m + 1 < n; ++m) {
-    MergeCost merge;
-    const Item first = take(merge.cost);
-    const Item second = take(merge.cost);
-    merge.first = first.id;
-    merge.second = second.id;
-    sums.push_back({first.weight + second.weight, n + m});
-    ++merge.cost.moves;
-    model.merges.push_back(merge);
-  }
+  MergeAll(n, model, take, [&sums](const Item& sum) { sums.push_back(sum); });
   FinishTree(weights, model);
   return model;
 }
