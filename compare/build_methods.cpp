@@ -132,8 +132,12 @@ RivalPicks PickLikeTheRivals(const std::vector<int>& weights) {
   for (std::size_t i = 0; i < n; ++i) {
     leaves[i] = static_cast<int>(i);
   }
-  std::stable_sort(leaves.begin(), leaves.end(), [&weights](int a, int b) {
-    return weights[static_cast<std::size_t>(a)] < weights[static_cast<std::size_t>(b)];
+  // By weight, and of equal weights by input position: the order the sorted
+  // list's insertion sort leaves them in.
+  std::sort(leaves.begin(), leaves.end(), [&weights](int a, int b) {
+    const int wa = weights[static_cast<std::size_t>(a)];
+    const int wb = weights[static_cast<std::size_t>(b)];
+    return wa != wb ? wa < wb : a < b;
   });
   std::size_t nextLeaf = 0;
   std::size_t nextSum = n;  // the id at the merge queue's front

@@ -76,6 +76,17 @@ test('step by step: what each method did for the merge of the step and what it c
       assert.equal(row.other, other, `${row.method} takes other nodes at step ${k}`);
       assert.equal(/The heap took/.test(row.did), other, `${row.method} says so at step ${k}`);
     });
+    // What each method did for the merge 3 = 1 + 2 (steps 4 to 6), worked
+    // out by hand: the sorted list holds 1 2 3 4 5 6 (the 1 a sum) and puts
+    // the 3 after the leaf 3; the scan holds 2 3 4 5 6 1, the sum 1 last.
+    if (m === 1) {
+      assert.deepEqual(shown.rows.map((row) => row.did), [
+        'Took merged 1, then leaf 2, from the root, sifting the last node down each time; sifted 3 up from slot 4.',
+        'Took merged 1 and leaf 2 from the front; 3 passed 1 and went in before 3, shifting them back.',
+        'Scanned 6 weights for merged 1, 5 for leaf 2; closing the gaps shifted 4; appended 3.',
+        'Took merged 1 from the sums and leaf 2 from the leaves; appended 3 to the sums.',
+      ]);
+    }
     // After a merge's insertion the heap's count so far is the tally's.
     if (k === 0 || record.steps[k].kind === 'insertion') assert.equal(Number(shown.rows[0].soFar.split(' ')[0]), shown.compares, `step ${k}`);
   }
