@@ -3,7 +3,10 @@
 /// \file
 /// The one place where the programs meet the operating system beyond
 /// standard C++: how the standard streams are set up, which kind of file an
-/// open stream reads and whether it is the output, the temporary file a text is copied into, and the code
+/// open stream reads and whether it is the output or a terminal, the
+/// temporary file a text is copied into, the file an output is written to
+/// before it takes its name, the attributes it keeps, the move into place,
+/// its removal on an interrupt, whether two paths name one file, and the code
 /// pages a Windows console uses. platform_posix.cpp and platform_windows.cpp
 /// hold the two implementations.
 ///
@@ -73,6 +76,44 @@ bool IsTerminal(std::FILE* file);
 /// at once). The caller owns it. On failure, null, with the folder and the
 /// reason as "in 'FOLDER': REASON" in \p error. O(1).
 OwnedFile CreateTemporaryFile(std::string& error);
+
+/// A new, empty file beside \p target (in its folder, under a hidden name of
+/// its own made from the target's), open for reading and writing in binary
+/// mode, readable and writable by its owner alone, made as
+/// CreateTemporaryFile makes one but kept when it closes: the output that
+/// takes the target's name once it is whole (MoveIntoPlace). Its path in
+/// \p path. On failure, null, with the reason in \p error. O(1).
+OwnedFile CreateFileBeside(const std::string& target, std::string& path, std::string& error);
+
+/// Removes the file at \p path should the process be stopped by an interrupt
+/// (SIGINT, SIGTERM or SIGHUP, unless the process was started with it
+/// ignored) before ForgetOnInterrupt, then ends the process as the signal
+/// would have: an output interrupted while it is written leaves nothing
+/// behind. One path at a time; a later call takes the place of an earlier
+/// one. On Windows nothing is removed: a file open in the process cannot be
+/// removed from the thread a console's Ctrl-C runs on. O(size of the path).
+void RemoveOnInterrupt(const std::string& path);
+
+/// Stops RemoveOnInterrupt's removal: the file has its name, or is gone.
+/// O(1).
+void ForgetOnInterrupt();
+
+/// Gives the file \p to, open and written, the permission bits and the
+/// modification time of the file \p from (open too); with no \p from, the
+/// bits a new file gets (0666 less the umask on POSIX). Call it after the
+/// last write. Returns the reason when the system refuses, or an empty
+/// string. O(1).
+std::string KeepAttributes(std::FILE* to, std::FILE* from);
+
+/// Gives the file at \p from the name \p to, at once: a file that has the
+/// name is replaced only with \p replace, else the move is refused (EEXIST).
+/// Returns the reason, or an empty string. O(1).
+std::string MoveIntoPlace(const std::string& from, const std::string& to, bool replace);
+
+/// Whether \p a and \p b name one file (the same device and inode; on
+/// Windows the same volume and file index). False when either cannot be
+/// looked up. O(1).
+bool SameFile(const std::string& a, const std::string& b);
 
 /// The code pages of a Windows process: its console's output code page (0
 /// with no console) and the ANSI code page. Both are 0 elsewhere. O(1).

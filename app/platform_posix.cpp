@@ -2,7 +2,8 @@
 ///
 /// \file
 /// Standard streams need no mode here; SIGPIPE, the standard descriptors and
-/// the temporary file are the things to set up.
+/// the temporary file are the things to set up; files are made, given their
+/// attributes and moved into place through their descriptors and paths.
 ///
 //===----------------------------------------------------------------------===//
 #include "app/platform.h"
@@ -20,6 +21,50 @@ namespace {
 
 /// Standard input was closed when the program started.
 bool standardInputClosed = false;
+
+/// The file an interrupt removes (RemoveOnInterrupt), read by the handler
+/// only while armed is set; the path is written while it is clear.
+char interruptPath[4096];
+volatile std::sig_atomic_t interruptArmed = 0;
+
+/// The signals that stop a program and after which a half-written output
+/// should not stay behind.
+constexpr int InterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+/// Removes the armed file, then ends the process by the same signal, with
+/// the default action restored, so that its parent sees how it ended. Only
+/// async-signal-safe calls.
+extern "C" void RemoveAndRaise(int signal) {
+  if (interruptArmed != 0) {
+    unlink(interruptPath);
+  }
+  struct sigaction restore {};
+  restore.sa_handler = SIG_DFL;
+  sigemptyset(&restore.sa_mask);
+  sigaction(signal, &restore, nullptr);
+  raise(signal);
+}
+
+/// Puts RemoveAndRaise on each interrupt that the process was not started
+/// with ignored (a program run under nohup, or in the background of a shell
+/// without job control, keeps ignoring them). Once.
+void CatchInterrupts() {
+  static bool caught = false;
+  if (caught) {
+    return;
+  }
+  caught = true;
+  for (const int signal : InterruptSignals) {
+    struct sigaction before {};
+    if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) {
+      continue;
+    }
+    struct sigaction handler {};
+    handler.sa_handler = RemoveAndRaise;
+    sigemptyset(&handler.sa_mask);
+    sigaction(signal, &handler, nullptr);
+  }
+}
 
 }  // namespace
 
@@ -108,6 +153,89 @@ OwnedFile CreateTemporaryFile(std::string& error) {
     close(fd);
   }
   return file;
+}
+
+OwnedFile CreateFileBeside(const std::string& target, std::string& path, std::string& error) {
+  const std::string::size_type slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::vector<char> name;
+  const std::string pattern = folder + "." + base + ".XXXXXX";
+  name.assign(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = mkstemp(name.data());
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return nullptr;
+  }
+  OwnedFile file(fdopen(fd, "w+b"));
+  if (!file) {
+    error = std::strerror(errno);
+    close(fd);
+    unlink(name.data());
+    return nullptr;
+  }
+  path.assign(name.data());
+  return file;
+}
+
+std::string KeepAttributes(std::FILE* to, std::FILE* from) {
+  if (std::fflush(to) != 0) {
+    return std::strerror(errno);
+  }
+  struct stat source {};
+  if (from == nullptr) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return fchmod(fileno(to), 0666 & ~mask) == 0 ? "" : std::strerror(errno);
+  }
+  if (fstat(fileno(from), &source) != 0) {
+    return std::strerror(errno);
+  }
+  const timespec times[2] = {source.st_atim, source.st_mtim};
+  if (fchmod(fileno(to), source.st_mode & 07777) != 0 || futimens(fileno(to), times) != 0) {
+    return std::strerror(errno);
+  }
+  return "";
+}
+
+std::string MoveIntoPlace(const std::string& from, const std::string& to, bool replace) {
+  if (replace) {
+    return rename(from.c_str(), to.c_str()) == 0 ? "" : std::strerror(errno);
+  }
+  // A link fails where anything has the name; where links cannot be made (a
+  // file system without them), a look first, then the rename.
+  if (link(from.c_str(), to.c_str()) == 0) {
+    unlink(from.c_str());
+    return "";
+  }
+  if (errno == EEXIST) {
+    return std::strerror(EEXIST);
+  }
+  struct stat existing {};
+  if (lstat(to.c_str(), &existing) == 0) {
+    return std::strerror(EEXIST);
+  }
+  return rename(from.c_str(), to.c_str()) == 0 ? "" : std::strerror(errno);
+}
+
+void RemoveOnInterrupt(const std::string& path) {
+  CatchInterrupts();
+  interruptArmed = 0;
+  if (path.size() >= sizeof interruptPath) {
+    return;  // longer than any path the system takes: nothing to remove
+  }
+  std::memcpy(interruptPath, path.c_str(), path.size() + 1);
+  interruptArmed = 1;
+}
+
+void ForgetOnInterrupt() { interruptArmed = 0; }
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
 }
 
 CodePages SystemCodePages() { return {}; }

@@ -3,7 +3,9 @@
 /// \file
 /// Binary standard streams, the standard descriptors, the kind of an open
 /// file and whether it is the output, a temporary file that goes when it
-/// closes, and the console's and the system's code pages. Windows has no
+/// closes, a file beside its target with the times and the read-only bit of
+/// its source, the move into place, and the console's and the system's code
+/// pages. Windows has no
 /// SIGPIPE: a write to a pipe whose reader has gone fails.
 ///
 //===----------------------------------------------------------------------===//
@@ -104,6 +106,115 @@ OwnedFile CreateTemporaryFile(std::string& error) {
   }
   error = "in '" + folder.string() + "': " + std::strerror(EEXIST);
   return nullptr;
+}
+
+OwnedFile CreateFileBeside(const std::string& target, std::string& path, std::string& error) {
+  // Paths are the C library's, in the ANSI code page, as fopen takes them.
+  const std::string::size_type slash = target.find_last_of("/\\:");
+  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::random_device random;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::string name = folder + "." + base + "." + std::to_string(random() % 1000000U);
+    int fd = -1;
+    const errno_t made =
+        _sopen_s(&fd, name.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY, _SH_DENYWR, _S_IREAD | _S_IWRITE);
+    if (made == EEXIST) {
+      continue;
+    }
+    if (made != 0) {
+      error = std::strerror(made);
+      return nullptr;
+    }
+    OwnedFile file(_fdopen(fd, "w+b"));
+    if (!file) {
+      error = std::strerror(errno);
+      _close(fd);
+      std::remove(name.c_str());
+      return nullptr;
+    }
+    path = name;
+    return file;
+  }
+  error = std::strerror(EEXIST);
+  return nullptr;
+}
+
+namespace {
+
+/// The reason for the last error of the system, in its words.
+std::string LastError() {
+  char text[256] = {};
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, GetLastError(), 0, text,
+                 sizeof text, nullptr);
+  std::string reason(text);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) {
+    reason.pop_back();
+  }
+  return reason;
+}
+
+}  // namespace
+
+std::string KeepAttributes(std::FILE* to, std::FILE* from) {
+  if (std::fflush(to) != 0) {
+    return std::strerror(errno);
+  }
+  const auto target = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(to)));
+  FILE_BASIC_INFO info{};
+  if (GetFileInformationByHandleEx(target, FileBasicInfo, &info, sizeof info) == 0) {
+    return LastError();
+  }
+  if (from != nullptr) {
+    FILE_BASIC_INFO source{};
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(from)));
+    if (GetFileInformationByHandleEx(handle, FileBasicInfo, &source, sizeof source) == 0) {
+      return LastError();
+    }
+    // The permission bits Windows keeps: whether the file is read-only.
+    info.LastWriteTime = source.LastWriteTime;
+    info.LastAccessTime = source.LastAccessTime;
+    info.FileAttributes =
+        (info.FileAttributes & ~DWORD{FILE_ATTRIBUTE_READONLY}) | (source.FileAttributes & FILE_ATTRIBUTE_READONLY);
+  }
+  if (SetFileInformationByHandle(target, FileBasicInfo, &info, sizeof info) == 0) {
+    return LastError();
+  }
+  return "";
+}
+
+std::string MoveIntoPlace(const std::string& from, const std::string& to, bool replace) {
+  if (MoveFileExA(from.c_str(), to.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0) != 0) {
+    return "";
+  }
+  if (GetLastError() == ERROR_ALREADY_EXISTS || GetLastError() == ERROR_FILE_EXISTS) {
+    return std::strerror(EEXIST);
+  }
+  return LastError();
+}
+
+// A console's Ctrl-C runs its handler on a thread of its own while the
+// output is open on the main thread, and Windows removes no open file: an
+// interrupted output stays under its hidden name.
+void RemoveOnInterrupt(const std::string& /*path*/) {}
+
+void ForgetOnInterrupt() {}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  BY_HANDLE_FILE_INFORMATION first{};
+  BY_HANDLE_FILE_INFORMATION second{};
+  const auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+    const HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      return false;
+    }
+    const bool known = GetFileInformationByHandle(file, &info) != 0;
+    CloseHandle(file);
+    return known;
+  };
+  return identify(a, first) && identify(b, second) && first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
 }
 
 CodePages SystemCodePages() { return {GetConsoleOutputCP(), GetACP()}; }

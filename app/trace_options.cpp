@@ -12,6 +12,7 @@
 #include "app/trace_mode.h"
 #include "strings/quoted.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <system_error>
@@ -83,7 +84,18 @@ struct Reading {
   FoundOption outsideMode;
 };
 
+/// Whether \p text is a plus sign and decimal digits: a number written as
+/// a weight is not ("+3"), named as such rather than as no number.
+bool PlusSigned(std::string_view text) {
+  const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  return text.size() >= 2 && text.front() == '+' && std::all_of(text.begin() + 1, text.end(), digit);
+}
+
 std::optional<UsageError> ParseWeight(std::string_view text, std::vector<int>& weights) {
+  if (PlusSigned(text)) {
+    return UsageError{"weight " + Quoted(text) + " has a plus sign, which weights do not take: write " +
+                      std::string(text.substr(1))};
+  }
   int value = 0;
   const char* end = text.data() + text.size();
   const auto [ptr, error] = std::from_chars(text.data(), end, value);

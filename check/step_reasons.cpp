@@ -24,9 +24,9 @@ struct Say {
   [[nodiscard]] std::string operator()(const std::string& english, const std::string& chinese) const {
     return language == CheckLanguage::Chinese ? chinese : english;
   }
-  [[nodiscard]] std::string Slot(int slot) const { return (*this)("slot ", "槽 ") + Num(slot); }
+  [[nodiscard]] std::string Slot(int slot) const { return (*this)("slot ", "槽位 ") + Num(slot); }
   [[nodiscard]] std::string Rule(HeapRule rule) const { return std::string(RuleName(rule, language)); }
-  /// "5 (slot 2)", "5（槽 2）".
+  /// "5 (slot 2)", "5（槽位 2）".
   [[nodiscard]] std::string At(int weight, int slot) const {
     return (*this)(Num(weight) + " (" + Slot(slot) + ")", Num(weight) + "（" + Slot(slot) + "）");
   }
@@ -179,7 +179,7 @@ SlotReason ExplainRemoval(const Say& say, const StepRecord& before, const StepRe
       reason.text = start + say("sifts down; at " + say.Slot(parent) + " " + text + ", so the child in " +
                                     say.Slot(*(from + 1)) + " rises and this slot keeps its weight",
                                 "下沉；在" + say.Slot(parent) + "，" + text + "，所以" + say.Slot(*(from + 1)) +
-                                    " 的孩子上移，这个槽保持原权值");
+                                    " 的孩子上移，这个槽位保持原权值");
     } else {
       const std::string stop = StopText(say, weights, size, parent, sifted, reason);
       reason.text = start + say("stops at " + say.Slot(parent) + ": " + stop + ", so its children keep their weights",
@@ -260,7 +260,7 @@ SlotReason ExplainInsertion(const Say& say, const BuildRecord& record, const Ste
                   (path.size() == 1 ? say(" and stays there: ", " 并留在那里：")
                                     : say(" and climbs to " + say.Slot(path.back()) + ", where ",
                                           " 并上浮到" + say.Slot(path.back()) + "，")) +
-                  stop + say(", so this slot keeps its weight", "，所以这个槽保持原权值");
+                  stop + say(", so this slot keeps its weight", "，所以这个槽位保持原权值");
     return reason;
   }
   return OffPath(say, path);
@@ -346,7 +346,7 @@ std::string_view RuleName(HeapRule rule, CheckLanguage language) {
   case HeapRule::HeavierChildStops:
     return zh ? "较重的孩子使下沉停止" : "a heavier child stops the descent";
   case HeapRule::NoChildStops:
-    return zh ? "没有孩子的槽结束下沉" : "a slot with no child ends the descent";
+    return zh ? "没有孩子的槽位结束下沉" : "a slot with no child ends the descent";
   case HeapRule::HeavierParentMovesDown:
     return zh ? "较重的父节点下移" : "a heavier parent moves down";
   case HeapRule::EqualParentPassed:
@@ -356,9 +356,9 @@ std::string_view RuleName(HeapRule rule, CheckLanguage language) {
   case HeapRule::RootEndsClimb:
     return zh ? "上浮到根为止" : "the climb ends at the root";
   case HeapRule::OffPathKept:
-    return zh ? "不在筛选路径上的槽保持原权值" : "a slot off the sift path keeps its weight";
+    return zh ? "不在筛选路径上的槽位保持原权值" : "a slot off the sift path keeps its weight";
   case HeapRule::HeapSize:
-    return zh ? "取出拿走根并把最后一个节点移到根，插入增加一个槽"
+    return zh ? "取出拿走根并把最后一个节点移到根，插入增加一个槽位"
               : "a removal takes out the root and moves the last node there, an insertion adds a slot";
   case HeapRule::FirstOutGoesLeft:
     return zh ? "合并时先取出的节点是左孩子" : "of the two nodes taken out for a merge, the first is the left child";

@@ -129,18 +129,20 @@ SlotReason LabelReason(const HeapLine& heap, bool zh) {
 }
 
 /// "slot 3 holds 6, not 4" and the like, for the first place \p k where
-/// \p mine and \p real differ.
+/// \p mine and \p real differ. In Chinese a space stands between a number
+/// and a word ("槽位 3 应为 6"), none between two words ("第 10 位应为 3").
 std::string DifferenceText(const std::string& place, std::size_t k, const std::vector<int>& mine,
                            const std::vector<int>& real, bool zh) {
+  const std::string said = zh && place.back() >= '0' && place.back() <= '9' ? place + " " : place;
   if (k >= real.size()) {
-    return zh ? place + " 多写了（" + std::to_string(mine[k]) + "）"
+    return zh ? said + "多写了（" + std::to_string(mine[k]) + "）"
               : place + " is written (" + std::to_string(mine[k]) + ")";
   }
   if (k >= mine.size()) {
-    return zh ? place + " 应为 " + std::to_string(real[k]) + "，没有写出"
+    return zh ? said + "应为 " + std::to_string(real[k]) + "，没有写出"
               : place + " holds " + std::to_string(real[k]) + ", not written";
   }
-  return zh ? place + " 应为 " + std::to_string(real[k]) + "，而不是 " + std::to_string(mine[k])
+  return zh ? said + "应为 " + std::to_string(real[k]) + "，而不是 " + std::to_string(mine[k])
             : place + " holds " + std::to_string(real[k]) + ", not " + std::to_string(mine[k]);
 }
 
@@ -164,7 +166,7 @@ SlotReason WrongLineReason(const BuildRecord& record, const WrittenLine& written
   }
   const bool listing = heap.kind == WrittenLabel::None;
   const std::string at = std::to_string(k);
-  const std::string place = zh ? (listing ? "第 " + at + " 位" : "槽 " + at) : (listing ? "place " : "slot ") + at;
+  const std::string place = zh ? (listing ? "第 " + at + " 位" : "槽位 " + at) : (listing ? "place " : "slot ") + at;
   SlotReason reason = listing ? ExplainListing(record, k, language) : ExplainSlot(record, heap.step, k, language);
   reason.text = DifferenceText(place, k, mine, real, zh) + (zh ? "：" : ": ") + reason.text;
   return reason;

@@ -410,23 +410,24 @@ TEST(TraceCheck, EachReasonReadsInEnglishAndInChinese) {
        2,
        "the last node, 8, moves to the root and sifts down; at slot 0 its children weigh 2 (slot 1) and 3 (slot 2); "
        "the lighter child is the one compared, so the child in slot 1 rises and this slot keeps its weight",
-       "最后一个节点 8 移到根，下沉；在槽 0，它的两个孩子是 2（槽 1）和 3（槽 2），参与比较的是较轻的孩子，所以槽 1 "
-       "的孩子上移，这个槽保持原权值"},
+       "最后一个节点 8 移到根，下沉；在槽位 0，它的两个孩子是 2（槽位 1）和 3（槽位 "
+       "2），参与比较的是较轻的孩子，所以槽位 1 "
+       "的孩子上移，这个槽位保持原权值"},
       {"an insertion that stays in slot 4, below slot 1",
        {1, 2, 3, 4, 5, 6, 7, 8},
        9,
        4,
        "the new node 9 (4 + 5) goes into slot 4 and stays there: its parent, 7 (slot 1), is lighter, and a lighter "
        "parent stops the climb",
-       "新节点 9（4 + 5）放入槽 4 并留在那里：它的父节点 7（槽 1）比它轻，较轻的父节点使上浮停止"},
+       "新节点 9（4 + 5）放入槽位 4 并留在那里：它的父节点 7（槽位 1）比它轻，较轻的父节点使上浮停止"},
       {"the slot above where a climb stops at slot 2",
        {1, 2, 3, 4, 5, 6, 7, 8},
        6,
        0,
        "the new node 6 (3 + 3) goes into slot 5 and climbs to slot 2, where its parent, 4 (slot 0), is lighter, and a "
        "lighter parent stops the climb, so this slot keeps its weight",
-       "新节点 6（3 + 3）放入槽 5 并上浮到槽 2，它的父节点 4（槽 "
-       "0）比它轻，较轻的父节点使上浮停止，所以这个槽保持原权值"},
+       "新节点 6（3 + 3）放入槽位 5 并上浮到槽位 2，它的父节点 4（槽位 "
+       "0）比它轻，较轻的父节点使上浮停止，所以这个槽位保持原权值"},
       {"a child of the slot where the descent stops (slot 2's parent is slot 0)",
        {5, 5, 5, 5, 5},
        1,
@@ -434,7 +435,7 @@ TEST(TraceCheck, EachReasonReadsInEnglishAndInChinese) {
        "the last node, 5, moves to the root and stops at slot 0: its children weigh 5 (slot 1) and 5 (slot 2); of two "
        "equal children the left is taken, and 5 weighs the same as 5: a child of equal weight stops the descent, so "
        "its children keep their weights",
-       "最后一个节点 5 移到根，停在槽 0：它的两个孩子是 5（槽 1）和 5（槽 2），两个孩子相等时取左孩子，5 与 5 "
+       "最后一个节点 5 移到根，停在槽位 0：它的两个孩子是 5（槽位 1）和 5（槽位 2），两个孩子相等时取左孩子，5 与 5 "
        "一样重：相等的孩子使下沉停止，所以它的孩子保持原权值"},
       {"the descent stopped by a heavier child",
        {1, 5, 6, 7, 8, 9},
@@ -443,37 +444,38 @@ TEST(TraceCheck, EachReasonReadsInEnglishAndInChinese) {
        "the last node, 7, moves to the root and sifts down to slot 1: at slot 0 its children weigh 6 (slot 1) and 8 "
        "(slot 2); the lighter child is the one compared; at slot 1 its one child weighs 9 (slot 3), and 9 is heavier "
        "than 7: a heavier child stops the descent",
-       "最后一个节点 7 移到根，下沉到槽 1：在槽 0，它的两个孩子是 6（槽 1）和 8（槽 2），参与比较的是较轻的孩子；在槽 "
-       "1，它只有一个孩子 9（槽 3），9 比 7 重：较重的孩子使下沉停止"},
+       "最后一个节点 7 移到根，下沉到槽位 1：在槽位 0，它的两个孩子是 6（槽位 1）和 8（槽位 "
+       "2），参与比较的是较轻的孩子；在槽位 "
+       "1，它只有一个孩子 9（槽位 3），9 比 7 重：较重的孩子使下沉停止"},
       {"the descent stopped by a child of equal weight",
        {2, 3, 1, 4, 4},
        5,
        0,
        "the last node, 4, moves to the root and stays there: its one child weighs 4 (slot 1), and 4 weighs the same as "
        "4: a child of equal weight stops the descent",
-       "最后一个节点 4 移到根，留在那里：它只有一个孩子 4（槽 1），4 与 4 一样重：相等的孩子使下沉停止"},
+       "最后一个节点 4 移到根，留在那里：它只有一个孩子 4（槽位 1），4 与 4 一样重：相等的孩子使下沉停止"},
       {"a slot past the heap after an insertion: the new node's slot",
        {1, 5, 6, 7, 8, 9},
        3,
        5,
        "the heap holds 5 nodes after this insertion: a removal takes out the root and moves the last node there, an "
        "insertion adds a slot; the new node 6 (1 + 5) goes into slot 4",
-       "这次插入之后堆中有 5 个节点：取出拿走根并把最后一个节点移到根，插入增加一个槽；新节点 6（1 + 5）放入槽 4"},
+       "这次插入之后堆中有 5 个节点：取出拿走根并把最后一个节点移到根，插入增加一个槽位；新节点 6（1 + 5）放入槽位 4"},
       {"the parent of an inserted node that stays in its slot",
        {1, 5, 6, 7, 8, 9},
        6,
        1,
        "the new node 12 (6 + 6) goes into slot 3 and stays there: its parent, 9 (slot 1), is lighter, and a lighter "
        "parent stops the climb, so this slot keeps its weight",
-       "新节点 12（6 + 6）放入槽 3 并留在那里：它的父节点 9（槽 "
-       "1）比它轻，较轻的父节点使上浮停止，所以这个槽保持原权值"},
+       "新节点 12（6 + 6）放入槽位 3 并留在那里：它的父节点 9（槽位 "
+       "1）比它轻，较轻的父节点使上浮停止，所以这个槽位保持原权值"},
       {"a slot past the heap after a removal",
        {1, 5, 6, 7, 8, 9},
        1,
        5,
        "the heap holds 5 nodes after this removal: a removal takes out the root and moves the last node there, an "
        "insertion adds a slot",
-       "这次取出之后堆中有 5 个节点：取出拿走根并把最后一个节点移到根，插入增加一个槽"},
+       "这次取出之后堆中有 5 个节点：取出拿走根并把最后一个节点移到根，插入增加一个槽位"},
       {"a climb past a parent of equal weight, stopped by a lighter one",
        {1, 1, 1, 1, 2},
        3,
@@ -481,8 +483,9 @@ TEST(TraceCheck, EachReasonReadsInEnglishAndInChinese) {
        "the new node 2 (1 + 1) goes into slot 3 and climbs to slot 1: at slot 3 its parent, 2 (slot 1), weighs the "
        "same, and a parent of equal weight is passed on the way up; at slot 1 its parent, 1 (slot 0), is lighter, and "
        "a lighter parent stops the climb",
-       "新节点 2（1 + 1）放入槽 3 并上浮到槽 1：在槽 3，它的父节点 2（槽 1）与它一样重，上浮时越过相等的父节点；在槽 "
-       "1，它的父节点 1（槽 0）比它轻，较轻的父节点使上浮停止"},
+       "新节点 2（1 + 1）放入槽位 3 并上浮到槽位 1：在槽位 3，它的父节点 2（槽位 "
+       "1）与它一样重，上浮时越过相等的父节点；在槽位 "
+       "1，它的父节点 1（槽位 0）比它轻，较轻的父节点使上浮停止"},
   };
   for (const ReasonCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -516,9 +519,9 @@ TEST(TraceCheck, TheWholeReportInChineseAndAsJson) {
        {"--language", "zh"},
        WithLine(plain, 2, "2 3 5 4 6"),
        4,
-       "第 2 行：写的是 '2 3 5 4 6'，堆给出 '2 3 5 6 4'（轨迹第 2 行）：槽 3 应为 6，而不是 4：它不在筛选路径（0 -> "
+       "第 2 行：写的是 '2 3 5 4 6'，堆给出 '2 3 5 6 4'（轨迹第 2 行）：槽位 3 应为 6，而不是 4：它不在筛选路径（0 -> "
        "2）上，"
-       "所以保持上一行的权值：不在筛选路径上的槽保持原权值\n",
+       "所以保持上一行的权值：不在筛选路径上的槽位保持原权值\n",
        ""},
       {"a max-heap's line",
        {"--language", "zh"},
@@ -526,9 +529,17 @@ TEST(TraceCheck, TheWholeReportInChineseAndAsJson) {
        4,
        "第 1 行：写的是 '5 4 2 3 1 0'，堆给出 '1 3 2 6 4 5'（轨迹第 1 "
        "行）：这看起来是最大堆：最小堆中每个父节点都不大于它的孩子；"
-       "槽 0 应为 1，而不是 5：最后一个节点 6 移到根，下沉；在槽 0，它的两个孩子是 1（槽 1）和 2（槽 "
+       "槽位 0 应为 1，而不是 5：最后一个节点 6 移到根，下沉；在槽位 0，它的两个孩子是 1（槽位 1）和 2（槽位 "
        "2），参与比较的是较轻的孩子，"
        "1 比 6 轻：较轻的孩子上移\n",
+       ""},
+      {"the listing's children swapped: a place, no space between its words",
+       {"--language", "zh"},
+       WithLine(plain, 19, "21 12 9 4 5 6 6 3 3 1 2 0 1"),
+       4,
+       "第 19 行：写的是 '21 12 9 4 5 6 6 3 3 1 2 0 1'，堆给出 '21 9 12 4 5 6 6 3 3 1 2 0 1'（轨迹第 19 行）：第 1 "
+       "位应为 9，而不是 12：它是 21（在轨迹第 18 行插入）的左孩子：它在轨迹第 16 "
+       "行先被取出，合并时先取出的节点是左孩子\n",
        ""},
       {"missing",
        {"--language", "zh"},
@@ -583,8 +594,9 @@ TEST(TraceCheck, TheWholeReportInChineseAndAsJson) {
        "{\"verdict\": \"wrong\", \"line\": 1, \"traceLine\": 1, \"written\": \"1 2 3 6 4 5\", \"expected\": \"1 3 2 6 "
        "4 5\", "
        "\"rules\": [\"lighter-child-rises\"], \"maxHeap\": false, \"message\": \"第 1 行：写的是 '1 2 3 6 4 5'，堆给出 "
-       "'1 3 2 6 4 5'（轨迹第 1 行）：槽 1 应为 3，而不是 2：最后一个节点 6 移到根，下沉；在槽 1，它的两个孩子是 3（槽 "
-       "3）和 4（槽 4），"
+       "'1 3 2 6 4 5'（轨迹第 1 行）：槽位 1 应为 3，而不是 2：最后一个节点 6 移到根，下沉；在槽位 1，它的两个孩子是 "
+       "3（槽位 "
+       "3）和 4（槽位 4），"
        "参与比较的是较轻的孩子，3 比 6 轻：较轻的孩子上移\"}\n",
        ""},
       {"JSON, a line missing between two written lines: before line 3",

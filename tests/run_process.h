@@ -28,6 +28,12 @@ enum class StdoutKind {
                    ///< fails (RLIMIT_FSIZE), on Windows it ends after 60 s
 };
 
+/// Other standard streams on a pseudo-terminal (POSIX only): standard input,
+/// which then reads nothing, and standard error, read back into
+/// ProcessResult::err (unless standard output is a terminal too, which then
+/// has both in ProcessResult::out).
+enum TerminalStreams : unsigned { NoTerminal = 0, TerminalInput = 1, TerminalError = 2 };
+
 struct ProcessResult {
   int exitCode = -1;   ///< the exit status, or -1 when a signal ended it
   int termSignal = 0;  ///< the signal that ended it, or 0
@@ -37,9 +43,12 @@ struct ProcessResult {
 
 /// Runs \p argv (argv[0] is the program's path) with \p env as its whole
 /// environment, stdin from the file \p stdinPath (closed when it is empty)
-/// and SIGPIPE at its default action, and waits for it. O(output).
+/// and SIGPIPE at its default action, and waits for it; \p terminals puts
+/// standard input or error on a pseudo-terminal instead, where \p typed is
+/// typed before the program starts. O(output).
 ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind = StdoutKind::Captured,
-                         const std::vector<std::string>& env = {}, const std::string& stdinPath = "/dev/null");
+                         const std::vector<std::string>& env = {}, const std::string& stdinPath = "/dev/null",
+                         unsigned terminals = NoTerminal, const std::string& typed = "");
 
 /// Runs \p argv as RunProcess does with stdout captured, stdin from the file
 /// \p stdinPath and an empty environment (but for ASAN_OPTIONS turning off

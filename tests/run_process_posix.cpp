@@ -47,7 +47,7 @@ std::vector<char*> CStrings(const std::vector<std::string>& strings) {
 }  // namespace
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind, const std::vector<std::string>& env,
-                         const std::string& stdinPath) {
+                         const std::string& stdinPath, unsigned terminals, const std::string& typed) {
   const int outFd = kind == StdoutKind::Captured ? TempFile() : -1;
   const int errFd = TempFile();
   int pipeFds[2] = {-1, -1};
@@ -60,13 +60,17 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind, 
   }
   int terminal = -1;  // the leader of a pseudo-terminal, and its follower (kept open
   int follower = -1;  // here too, so that what was written stays readable)
-  if (kind == StdoutKind::Terminal) {
+  if (kind == StdoutKind::Terminal || terminals != NoTerminal) {
     terminal = posix_openpt(O_RDWR | O_NOCTTY);
     if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0 || ptsname(terminal) == nullptr) {
       std::perror("posix_openpt");
       std::abort();
     }
     follower = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+    if (!typed.empty() && write(terminal, typed.data(), typed.size()) < 0) {
+      std::perror("write");
+      std::abort();
+    }
   }
   std::vector<char*> args = CStrings(argv);
   std::vector<char*> envp = CStrings(env);
@@ -103,7 +107,10 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind, 
       break;
     }
     }
-    dup2(errFd, 2);
+    dup2((terminals & TerminalError) != 0 ? follower : errFd, 2);
+    if ((terminals & TerminalInput) != 0) {
+      dup2(follower, 0);
+    }
     execve(args[0], args.data(), envp.data());
     _exit(127);
   }
@@ -126,13 +133,14 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind, 
     // Whatever reached the terminal is waiting at the leader.
     fcntl(terminal, F_SETFL, O_NONBLOCK);
     char buffer[4096];
+    std::string& shown = kind == StdoutKind::Terminal ? result.out : result.err;
     for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;) {
-      result.out.append(buffer, static_cast<std::size_t>(got));
+      shown.append(buffer, static_cast<std::size_t>(got));
     }
     close(terminal);
     close(follower);
   }
-  result.err = ReadAll(errFd);
+  result.err += ReadAll(errFd);
   return result;
 }
 

@@ -68,7 +68,7 @@ std::string ReadBack(HANDLE file) {
 }  // namespace
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, StdoutKind kind, const std::vector<std::string>& env,
-                         const std::string& stdinPath) {
+                         const std::string& stdinPath, unsigned /*terminals*/, const std::string& /*typed*/) {
   SECURITY_ATTRIBUTES inherit = Inheritable();
   const std::string inPath = stdinPath == "/dev/null" ? "NUL" : stdinPath;
   const HANDLE in = stdinPath.empty() ? INVALID_HANDLE_VALUE

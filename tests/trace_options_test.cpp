@@ -108,7 +108,12 @@ TEST(TraceOptions, EachArgumentListGivesItsOptionsOrItsWholeMessage) {
       {{"12abc", "2"}, refused + "weight '12abc'" + notDecimal},
       {{"99999999999x", "2"}, refused + "weight '99999999999x'" + notDecimal},  // too long, and not a number
       {{"", "2"}, refused + "weight ''" + notDecimal},
-      {{"+5", "2"}, refused + "weight '+5'" + notDecimal},
+      {{"+5", "2"}, refused + "weight '+5' has a plus sign, which weights do not take: write 5"},
+      {{"+", "2"}, refused + "weight '+'" + notDecimal},
+      {{"+5x", "2"}, refused + "weight '+5x'" + notDecimal},
+      {{"++5", "2"}, refused + "weight '++5'" + notDecimal},
+      {{"+99999999999", "2"},
+       refused + "weight '+99999999999' has a plus sign, which weights do not take: write 99999999999"},
       {{"-", "2"}, refused + "weight '-'" + notDecimal},
       {{"--", "-x", "2"}, refused + "weight '-x'" + notDecimal},
       {{"2147483648", "1"}, refused + "weight '2147483648'" + outside},

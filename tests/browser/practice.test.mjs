@@ -44,12 +44,15 @@ test('a whole practice of the fixed weights, every answer right: no mistake, don
   assert.equal(await page.getAttribute('html', 'data-practice-done'), '');
   assert.equal(await page.getAttribute('html', 'data-mistakes'), '0');
   const summary = await page.textContent('[data-practice-summary]');
-  assert.ok(summary.includes(`Done: ${asked} questions, 0 mistakes (load 0, removals 0, insertions 0).`), summary);
+  assert.ok(summary.startsWith(`Done: ${asked} questions, every one right at the first try.`), summary);
   assert.match(summary, /Nothing to revisit/);
   assert.deepEqual(await summaryRules(page), {});
   const log = await practiceLog(page);
   assert.equal(log.length, asked, 'one entry per answer');
-  assert.ok(log.every((entry) => entry.result === 'right' && /^Step \d+: Right\. /.test(entry.said)), JSON.stringify(log[0]));
+  // Each entry says what was asked and answered, and carries the answer given and the right one.
+  const said = /^Step \d+, -?\d+ \(#[^)]+\) in slot \d+: answered (?:slot \d+|it stays)\. Right\. /;
+  assert.ok(log.every((entry) => entry.result === 'right' && said.test(entry.said)), JSON.stringify(log[0]));
+  assert.ok(log.every((entry) => entry.answered === entry.right && /^(?:slot \d+|stays)$/.test(entry.answered)), JSON.stringify(log[0]));
   assert.equal(Number(await page.getAttribute('html', 'data-step')), FIXED.length * 3 - 3, 'at the last step');
   for (const id of ['#next', '#prev', '#subnext', '#subprev', '#slider']) assert.equal(await page.isDisabled(id), false, `${id}: the steps can be looked at again`);
   await page.click('#first');
@@ -66,25 +69,35 @@ test('a wrong answer at each rule is counted, not played, and names the rule in 
   const met = new Set();
   for (const weights of ruleLists) {
     const { page, context, seen } = await openPractice(weights);
+    // A question answered wrong is one mistake, however many wrong tries it takes.
     let mistakes = 0;
+    let tries = 0;
     let answers = 0;
     const kinds = { load: 0, removal: 0, insertion: 0 };
     const rules = {};
     const revisit = new Set();
     for (let question = await nextQuestion(page, null); question; question = await nextQuestion(page, question)) {
+      let missedHere = false;
       for (const [given, rule] of wrongAnswers(question)) {
         if (met.has(rule)) continue;
         met.add(rule);
         if (given === 'stay') await page.click('[data-practice-stay]');
         else await page.click(`#heap-array [data-slot="${given}"]`);
-        mistakes++;
+        if (!missedHere) {
+          mistakes++;
+          kinds[question.kind]++;
+        }
+        missedHere = true;
+        tries++;
         answers++;
-        kinds[question.kind]++;
         rules[rule] = (rules[rule] || 0) + 1;
         revisit.add(question.step);
         const said = await page.textContent('[data-practice-feedback]');
         assert.ok(said.startsWith('Not that. ') && said.includes(RULE_WORDS[rule].en), `${rule}: ${said}`);
         assert.equal(await page.getAttribute('html', 'data-mistakes'), String(mistakes));
+        // The log has the answer given, and not the right one while the question waits.
+        const last = (await practiceLog(page)).at(-1);
+        assert.deepEqual([last.result, last.answered, last.right], ['wrong', given === 'stay' ? 'stays' : `slot ${given}`, null]);
         const now = await practiceState(page);
         assert.deepEqual([now.step, now.sub, now.weights], [question.step, question.sub, question.weights], 'not played');
         await page.click('#lang');
@@ -104,10 +117,16 @@ test('a wrong answer at each rule is counted, not played, and names the rule in 
     const log = await practiceLog(page);
     assert.equal(log.length, answers);
     const wrong = log.filter((entry) => entry.result === 'wrong');
-    assert.equal(wrong.length, mistakes);
+    assert.equal(wrong.length, tries);
+    assert.ok(wrong.every((entry) => entry.right !== null && entry.said.includes(', the answer is ')), 'once answered, the right answer is logged too');
     for (const rule of Object.keys(rules)) assert.ok(wrong.some((entry) => entry.said.includes(RULE_WORDS[rule].en)), `${rule} logged`);
     const summary = await page.textContent('[data-practice-summary]');
-    assert.ok(summary.includes(`(load ${kinds.load}, removals ${kinds.removal}, insertions ${kinds.insertion})`), summary);
+    // The kinds of step with no mistake are left out.
+    const named = [['load', kinds.load], ['removals', kinds.removal], ['insertions', kinds.insertion]].filter(([, n]) => n > 0);
+    const headline = mistakes
+      ? `Done: ${log.length - tries} questions, ${mistakes} mistake${mistakes === 1 ? '' : 's'} (${named.map(([kind, n]) => `${kind} ${n}`).join(', ')}).`
+      : `Done: ${log.length} questions, every one right at the first try.`;
+    assert.ok(summary.startsWith(headline), `${headline} / ${summary}`);
     const links = await page.$$eval('[data-practice-summary] a', (as) => as.map((a) => a.getAttribute('href')));
     assert.deepEqual(links, [...revisit].sort((a, b) => a - b).map((k) => `#step=${k}`));
     if (links.length) {

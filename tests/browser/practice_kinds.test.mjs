@@ -19,7 +19,9 @@ test('merges: a wrong root for each rule is counted and explained in both langua
   for (const weights of [[5, 2, 9, 1, 1, 4], [3, 3, 3, 3, 3], [4, 1, 3, 1]]) {
     const record = json(weights);
     const { page, context, seen } = await openAtTopSpeed(`${stepperPage(weights)}#practice=merge`);
+    // A question answered wrong is one mistake, however many wrong roots it takes.
     let mistakes = 0;
+    let tries = 0;
     const rules = {};
     const revisit = new Set();
     let first = true;
@@ -34,7 +36,8 @@ test('merges: a wrong root for each rule is counted and explained in both langua
           if (met.has(`${weights}/${rule}`)) continue;
           met.add(`${weights}/${rule}`);
           await page.click(nodeShape(given));
-          mistakes++;
+          if (!revisit.has(k)) mistakes++;
+          tries++;
           rules[rule] = (rules[rule] || 0) + 1;
           revisit.add(k);
           assert.equal(await page.getAttribute('html', 'data-mistakes'), String(mistakes));
@@ -54,17 +57,19 @@ test('merges: a wrong root for each rule is counted and explained in both langua
     assert.equal(await page.getAttribute('html', 'data-mistakes'), String(mistakes));
     assert.deepEqual(await summaryRules(page), rules);
     const summary = await page.textContent('[data-practice-summary]');
-    assert.ok(summary.includes(`Done: ${asked} questions, ${mistakes} mistake${mistakes === 1 ? '' : 's'} (load 0, removals ${mistakes}, insertions 0).`), summary);
+    assert.ok(summary.startsWith(`Done: ${asked} questions, ${mistakes} mistake${mistakes === 1 ? '' : 's'} (removals ${mistakes}).`), summary);
     const links = await page.$$eval('[data-practice-summary] a', (as) => as.map((a) => a.getAttribute('href')));
     assert.deepEqual(links, [...revisit].sort((a, b) => a - b).map((k) => `#step=${k}`), 'each step to revisit once');
     const log = await practiceLog(page);
-    assert.equal(log.length, asked + mistakes);
-    assert.deepEqual(log.filter((entry) => entry.result === 'wrong').length, mistakes);
+    assert.equal(log.length, asked + tries);
+    assert.deepEqual(log.filter((entry) => entry.result === 'wrong').length, tries);
+    // Each entry carries the root given and the right one, by node id.
+    assert.ok(log.every((entry) => /^#\d+$/.test(entry.answered) && /^#\d+$/.test(entry.right)), JSON.stringify(log[0]));
     assert.deepEqual(await accessibilityProblems(page), [], 'axe-core on the summary');
     // The log and the summary follow the language.
     await page.click('#lang');
     const zh = await practiceLog(page);
-    assert.ok(zh.every((entry) => /^第 \d+ 步：(正确|不对)。/.test(entry.said)), JSON.stringify(zh.slice(0, 2)));
+    assert.ok(zh.every((entry) => /^第 \d+ 步，取出的第[一二]个根：回答 .+。(正确|不对)。/.test(entry.said)), JSON.stringify(zh.slice(0, 2)));
     assert.match(await page.textContent('[data-practice-summary]'), new RegExp(`^完成：${asked} 道题`));
     await page.click('#lang');
     assert.deepEqual(seen.errors, []);
@@ -80,7 +85,7 @@ test('merges from the keyboard alone: the focus waits on a root, the arrows go r
   const asked = await answerMerges(page, json(weights), { keys: true });
   assert.equal(asked, 8);
   assert.equal(await page.getAttribute('html', 'data-mistakes'), '0');
-  assert.match(await page.textContent('[data-practice-summary]'), /Done: 8 questions, 0 mistakes/);
+  assert.match(await page.textContent('[data-practice-summary]'), /^Done: 8 questions, every one right at the first try\./);
   assert.deepEqual(seen.errors, []);
   await context.close();
 });
@@ -108,8 +113,8 @@ test('codes: each wrong field is marked and counted with its reason, the right o
   assert.equal(await page.getAttribute('html', 'data-mistakes'), '4');
   const reasons = await page.$$eval('[data-code-for][aria-invalid="true"]', (fields) => fields.map((field) => document.getElementById(field.getAttribute('aria-describedby')).textContent));
   assert.match(reasons[0], /^A code is written in 0s and 1s only\.$/);
-  assert.match(reasons[1], /^These bits end at a joined node, 4,/);
-  assert.match(reasons[2], /the path has reached the leaf 9 \(#2\) already/);
+  assert.match(reasons[1], /^These bits end at a joined node, 4 \(#3 #4 #1\),/);
+  assert.equal(reasons[2], '0 is 9 (#2)’s code: one bit too many.', 'past its own leaf, said of that leaf');
   assert.match(reasons[3], /lead to the leaf 1 \(#4\), not to this one/);
   await page.click('#lang');
   assert.match(await page.textContent('[data-practice-feedback]'), /编码只能由 0 和 1 组成/);
@@ -196,7 +201,10 @@ test('"Hint" and "Show me" in each kind: the hint says the rule, Show me gives t
   const merge = await openAtTopSpeed(`${stepperPage(weights)}#practice=merge`);
   let question = await waitQuestion(merge.page, 0);
   await merge.page.click('[data-practice-hint]');
-  assert.equal(await merge.page.textContent('[data-practice-feedback]'), 'The heap takes out its root, slot 0: the lightest node still in the heap.');
+  assert.equal(
+    await merge.page.textContent('[data-practice-feedback]'),
+    'The heap takes out its lightest node (the dashed roots are out already); of equal weights, the one its sifts left at its root.'
+  );
   await merge.page.click('[data-practice-show]');
   question = await waitQuestion(merge.page, question.number);
   assert.equal(question.step, 1, 'the removal was played');

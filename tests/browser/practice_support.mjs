@@ -2,7 +2,7 @@
 // waiting for the next one, and the heap's rules worked out from the weights
 // drawn in the array (the page's own record is not asked).
 import assert from 'node:assert/strict';
-import { forestNodes } from './support.mjs';
+import { accessibilityProblems, forestNodes, unfoldInputs } from './support.mjs';
 
 /// What the page shows while practising: the step and micro-step, the kind
 /// of step, the question's direction ('down', 'up' or null), the slot of the
@@ -159,9 +159,17 @@ export async function assertHeld(page) {
   assert.deepEqual(await read(), before, 'the keys move nothing while a question waits');
 }
 
-/// The practice's log: each entry's result and words.
+/// The practice's log: each entry's result, the answer given and the right
+/// one (data-answered, data-right: null where there is none) and its words.
 export async function practiceLog(page) {
-  return page.$$eval('[data-practice-log] li', (items) => items.map((item) => ({ result: item.dataset.practiceResult, said: item.textContent })));
+  return page.$$eval('[data-practice-log] li', (items) =>
+    items.map((item) => ({
+      result: item.dataset.practiceResult,
+      answered: item.dataset.answered ?? null,
+      right: item.dataset.right ?? null,
+      said: item.textContent,
+    }))
+  );
 }
 
 /// The summary's mistakes per rule: { rule: count }.
@@ -308,4 +316,138 @@ export async function walkBits(page, record, bits, wrongAt = new Set()) {
   }
   assert.equal(question, null, 'done after the last bit');
   return decoded;
+}
+
+/// What a waiting question is: its kind, number, the step and micro-step
+/// shown, the mistakes, the answers logged, the bits decoded so far and the
+/// address's step; the same after a channel is tried means it still waits,
+/// unanswered and unmoved.
+export async function waitingState(page) {
+  return page.evaluate(() => {
+    const root = document.documentElement.dataset;
+    return {
+      ask: root.practiceAsk ?? null,
+      asked: root.practiceAsked,
+      step: root.step,
+      sub: root.substep,
+      mistakes: root.mistakes,
+      logged: document.querySelectorAll('[data-practice-log] li').length,
+      decoded: document.querySelector('[data-practice-decoded]')?.textContent ?? null,
+      textDecoded: document.querySelector('[data-decoded]')?.textContent ?? null,
+    };
+  });
+}
+
+/// The note beside the question, once it says something after \p act.
+async function noteAfter(page, act) {
+  await page.evaluate(() => {
+    document.querySelector('[data-practice-note]').textContent = '';
+  });
+  await act();
+  await page.waitForFunction(() => document.querySelector('[data-practice-note]').textContent !== '', null, { timeout: 5000 });
+  return page.textContent('[data-practice-note]');
+}
+
+/// The words of the notes on a move refused, in each language.
+const REFUSED = {
+  step: { en: 'The build moves by your answers', zh: '构造只随你的回答前进' },
+  decode: { en: 'decoding waits until the practice ends', zh: '才能使用文本自身的解码' },
+  key: { en: 'The answer key waits', zh: '练习结束后才显示答案' },
+  save: { en: 'Saving waits', zh: '练习结束后才能保存' },
+  check: { en: 'The trace check waits', zh: '练习结束后才能检查轨迹' },
+};
+
+/// Tries every channel that could answer or strand the question waiting
+/// on \p page, in \p lang (the page's language now), by mouse and by
+/// keyboard, and checks after each that the question still waits as it
+/// was: the step controls, the keys, the slider, a step named in the
+/// address, the text's own decoding, the worksheet's answer key (address,
+/// button, key), saving, the printout, the micro-step counter; while merge
+/// roots are picked, the heap and the words of the last step; on the
+/// WebAssembly page (\p web), the trace check. Leaves the page as it found it.
+export async function assertChannelsShut(page, lang, { web = false } = {}) {
+  const before = await waitingState(page);
+  assert.ok(before.ask, 'a question waits');
+  const still = async (channel) => assert.deepEqual(await waitingState(page), before, `${before.ask}, ${lang}: ${channel} left the question waiting`);
+  const words = (move) => REFUSED[move][lang];
+  // The step controls wait; the keys, pressed anywhere, move nothing and say why.
+  for (const selector of STEP_CONTROLS) assert.equal(await page.isDisabled(selector), true, `${selector} waits`);
+  await page.evaluate(() => document.activeElement && document.activeElement.blur());
+  for (const key of ['ArrowRight', 'ArrowDown', 'End', 'PageDown', ' ', 'ArrowLeft', 'Home']) {
+    assert.ok((await noteAfter(page, () => page.keyboard.press(key))).includes(words('step')), `${key}: the note`);
+  }
+  await still('the keys');
+  // The slider, moved by a script as a drag would: put back, and said.
+  assert.ok((await noteAfter(page, () => page.evaluate(() => {
+    const slider = document.getElementById('slider');
+    slider.value = slider.max;
+    slider.dispatchEvent(new Event('input', { bubbles: true }));
+  }))).includes(words('step')));
+  assert.equal(await page.inputValue('#slider'), before.step, 'the slider is put back');
+  await still('the slider');
+  // A step named in the address by hand: refused, and the address names the step shown again.
+  const named = Number(before.step) + 2;
+  assert.ok((await noteAfter(page, () => page.evaluate((k) => {
+    location.hash = `${location.hash.replace(/&?(?:step|sub)=\d+/g, '')}&step=${k}&sub=1`;
+  }, named))).includes(words('step')));
+  await page.waitForFunction((k) => !new RegExp(`step=${k}&sub=1`).test(location.hash), named, { timeout: 5000 });
+  await still('a step in the address');
+  // The micro-step counter says no total that would tell when a sifted node stays.
+  if (before.ask === 'down' || before.ask === 'up') assert.doesNotMatch(await page.textContent('#subcounter'), /of \d|共/, 'no total of actions');
+  // The text's own decoding: out of sight, and its buttons, clicked by a script, refused.
+  if (await page.$('#text-view')) {
+    assert.equal(await page.isVisible('#decode-panel'), false, "the text's decoding is out of sight");
+    for (const id of ['decode-next', 'decode-last']) {
+      assert.ok((await noteAfter(page, () => page.evaluate((button) => document.getElementById(button).click(), id))).includes(words('decode')), id);
+    }
+    await still("the text's decoding");
+  }
+  // The answer key: named in the address, the sheet says it waits; its button, by mouse and by key, is refused.
+  await page.evaluate(() => {
+    location.hash += '&worksheet&key';
+  });
+  await page.waitForSelector('[data-worksheet-key-held]');
+  assert.equal(await page.$('[data-worksheet-key]'), null, 'no answer key');
+  await page.evaluate(() => {
+    history.replaceState(null, '', location.hash.replace('&key', ''));
+    window.dispatchEvent(new HashChangeEvent('hashchange'));
+  });
+  await page.waitForFunction(() => !document.querySelector('[data-worksheet-key-held]'));
+  assert.ok((await noteAfter(page, () => page.click('[data-worksheet-action="key"]'))).includes(words('key')));
+  assert.ok((await noteAfter(page, async () => {
+    await page.focus('[data-worksheet-action="key"]');
+    await page.keyboard.press('Enter');
+  })).includes(words('key')));
+  assert.equal(await page.$('[data-worksheet-key]'), null, 'still no answer key');
+  assert.deepEqual(await accessibilityProblems(page), [], `${before.ask}, ${lang}: axe-core with the sheet`);
+  await page.click('[data-worksheet-action="close"]');
+  await still('the worksheet');
+  // Saving: said, nothing saved.
+  let saved = 0;
+  const count = () => saved++;
+  page.on('download', count);
+  assert.ok((await noteAfter(page, () => page.click('#save'))).includes(words('save')));
+  page.off('download', count);
+  assert.equal(saved, 0, 'nothing saved');
+  // The printout: a note in place of the steps.
+  await page.emulateMedia({ media: 'print' });
+  await page.waitForSelector('#print-steps [data-print-held]', { state: 'attached' });
+  assert.equal(await page.$('#print-steps [data-print-step]'), null, 'no step on paper');
+  await page.emulateMedia({ media: 'screen' });
+  // Merge roots: the heap and what the page says of the last step are out of sight.
+  if (before.ask === 'merge') {
+    for (const selector of ['#heap-svg', '#heap-array']) assert.equal(await page.isVisible(selector), false, `${selector} is hidden`);
+    assert.equal(await page.isVisible('[data-hold-note="heap"]'), true, 'the note in its place');
+    for (const selector of ['[data-trace-line]', '#sentence', '[data-action]']) assert.equal(await page.textContent(selector), '', `${selector} says nothing`);
+  }
+  // The trace check of the WebAssembly page: refused, its report never shown.
+  if (web) {
+    await unfoldInputs(page);
+    await page.fill('[data-check-trace]', '1 2 3\n');
+    assert.ok((await noteAfter(page, () => page.click('#check-run'))).includes(words('check')));
+    assert.equal(await page.getAttribute('[data-check-result]', 'data-check-status'), null, 'the check did not run');
+    assert.ok(await page.$('[data-check-result] [data-check-held]'), 'the check says it waits');
+  }
+  await still('every channel');
+  assert.deepEqual(await accessibilityProblems(page), [], `${before.ask}, ${lang}: axe-core while the question waits`);
 }

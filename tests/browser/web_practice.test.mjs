@@ -9,7 +9,7 @@ import {
   accessibilityProblems, browser, json, launchForTests, openWebPage, stepperPage, watchedPage, webPageSkip, traceBin, trace,
 } from './support.mjs';
 import {
-  answerMerges, assertHeld, decodeBits, exercise, nextQuestion, practiceLog, recordCodes, rightAnswer, summaryRules, waitQuestion, walkBits,
+  answerMerges, assertChannelsShut, assertHeld, decodeBits, exercise, nextQuestion, practiceLog, recordCodes, rightAnswer, summaryRules, waitQuestion, walkBits,
 } from './practice_support.mjs';
 
 const skip = webPageSkip;
@@ -413,5 +413,115 @@ test('an address whose seed is not one says so in both languages, and the fields
   const { page, context } = await open('#practice&seed=4294967295&n=5');
   assert.deepEqual(await builtWeights(page), exercise(4294967295, 5));
   assert.equal(await page.textContent('#input-error'), '');
+  await context.close();
+});
+
+test('a marked line of the check goes to its step in the drawings, by click or by key; the pasted lines stand at their numbers\' size', { skip }, async () => {
+  const args = ['--', '3', '1', '4', '1', '5'];
+  const record = json([3, 1, 4, 1, 5]);
+  const last = record.steps.length - 1;
+  const { page, context, seen } = await open('#w=3,1,4,1,5');
+  const lines = trace(['--encoding=utf-8', ...args]).trimEnd().split('\n');
+  const swap = (line) => line.replace(/(\d+) (\d+) $/, '$2 $1 ');
+  const cases = [
+    { name: 'a wrong line', written: [...lines.slice(0, 3), swap(lines[3]), ...lines.slice(4)] },
+    { name: 'a missing line', written: [...lines.slice(0, 2), ...lines.slice(3)] },
+    { name: 'an extra line', written: [lines[0], lines[1], ...lines.slice(1)] },
+    { name: 'a wrong listing', written: [...lines.slice(0, last), '14 5 9'] },
+    { name: 'a line after the end', written: [...lines, '1 2 3'] },
+  ];
+  let went = 0;
+  for (const [i, { name, written }] of cases.entries()) {
+    const text = `${written.join('\n')}\n`;
+    const native = nativeCheck(text, args);
+    assert.equal(native.status, 4, `${name}: ${native.err}`);
+    await check(page, text);
+    const traceLine = native.verdict.traceLine;
+    const step = traceLine >= 1 ? Math.min(traceLine, last) : null;
+    const buttons = await page.$$eval('[data-check-result] button[data-check-step]', (all) => all.map((button) => ({
+      step: Number(button.dataset.checkStep),
+      marked: button.closest('li').querySelector('mark') !== null,
+      after: getComputedStyle(button, '::after').content,
+    })));
+    assert.deepEqual(buttons, step === null ? [] : [{ step, marked: true, after: `"→ step ${step}"` }], `${name}: trace line ${traceLine}`);
+    // Each pasted line at the size of its number, in a monospaced face.
+    const sizes = await page.$$eval('.check-lines li', (items) => items.map((item) => {
+      const line = item.querySelector('code, mark');
+      return [getComputedStyle(item).fontSize, getComputedStyle(line).fontSize, /monospace/.test(getComputedStyle(line).fontFamily) || line.tagName === 'MARK'];
+    }));
+    for (const [number, line, mono] of sizes) assert.deepEqual([line, mono], [number, true], `${name}: a line ${line} beside its number's ${number}`);
+    if (step === null) continue;
+    // Activated by a click or from the keyboard, it shows its step.
+    await page.evaluate(() => window.HuffmanStepper.go(0, 0));
+    if (i % 2) await page.click('[data-check-step]');
+    else {
+      await page.focus('[data-check-step]');
+      await page.keyboard.press('Enter');
+    }
+    await page.waitForFunction((k) => document.documentElement.dataset.step === String(k), step);
+    assert.equal(await page.textContent('[data-trace-line]'), record.steps[step].line ?? '', `${name}: step ${step}'s console line`);
+    assert.ok(await page.evaluate(() => document.getElementById('trace-line').getBoundingClientRect().top >= 0), `${name}: the step in view`);
+    went++;
+  }
+  assert.equal(went, 4);
+  await page.click('#lang');
+  await check(page, `${cases[0].written.join('\n')}\n`);
+  assert.equal(await page.$eval('[data-check-step]', (button) => getComputedStyle(button, '::after').content), '"→ 第 4 步"');
+  assert.deepEqual(await accessibilityProblems(page), []);
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('on the WebAssembly page too, every channel stays shut at each kind of question, the trace check included', { skip }, async () => {
+  const weights = [5, 2, 9, 1, 1, 4];
+  const record = json(weights);
+  const cases = [
+    { hash: `#w=${weights.join(',')}&practice`, ask: 'down' },
+    { hash: `#w=${weights.join(',')}&practice=merge`, ask: 'merge' },
+    { hash: '#practice=codes&seed=7&n=5', ask: 'codes' },
+    { hash: '#t=abracadabra&practice=decode', ask: 'decode' },
+  ];
+  for (const { hash, ask } of cases) {
+    const { page, context, seen } = await open(hash);
+    await page.selectOption('#speed', '150');
+    const question = await waitQuestion(page, 0);
+    assert.equal(question.ask, ask, hash);
+    for (const lang of ['en', 'zh']) {
+      await assertChannelsShut(page, lang, { web: true });
+      await page.click('#lang');
+    }
+    if (ask === 'merge') {
+      // The second root of the merge, too.
+      await page.click(`#forest-svg [data-node="${record.steps[question.step + 1].node}"] > text:first-of-type`);
+      await waitQuestion(page, question.number);
+      await assertChannelsShut(page, 'en', { web: true });
+    }
+    assert.deepEqual(seen.errors, []);
+    await context.close();
+  }
+  // Once the practice ends, the check runs again.
+  const { page, context } = await open('#w=5,2&practice=codes');
+  await waitQuestion(page, 0);
+  await page.click('[data-practice-show]');
+  await page.waitForSelector('html[data-practice-done]');
+  await page.fill('[data-check-trace]', trace(['--encoding=utf-8', '--', '5', '2']));
+  await page.click('#check-run');
+  assert.equal(await page.getAttribute('[data-check-result]', 'data-check-status'), '0', 'the check runs after the practice');
+  await context.close();
+});
+
+test('a new build while practice runs starts it again from its first question, and says so', { skip }, async () => {
+  const { page, context, seen } = await open('#w=5,2,9,1,1,4&practice=merge');
+  await page.selectOption('#speed', '150');
+  const first = await waitQuestion(page, 0);
+  await page.click('#forest-svg [data-node="3"] > text:first-of-type');
+  await waitQuestion(page, first.number);
+  await page.fill('#weights', '4 1 3 1');
+  await page.press('#weights', 'Enter');
+  await page.waitForFunction(() => document.documentElement.dataset.practiceAsked === '1');
+  assert.equal(await page.getAttribute('html', 'data-practice-ask'), 'merge');
+  assert.equal(await page.textContent('[data-practice-feedback]'), 'A new build: the practice starts again from its first question.');
+  assert.equal((await practiceLog(page)).length, 0, 'a log of its own');
+  assert.deepEqual(seen.errors, []);
   await context.close();
 });

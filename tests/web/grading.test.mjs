@@ -8,7 +8,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { complete } from '../../web/stepper/model/model.js';
-import { childFor, codeReason, DECODE_SYMBOLS, decodeWord, mergeQuestion, rootReason, treeCodes } from '../../web/stepper/practice/grading.js';
+import { childFor, codeReason, DECODE_SYMBOLS, decodeWord, mergeQuestion, rootReason, treeCodes, unanswered } from '../../web/stepper/practice/grading.js';
 import { buildSheet } from '../../web/stepper/practice/sheet.js';
 import { mulberry32, seededWeights, seedOf } from '../../web/stepper/practice/seeded.js';
 import * as records from './records.mjs';
@@ -91,7 +91,7 @@ for (const name of ['ties', 'equal', 'text']) {
   });
 }
 
-test('a written code is graded: right (spaces ignored), not bits, past a leaf, short of one, another leaf', () => {
+test('a written code is graded: right (spaces ignored), not bits, past its own leaf, past another, short of one, another leaf', () => {
   const data = record('ties');
   // ties: 9 (#2) 0, 5 (#0) 10, 1 (#3) 11000, 1 (#4) 11001, 2 (#1) 1101, 4 (#5) 111.
   const cases = [
@@ -101,15 +101,28 @@ test('a written code is graded: right (spaces ignored), not bits, past a leaf, s
     { position: 3, given: '', reason: { rule: 'codeBits', values: [] } },
     { position: 3, given: '11a00', reason: { rule: 'codeBits', values: [] } },
     { position: 3, given: '11002', reason: { rule: 'codeBits', values: [] } },
-    { position: 3, given: '1100', reason: { rule: 'codeShort', values: [2] } },
-    { position: 3, given: '1', reason: { rule: 'codeShort', values: [13] } },
+    { position: 3, given: '1100', reason: { rule: 'codeShort', values: [2, 6] } },
+    { position: 3, given: '1', reason: { rule: 'codeShort', values: [13, 9] } },
     { position: 3, given: '11001', reason: { rule: 'codeOther', values: [1, 4] } },
     { position: 3, given: '10', reason: { rule: 'codeOther', values: [5, 0] } },
-    { position: 2, given: '01', reason: { rule: 'codePast', values: [9, 2, '0'] } },
-    { position: 3, given: '110001', reason: { rule: 'codePast', values: [1, 3, '11000'] } },
-    { position: 5, given: '1110', reason: { rule: 'codePast', values: [4, 5, '111'] } },
+    // Past its own leaf: said of that leaf, with the bits too many.
+    { position: 2, given: '01', reason: { rule: 'codeLong', values: ['0', 1] } },
+    { position: 3, given: '110001', reason: { rule: 'codeLong', values: ['11000', 1] } },
+    { position: 5, given: '11100', reason: { rule: 'codeLong', values: ['111', 2] } },
+    // Past another leaf: said of the leaf the bits reached.
+    { position: 3, given: '1110', reason: { rule: 'codePast', values: [4, 5, '111'] } },
+    { position: 0, given: '01', reason: { rule: 'codePast', values: [9, 2, '0'] } },
   ];
   for (const { position, given, reason } of cases) assert.deepEqual(codeReason(data, position, given), reason, `#${position} ${JSON.stringify(given)}`);
+  // A tree of one leaf codes it 0, and nothing else.
+  const one = { tree: { root: 0, nodes: [{ id: 0, weight: 4, position: 0 }] } };
+  assert.deepEqual(['0', '00', '1'].map((given) => codeReason(one, 0, given)), [null, { rule: 'codeOne', values: [] }, { rule: 'codeOne', values: [] }]);
+});
+
+test('an empty code field is unanswered, not wrong', () => {
+  for (const [written, empty] of [['', true], ['  ', true], ['\t\n', true], ['0', false], [' 1 ', false], ['x', false]]) {
+    assert.equal(unanswered(written), empty, JSON.stringify(written));
+  }
 });
 
 test("a decoding walks the text's first symbols, or a seeded word of its symbols, and each bit to its child", () => {

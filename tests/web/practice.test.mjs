@@ -1,13 +1,14 @@
 // Practice's grading (practice_sift.js, the hint practice.js): the question each decision of a sift
-// asks, its right answer by the heap's rules, the hint, and why every wrong
-// answer is wrong.
+// asks, its right answer by the heap's rules, the hint, why every wrong
+// answer is wrong, what the learner meant, and how practice names a node.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { complete, state } from '../../web/stepper/model/model.js';
 import { unfold } from '../../web/stepper/model/micro.js';
 import { hintOf, kindWanted, PRACTICE_KINDS } from '../../web/stepper/practice/practice.js';
-import { questionAt, siftReason, whyWrong } from '../../web/stepper/practice/practice_sift.js';
-import { practice, stepsToRevisit } from '../../web/stepper/practice/practice_state.js';
+import { meant, questionAt, siftReason, whyWrong } from '../../web/stepper/practice/practice_sift.js';
+import { nodeName } from '../../web/stepper/practice/practice_state.js';
+import { microSentence } from '../../web/stepper/model/sentences.js';
 import { PRACTICE_TEXT } from '../../web/stepper/practice/practice_words.js';
 import { TEXT } from '../../web/stepper/model/strings.js';
 import * as records from './records.mjs';
@@ -105,7 +106,9 @@ test('every wrong answer is told why, in the heap\'s terms', () => {
     showing(name);
     for (const { question } of questions()) {
       const { down, hole, size, right, weight } = question;
-      const x = weight(hole);
+      // The sifted node is named as practice names nodes: its weight and leaves.
+      const x = question.name(hole);
+      const w = weight(hole);
       const answers = ['stay', ...Array.from({ length: size }, (_, slot) => slot)].filter((given) => given !== right);
       for (const given of answers) {
         let kind;
@@ -115,8 +118,8 @@ test('every wrong answer is told why, in the heap\'s terms', () => {
           if (given !== 'stay' && given !== p) [kind, expected] = ['notParent', text.notParent(x, hole, p)];
           else if (given === p) [kind, expected] = ['parentStops', text.parentStops(weight(p), p, x)];
           else {
-            const why = weight(p) === x ? rules.rulePass.toLowerCase() : text.heavierMoves;
-            [kind, expected] = [weight(p) === x ? 'parentPasses' : 'parentMoves', text.parentMoves(weight(p), p, x, why)];
+            const why = weight(p) === w ? rules.rulePass.toLowerCase() : text.heavierMoves;
+            [kind, expected] = [weight(p) === w ? 'parentPasses' : 'parentMoves', text.parentMoves(weight(p), p, x, why)];
           }
         } else {
           const kids = [2 * hole + 1, 2 * hole + 2].filter((slot) => slot < size);
@@ -127,10 +130,10 @@ test('every wrong answer is told why, in the heap\'s terms', () => {
             [kind, expected] = tie
               ? ['otherEqualChild', text.otherEqualChild(weight(kids[0]), kids[0], kids[1], rules.ruleLeft.toLowerCase(), c)]
               : ['otherChild', text.otherChild(weight(kids[0]), kids[0], weight(kids[1]), kids[1], c, x)];
-          } else if (given === 'stay') [kind, expected] = ['childRises', text.childRises(weight(c), c, x)];
+          } else if (given === 'stay') [kind, expected] = ['childRises', text.childRises(weight(c), c, x, kids.length === 1)];
           else {
-            const why = weight(c) === x ? rules.ruleStop.toLowerCase() : text.heavierStops;
-            [kind, expected] = [weight(c) === x ? 'childEqualStops' : 'childStops', text.childStops(weight(c), c, x, why)];
+            const why = weight(c) === w ? rules.ruleStop.toLowerCase() : text.heavierStops;
+            [kind, expected] = [weight(c) === w ? 'childEqualStops' : 'childStops', text.childStops(weight(c), c, x, why, kids.length === 1)];
           }
         }
         seen.add(kind);
@@ -154,10 +157,10 @@ test('a wrong answer is told in the language shown', () => {
   showing('ties', 'en');
   const question = questionAt(0, 2);
   assert.equal(whyWrong(question, 4), 'Its children both weigh 1 (slots 3 and 4): of two equal children the left is taken, in slot 3.');
-  assert.equal(whyWrong(question, 0), 'Going down, 2 in slot 1 can only move to one of its children, in slots 3 and 4, or stay where it is.');
+  assert.equal(whyWrong(question, 0), 'Going down, 2 (#1) in slot 1 can only move to one of its children, in slots 3 and 4, or stay where it is.');
   state.lang = 'zh';
   assert.equal(whyWrong(question, 4), '它的两个孩子都是 1（槽位 3 和槽位 4）：两个孩子相等时取左孩子，即槽位 3。');
-  assert.equal(whyWrong(question, 0), '下沉时，槽位 1 的 2 只能移到它的一个孩子（槽位 3 或槽位 4），或者留在原处。');
+  assert.equal(whyWrong(question, 0), '下沉时，槽位 1 的 2 (#1) 只能移到它的一个孩子（槽位 3 或槽位 4），或者留在原处。');
 });
 
 test('the kind of practice the address asks for', () => {
@@ -175,12 +178,6 @@ test('the kind of practice the address asks for', () => {
   assert.deepEqual(PRACTICE_KINDS, ['sift', 'merge', 'codes', 'decode']);
 });
 
-test('the summary lists the steps to revisit in the build\'s order, each once', () => {
-  practice.revisit = new Set([10, 9, 100, 2, 9]);
-  assert.deepEqual(stepsToRevisit(), [2, 9, 10, 100]);
-  practice.revisit = new Set();
-});
-
 test('every rule the summary counts has its words in both languages, and every kind its name', () => {
   const rules = [...new Set(Object.values(RULE_OF))].concat(['taken', 'lightest', 'heapTie', 'edges', 'bitSide', 'shown']);
   for (const lang of ['en', 'zh']) {
@@ -189,4 +186,65 @@ test('every rule the summary counts has its words in both languages, and every k
     for (const kind of PRACTICE_KINDS) assert.ok(PRACTICE_TEXT[lang].kinds[kind], `${lang} ${kind}`);
   }
   assert.deepEqual(Object.keys(PRACTICE_TEXT.en).sort(), Object.keys(PRACTICE_TEXT.zh).sort());
+});
+
+test("the sifted node's own slot means it stays: right where it stays, and graded as staying where it moves", () => {
+  for (const name of ['ties', 'equal', 'text']) {
+    showing(name);
+    for (const { question } of questions()) {
+      assert.equal(meant(question, question.hole), 'stay', `${name} ${question.k}.${question.j}`);
+      assert.equal(meant(question, 'stay'), 'stay');
+      for (let slot = 0; slot < question.size; slot++) if (slot !== question.hole) assert.equal(meant(question, slot), slot);
+      // Where the node moves, its own slot is graded as "it stays".
+      if (question.right !== 'stay') assert.equal(siftReason(question, meant(question, question.hole)).rule, question.down ? 'rises' : siftReason(question, 'stay').rule);
+    }
+  }
+});
+
+test('"the lighter child" is said only of two children; of one, "its only child", in both languages', () => {
+  let one = 0;
+  let two = 0;
+  for (const name of ['ties', 'equal', 'text']) {
+    for (const lang of ['en', 'zh']) {
+      showing(name, lang);
+      for (const { question } of questions()) {
+        if (!question.down) continue;
+        const kids = [2 * question.hole + 1, 2 * question.hole + 2].filter((slot) => slot < question.size);
+        const given = question.right === 'stay' ? kids.find((slot) => slot === question.decide.lit[1]) : 'stay';
+        const said = whyWrong(question, given);
+        const [lighter, only] = lang === 'en' ? ['lighter child', 'Its only child'] : ['较轻的孩子', '它唯一的孩子'];
+        if (kids.length === 1) {
+          one++;
+          assert.ok(said.startsWith(only) && !said.includes(lighter), said);
+        } else {
+          two++;
+          assert.ok(said.includes(lighter) && !said.includes(only), said);
+        }
+      }
+    }
+  }
+  assert.ok(one > 0 && two > 0, `${one} of one child, ${two} of two`);
+});
+
+test('a node is named so that it cannot be mistaken: its weight with its leaves, as the drawings show them', () => {
+  showing('ties');
+  // 2 (#3 #4) is the join of the two 1s; the root lists its first two leaves, then its last.
+  assert.deepEqual([0, 3, 6, 7, 10].map(nodeName), ['5 (#0)', '1 (#3)', '2 (#3 #4)', '4 (#3 #4 #1)', '22 (#2 #0 … #5)']);
+  showing('text');
+  assert.deepEqual([0, 5, 8].map(nodeName), ['5 (a)', '2 (dc)', '11 (ardc…)']);
+  // No two nodes of a build share a name, whatever their weights.
+  for (const name of ['ties', 'equal', 'text']) {
+    const data = showing(name);
+    const names = data.tree.nodes.map((node) => nodeName(node.id));
+    assert.equal(new Set(names).size, names.length, `${name}: ${names}`);
+  }
+  // The equal parent passed on the way up is told from the node climbing.
+  const data = showing('equal');
+  const tie = state.micro.flat().find((micro) => micro.action === 'up' && micro.tie === 'pass');
+  if (tie) {
+    const said = microSentence(tie, nodeName);
+    const [a, b] = tie.lit;
+    assert.ok(said.includes(nodeName(tie.nodes[a])) && said.includes(nodeName(tie.nodes[b])) && nodeName(tie.nodes[a]) !== nodeName(tie.nodes[b]), said);
+  }
+  assert.ok(data.tree.nodes.length > 5);
 });

@@ -27,7 +27,8 @@ function shape(value) {
 /// Arguments a function of a table is called with: marks that can be found
 /// in what it returns (a list of symbols for the one that takes a list).
 const marksFor = (count) => Array.from({ length: count }, (_, i) => `⟨${i}⟩`);
-const argumentsFor = (key, count) => (key === 'combinedOf' ? [marksFor(3)] : marksFor(count));
+const LISTS = ['combinedOf', 'codesEmpty', 'kindsOfStep'];
+const argumentsFor = (key, count) => (LISTS.includes(key) ? [marksFor(3)] : marksFor(count));
 
 /// Every function of \p table with its path ("marks.code").
 function functionsOf(table, prefix = '') {
@@ -113,7 +114,7 @@ test('a count of one takes the singular, more the plural, in both languages', ()
   // Every English string that takes values, given ones, counts no "1 bits".
   for (const [name, table] of Object.entries(tables)) {
     for (const [path, key, f] of functionsOf(table.en)) {
-      if (key === 'combinedOf') continue;
+      if (LISTS.includes(key)) continue;
       const said = f(...Array(f.length).fill(1));
       assert.doesNotMatch(said, /\b1 (?:weights|nodes|steps|actions|comparisons|moves|bits|bytes|symbols|slots|mistakes|lines)\b/, `${name}.en.${path}`);
     }

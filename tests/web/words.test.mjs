@@ -13,7 +13,7 @@ function strings(table) {
   const found = [];
   const walk = (key, value) => {
     if (typeof value === 'function') {
-      const args = key === 'combinedOf' ? [['a', 'b']] : Array.from({ length: value.length }, (_, i) => `⟨${i}⟩`);
+      const args = ['combinedOf', 'codesEmpty', 'kindsOfStep'].includes(key) ? [['a', 'b']] : Array.from({ length: value.length }, (_, i) => `⟨${i}⟩`);
       walk(key, value(...args));
     } else if (Array.isArray(value)) value.forEach((item) => walk(key, item));
     else if (value !== null && typeof value === 'object') for (const [k, v] of Object.entries(value)) walk(k, v);

@@ -3,23 +3,26 @@
 // The buttons, the keys, the slider, the speed and play, the language button,
 // and following the step in the address's fragment (show.js writes it).
 // Whole steps and micro-steps each have buttons and keys; every control works
-// from the keyboard.
+// from the keyboard. Each of them asks the hold (model/hold.js) first: while
+// practice runs, a move of the build is refused and said, and a step named
+// in the address gives way to the one shown.
 
 import { $ } from './base.js';
 import { state } from './model/model.js';
+import { ask } from './model/hold.js';
 import { wireDecode } from './views/text_view.js';
+import { wireCodes } from './views/codes_view.js';
 import { renderPrint, save } from './views/export.js';
-import { applyLanguage, flushFragment, go, stepBy, stepFromFragment, substep } from './show.js';
+import { applyLanguage, flushFragment, go, restoreAddress, stepBy, stepFromFragment, substep } from './show.js';
 import { play, stop, toggle } from './play.js';
-import { practice } from './practice/practice_state.js';
 
 /// A whole merge is a removal, a removal and an insertion: steps 3m+1..3m+3.
 const nextMerge = () => go((Math.floor(state.step / 3) + 1) * 3);
 const previousMerge = () => go((Math.ceil(state.step / 3) - 1) * 3);
 
 function onKey(event) {
-  // While practice plays or asks, keys answer (practice.js), they do not step.
-  if (!state.data || !state.data.steps.length || (practice.on && !practice.done) || event.altKey || event.ctrlKey || event.metaKey) return;
+  // A key that answered already (practice's, on an answer offered) steps nothing.
+  if (!state.data || !state.data.steps.length || event.defaultPrevented || event.altKey || event.ctrlKey || event.metaKey) return;
   const tag = event.target.tagName;
   const typing = tag === 'INPUT' || tag === 'TEXTAREA' || tag === 'SELECT';
   if (typing && event.target.type !== 'range') return;
@@ -40,6 +43,7 @@ function onKey(event) {
   const action = actions[event.key];
   if (action) {
     event.preventDefault();
+    if (!ask('step')) return;
     if (event.key !== ' ') stop();
     action();
   }
@@ -50,6 +54,7 @@ export function wire() {
   if (wired) return;
   wired = true;
   const stepping = (action) => () => {
+    if (!ask('step')) return;
     stop();
     action();
   };
@@ -59,7 +64,7 @@ export function wire() {
   $('subnext').addEventListener('click', stepping(() => substep(1)));
   $('next').addEventListener('click', stepping(() => stepBy(1)));
   $('last').addEventListener('click', stepping(() => go(Infinity)));
-  $('play').addEventListener('click', toggle);
+  $('play').addEventListener('click', () => ask('step') && toggle());
   $('speed').addEventListener('change', () => {
     if (state.timer !== null) {
       stop();
@@ -67,6 +72,10 @@ export function wire() {
     }
   });
   $('slider').addEventListener('input', (event) => {
+    if (!ask('step')) {
+      event.target.value = String(state.step);
+      return;
+    }
     stop();
     go(Number(event.target.value));
   });
@@ -76,12 +85,21 @@ export function wire() {
     applyLanguage();
   });
   wireDecode();
+  wireCodes();
   document.addEventListener('keydown', onKey);
   window.addEventListener('hashchange', () => {
     if (!state.data || !state.data.steps.length) return;
     const [step, sub] = stepFromFragment();
     const last = state.micro[Math.max(0, Math.min(state.micro.length - 1, step))].length - 1;
-    if (step !== state.step || Math.min(sub, last) !== state.sub) go(step, sub);
+    if (step === state.step && Math.min(sub, last) === state.sub) return;
+    // Practice's own change of the address (another kind, leaving it) is
+    // practice's to follow; a step named by hand while it holds the build
+    // is refused, and the address names the step shown again.
+    if (!ask('step')) {
+      restoreAddress();
+      return;
+    }
+    go(step, sub);
   });
   // The address names the step shown whenever it can be copied or kept:
   // when the page loses focus (to the browser's bar, say) or is left.

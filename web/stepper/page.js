@@ -7,6 +7,7 @@
 
 import { $ } from './base.js';
 import { complete, state, t } from './model/model.js';
+import { ask, onHoldChange } from './model/hold.js';
 import { unfold } from './model/micro.js';
 import { markLine } from './model/pseudocode.js';
 import { WIDE_FOREST } from './views/drawing.js';
@@ -16,7 +17,7 @@ import { decodeView, showText } from './views/text_view.js';
 import { drawingSvg, renderPrint } from './views/export.js';
 import { wireZoom } from './views/zoom.js';
 import { hideCompare, wireCompare } from './views/compare_view.js';
-import { applyLanguage, dropFragment, flushFragment, go, stepFromFragment, substep } from './show.js';
+import { applyLanguage, dropFragment, flushFragment, go, showHold, stepFromFragment, substep } from './show.js';
 import { enableControls, stop } from './play.js';
 import { makePracticePanel, practiceOnShow } from './practice/practice.js';
 import { showWorksheet, wireWorksheet } from './practice/worksheet.js';
@@ -92,12 +93,20 @@ function clear() {
   practiceOnShow();
 }
 
-window.HuffmanStepper = { show, clear, go, substep, flushAddress: flushFragment, renderPrint, drawingSvg, microSteps: () => state.micro };
+/// The hook of the WebAssembly page's input and of the browser tests; its
+/// ask(move) is the hold's (model/hold.js), for the input's own moves (its
+/// trace check) while practice runs.
+window.HuffmanStepper = { show, clear, go, substep, ask, flushAddress: flushFragment, renderPrint, drawingSvg, microSteps: () => state.micro };
 
 // The reader's language, until the language button says otherwise.
 state.lang = /^zh/i.test(navigator.language || '') ? 'zh' : 'en';
 wireZoom();
 wireCompare();
+// What practice holds back is shown, and the controls follow it, whenever it changes.
+onHoldChange(() => {
+  showHold();
+  enableControls(Boolean(state.data && state.data.steps.length));
+});
 makePracticePanel();
 wireWorksheet();
 wire();

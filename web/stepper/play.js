@@ -6,6 +6,7 @@
 
 import { $ } from './base.js';
 import { state } from './model/model.js';
+import { allows } from './model/hold.js';
 import { go, substep } from './show.js';
 
 /// Stops playing, if it was.
@@ -31,12 +32,16 @@ export function play() {
 /// Plays, or stops playing.
 export const toggle = () => (state.timer === null ? play() : stop());
 
-/// The controls that step (by steps and by micro-steps), play and save:
-/// enabled only while there is a build to show, so that none can act on
-/// nothing (and held by practice while it runs).
-const STEP_CONTROLS = ['first', 'prev', 'subprev', 'play', 'subnext', 'next', 'last', 'speed', 'save', 'slider'];
+/// The controls that step (by steps and by micro-steps) and play, and the
+/// speed, the zoom and saving: enabled only while there is a build to show,
+/// so that none can act on nothing, and those that move the build only while
+/// the hold allows it (model/hold.js: practice holds them while it runs).
+/// Saving stays enabled and asks when used, to say why it waits.
+const STEP_CONTROLS = ['first', 'prev', 'subprev', 'play', 'subnext', 'next', 'last', 'slider'];
 export function enableControls(enabled) {
-  for (const id of STEP_CONTROLS) $(id).disabled = !enabled;
-  for (const button of document.querySelectorAll('[data-zoom]')) button.disabled = !enabled;
+  for (const id of STEP_CONTROLS) $(id).disabled = !enabled || !allows('step');
+  $('speed').disabled = !enabled || !allows('speed');
+  $('save').disabled = !enabled;
+  for (const button of document.querySelectorAll('[data-zoom]')) button.disabled = !enabled || !allows('zoom');
 }
 

@@ -8,10 +8,11 @@
 
 import { $, setHidden, setText } from './base.js';
 import { state, t } from './model/model.js';
+import { hides, holding } from './model/hold.js';
 import { microSentence, sentence } from './model/sentences.js';
 import { markLine, writePseudocode } from './model/pseudocode.js';
 import { drawHeap, heapFocus } from './views/heap_view.js';
-import { drawForest, forestFocus, forestView } from './views/forest_view.js';
+import { drawForest, forestFocus, forestHeld, forestView } from './views/forest_view.js';
 import { showCodes } from './views/codes_view.js';
 import { markDecode, showText } from './views/text_view.js';
 import { showCompare, showCompareStep } from './views/compare_view.js';
@@ -43,26 +44,13 @@ export function go(k, j = Infinity, glide = false) {
   state.sub = Math.max(0, Math.min(list.length - 1, Number.isNaN(j) ? 0 : Math.trunc(j)));
   const micro = list[state.sub];
   const step = data.steps[state.step];
-  const complete = state.sub === list.length - 1;
   const time = glide ? glideTime() : 0;
   const root = document.documentElement.dataset;
   root.step = String(state.step);
   root.substep = String(state.sub);
   root.substeps = String(list.length);
   root.compares = String(micro.totalCompares);
-  // The console line and the step's sentence tell of the last step complete:
-  // until its last micro-step, of the step before. The action line tells of
-  // the micro-step.
-  const told = complete ? state.step : state.step - 1;
-  setText($('trace-line'), told >= 0 ? data.steps[told].line || '' : '');
-  $('trace-line').parentNode.classList.toggle('pending', !complete);
-  // A sentence of the step before is marked stale (data-stale) and dimmed
-  // like the console line; the load's first micro-steps have none yet.
-  const said = told >= 0 ? sentence(told) : '';
-  setText($('sentence'), said);
-  $('sentence').classList.toggle('pending', !complete);
-  $('sentence').toggleAttribute('data-stale', !complete && said !== '');
-  setText($('action'), microSentence(micro));
+  writeTold();
   const n = data.weights.length;
   const scale = (n * Math.log2(Math.max(1, n))).toFixed(1);
   setText($('tally'), t().tally(micro.compares, micro.moves, micro.totalCompares, micro.totalMoves, n, scale));
@@ -80,7 +68,6 @@ export function go(k, j = Infinity, glide = false) {
   if (slider.value !== String(state.step)) slider.value = String(state.step);
   const counter = t().counter(state.step, count);
   setText($('counter'), counter);
-  setText($('subcounter'), t().action(state.sub, list.length));
   if (slider.getAttribute('aria-valuetext') !== counter) slider.setAttribute('aria-valuetext', counter);
   const finished = state.step === count - 1 && data.tree.root !== null;
   setHidden($('result'), !finished);
@@ -88,6 +75,52 @@ export function go(k, j = Infinity, glide = false) {
   if (stepBefore !== state.step) showText(finished);
   writeFragment();
   if (!performance.getEntriesByName('huffman-first-step').length) performance.mark('huffman-first-step');
+}
+
+/// Writes what the page says of the step shown: the console line and the
+/// step's sentence (of the last step complete: until its last micro-step, of
+/// the step before), the action's sentence and the micro-step counter; none
+/// of it while practice hides it (hides 'told'), the counter's total neither
+/// (hides 'actions').
+function writeTold() {
+  const data = state.data;
+  const list = state.micro[state.step];
+  const complete = state.sub === list.length - 1;
+  const quiet = hides('told');
+  const told = complete ? state.step : state.step - 1;
+  setText($('trace-line'), told >= 0 && !quiet ? data.steps[told].line || '' : '');
+  $('trace-line').parentNode.classList.toggle('pending', !complete);
+  // A sentence of the step before is marked stale (data-stale) and dimmed
+  // like the console line; the load's first micro-steps have none yet.
+  const said = told >= 0 && !quiet ? sentence(told) : '';
+  setText($('sentence'), said);
+  $('sentence').classList.toggle('pending', !complete);
+  $('sentence').toggleAttribute('data-stale', !complete && said !== '');
+  setText($('action'), quiet ? '' : microSentence(list[state.sub]));
+  setText($('subcounter'), hides('actions') ? t().actionAlone(state.sub) : t().action(state.sub, list.length));
+}
+
+/// Shows what practice holds back now (model/hold.js), when that changes:
+/// the root's data-practice-hides names it for the style, which hides the
+/// heap, the code table and the text's decoding as asked; the step's words
+/// and the forest are written again.
+export function showHold() {
+  const names = ['heap', 'told', 'actions', 'order', 'codes', 'decoding', 'key', 'paper'].filter(hides);
+  const root = document.documentElement.dataset;
+  if (holding()) root.practiceHides = names.join(' ');
+  else delete root.practiceHides;
+  state.printed = null;
+  const data = state.data;
+  if (!data || !data.steps.length || !state.micro[state.step]) return;
+  writeTold();
+  if (forestView.svg && forestView.drawnFor !== forestHeld()) drawForest(state.step, 0);
+  markDecode();
+}
+
+/// Writes the step shown into the address again at once: a step named there
+/// by hand that practice refused gives way to the one on the screen.
+export function restoreAddress() {
+  writeAddress();
 }
 
 /// Moves one micro-step forwards (+1) or backwards (-1), across the ends of

@@ -20,7 +20,6 @@ export const state = {
   lang: 'en',  // the reader's, once the page starts (page.js)
   timer: null,
   printed: null,
-  rootsByInput: false,  // the forest's roots by input order, not the heap's (practice's merge questions)
 };
 
 /// The strings of the language shown (strings.js).

@@ -6,7 +6,10 @@
 
 import { describe, leafNames, nodeOf, state, t } from './model.js';
 
-export function sentence(k) {
+/// The sentence of step \p k, nodes named by \p named (by default as the
+/// sentences name them: describe; practice names them so that none can be
+/// mistaken).
+export function sentence(k, named = describe) {
   const data = state.data;
   const step = data.steps[k];
   const text = t();
@@ -14,13 +17,13 @@ export function sentence(k) {
   if (step.kind === 'load') {
     said = text.load(data.weights.length);
   } else if (step.kind === 'removal') {
-    const taken = describe(step.node);
+    const taken = named(step.node);
     if (step.heap.length === 0) said = text.emptied(taken);
     else if (step.path.length === 1) said = text.rootStays(taken);
     else said = text.removal(taken, step.path.join(' → '));
   } else {
     const node = nodeOf(step.node);
-    const parts = [describe(step.node), describe(node.left), describe(node.right), step.path[0]];
+    const parts = [named(step.node), named(node.left), named(node.right), step.path[0]];
     said = step.path.length === 1 ? text.stays(...parts) : text.insertion(...parts, step.path.join(' → '));
   }
   return k === data.steps.length - 1 && data.steps.length > 1 ? said + text.done : said;
@@ -50,23 +53,24 @@ export function leafCode(id) {
 }
 
 /// The sentence on one micro-step (micro.js): the weights compared, the
-/// outcome the record gives, and the tie rule when equal weights decided it.
-export function microSentence(micro) {
+/// outcome the record gives, and the tie rule when equal weights decided it;
+/// nodes named by \p named, as sentence() takes it.
+export function microSentence(micro, named = describe) {
   const data = state.data;
   const text = t();
-  const name = (slot) => describe(micro.nodes[slot]);
+  const name = (slot) => named(micro.nodes[slot]);
   const [a, b] = micro.lit;
   switch (micro.action) {
     case 'input':
       return text.input(data.weights.length);
     case 'take': {
-      if (micro.moving === null) return text.emptied(describe(micro.taken));
-      const said = text.take(describe(micro.taken), describe(micro.moving));
+      if (micro.moving === null) return text.emptied(named(micro.taken));
+      const said = text.take(named(micro.taken), named(micro.moving));
       return micro.nodes.length === 1 ? said + text.noChild : said;
     }
     case 'arrive': {
       const node = nodeOf(micro.moving);
-      const said = text.arrive(describe(micro.moving), describe(node.left), describe(node.right), micro.hole);
+      const said = text.arrive(named(micro.moving), named(node.left), named(node.right), micro.hole);
       return micro.hole === 0 ? said + text.atRoot : said;
     }
     case 'children': {

@@ -52,6 +52,7 @@ export const TEXT = {
     substepNext: 'Next action (↓)',
     pseudocode: 'Pseudocode',
     action: (j, m) => `action ${j + 1} of ${m}`,
+    actionAlone: (j) => `action ${j + 1}`,
     tally: (sc, sm, tc, tm, n, scale) =>
       `This step: ${plural(sc, 'comparison')}, ${plural(sm, 'move')} · so far: ${plural(tc, 'comparison')}, ` +
       `${plural(tm, 'move')} · n log₂ n = ${scale} for n = ${n}`,
@@ -156,11 +157,21 @@ export const TEXT = {
     leftOutText: (n, limit) =>
       `${n} symbol${n === 1 ? '' : 's'}: the page draws the steps of at most ${limit}; here are the codes, the totals and the text.`,
     leftOutWeights: (n, limit) => `${n} weight${n === 1 ? '' : 's'}: the page draws the steps of at most ${limit}; here are the codes.`,
+    sortBy: 'Sort by',
+    sortTree: 'tree order (left to right)',
+    sortSymbol: 'symbol',
+    sortCount: 'count, most first',
+    sortLength: 'code length, shortest first',
+    findSymbol: 'Find a symbol',
+    found: (shown, all) => `${shown} of ${plural(all, 'symbol')}`,
+    foundNone: (query) => `no symbol matches “${query}”`,
     decodeWalk: 'The nodes walked, from the root',
     walkRoot: (w) => `the root, ${w}`,
     walkNode: (w) => `a node of ${w}`,
     walkLeaf: (w, symbol, code) => `the leaf ${symbol} (${w}), code ${code}`,
     printKey: 'Bold and underlined: the slots the step visited; boxed: where an inserted node came to rest.',
+    printHeld: 'Practice is under way: the steps are printed once it ends, as each would answer a question.',
+    heapHeld: 'The heap is hidden while you choose the roots: its root would be the answer.',
   },
   zh: {
     title: '由最小堆构造的哈夫曼树',
@@ -197,6 +208,7 @@ export const TEXT = {
     substepNext: '下一个动作（↓）',
     pseudocode: '伪代码',
     action: (j, m) => `第 ${j + 1} 个动作，共 ${m} 个`,
+    actionAlone: (j) => `第 ${j + 1} 个动作`,
     tally: (sc, sm, tc, tm, n, scale) =>
       `本步：比较 ${sc} 次，移动 ${sm} 次 · 累计：比较 ${tc} 次，移动 ${tm} 次 · n log₂ n = ${scale}（n = ${n}）`,
     input: (n) =>
@@ -295,10 +307,20 @@ export const TEXT = {
     canonical: '范式编码',
     leftOutText: (n, limit) => `${n} 个符号：本页最多画出 ${limit} 个符号的构造步骤；这里给出编码、合计和文本。`,
     leftOutWeights: (n, limit) => `${n} 个权值：本页最多画出 ${limit} 个权值的构造步骤；这里给出编码。`,
+    sortBy: '排序',
+    sortTree: '树中顺序（从左到右）',
+    sortSymbol: '按符号',
+    sortCount: '按次数，多的在前',
+    sortLength: '按码长，短的在前',
+    findSymbol: '查找符号',
+    found: (shown, all) => `${all} 个符号中的 ${shown} 个`,
+    foundNone: (query) => `没有符号与“${query}”相符`,
     decodeWalk: '从根走过的节点',
     walkRoot: (w) => `根，${w}`,
     walkNode: (w) => `节点 ${w}`,
     walkLeaf: (w, symbol, code) => `叶子 ${symbol}（${w}），编码 ${code}`,
     printKey: '粗体加下划线：本步经过的槽位；方框：插入的节点最后停留的槽位。',
+    printHeld: '练习正在进行：练习结束后才打印各个步骤，因为每一步都会回答一个问题。',
+    heapHeld: '选择根时堆被隐藏：它的根就是答案。',
   },
 };

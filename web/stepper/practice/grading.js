@@ -54,23 +54,32 @@ export function treeCodes(data) {
 
 /// The code written for the leaf at input position \p position, \p given
 /// (white space ignored), graded: null when right, else the rule it breaks
-/// and its values. 'codeBits': not a string of 0s and 1s; 'codePast': the
-/// bits reach a leaf (weight, name) before they end; 'codeShort': they end
-/// at a joined node (its weight), above any leaf; 'codeOther': they lead to
-/// another leaf (its weight and position). O(code length).
+/// and its values. 'codeBits': not a string of 0s and 1s; 'codeOne': a tree
+/// of one leaf codes it 0; 'codeLong': the bits reach this very leaf before
+/// they end (its code, and how many bits too many); 'codePast': they reach
+/// another leaf first (its weight and position, and the bits up to it);
+/// 'codeShort': they end at a joined node (its weight and id), above any
+/// leaf; 'codeOther': they lead to another leaf (its weight and position).
+/// O(code length).
 export function codeReason(data, position, given) {
   const bits = given.replace(/\s+/g, '');
   if (!/^[01]+$/.test(bits)) return { rule: 'codeBits', values: [] };
   const nodes = data.tree.nodes;
   let at = nodes[data.tree.root];
-  if (at.position !== undefined) return bits === '0' ? null : { rule: 'codePast', values: [at.weight, at.position] };
+  if (at.position !== undefined) return bits === '0' ? null : { rule: 'codeOne', values: [] };
   for (let i = 0; i < bits.length; i++) {
+    if (at.position === position) return { rule: 'codeLong', values: [bits.slice(0, i), bits.length - i] };
     if (at.position !== undefined) return { rule: 'codePast', values: [at.weight, at.position, bits.slice(0, i)] };
     at = nodes[bits[i] === '0' ? at.left : at.right];
   }
-  if (at.position === undefined) return { rule: 'codeShort', values: [at.weight] };
+  if (at.position === undefined) return { rule: 'codeShort', values: [at.weight, at.id] };
   return at.position === position ? null : { rule: 'codeOther', values: [at.weight, at.position] };
 }
+
+/// Whether the code field holding \p written is unanswered (empty, or
+/// white space alone): Check asks for it, and counts it neither right nor
+/// wrong. O(length).
+export const unanswered = (written) => written.replace(/\s+/g, '') === '';
 
 /// How many symbols a decoding practice asks for, at most.
 export const DECODE_SYMBOLS = 5;

@@ -3,15 +3,18 @@
 // Before each decision of a sift (the comparison that moves the sifted node
 // or keeps it: a 'down' micro-step, with the 'children' one before it, or
 // an 'up') the learner answers with a slot of the tree or the array
-// (data-slot) or with "it stays" (data-practice-stay). The right answer is
-// the decision's moved flag; weights are looked at only to say why a wrong
-// answer is wrong.
+// (data-slot) or with "it stays" (data-practice-stay); the node's own slot
+// means it stays. The right answer is the decision's moved flag; weights are
+// looked at only to say why a wrong answer is wrong.
 
 import { nodeOf, state, t } from '../model/model.js';
 import { microSentence } from '../model/sentences.js';
 import { heapView } from '../views/heap_view.js';
+import { slotAt } from '../views/heap_layout.js';
+import { applyZoom } from '../views/zoom.js';
 import { go } from '../show.js';
-import { closeQuestion, feedback, finish, logAnswer, miss, offer, openQuestion, practice, practicePace, pt } from './practice_state.js';
+import { closeQuestion, entries, feedback, finish, logAnswer, nodeName, offer, openQuestion, practice, practicePace, pt } from './practice_state.js';
+import { slotAnswer, STAYS, triedBefore } from './practice_log.js';
 
 /// Plays on from the micro-step shown until the next question, or the end.
 export function playOn() {
@@ -29,7 +32,8 @@ export function playOn() {
 
 /// The question micro-step j of step k opens, or null: a comparison of
 /// children and its decision, or a decision alone. Its hole, direction, the
-/// right answer (a slot or 'stay') and the weights before it.
+/// right answer (a slot or 'stay'), and the weights and names (nodeName) of
+/// the slots before it.
 export function questionAt(k, j) {
   const list = state.micro[k];
   const first = list[j];
@@ -50,24 +54,46 @@ export function questionAt(k, j) {
     right: decide.moved ? (down ? b : a) : 'stay',
     size: before.length,
     weight: (slot) => nodeOf(before[slot]).weight,
+    name: (slot) => nodeName(before[slot]),
   };
 }
 
+/// What the log keeps of sift question \p question (practice_log.js).
+const asked = (question) => ({
+  number: question.number,
+  step: question.k,
+  stepKind: state.data.steps[question.k].kind,
+  slot: question.hole,
+  node: question.name(question.hole),
+  direction: question.down ? 'down' : 'up',
+});
+
+/// The right answer of \p question as the log writes it.
+const rightOf = (question) => (question.right === 'stay' ? STAYS : slotAnswer(question.right));
+
 function ask(question) {
-  const { down, hole, weight } = question;
-  question.say = () => (down ? pt().askDown : pt().askUp)(weight(hole), hole);
-  // The node to place is marked as the one sifted (the micro-step shown
-  // may belong to the sift before, in the load).
-  for (const element of document.querySelectorAll('[data-moving]')) delete element.dataset.moving;
-  const group = heapView.nodes.get(state.micro[question.k][question.j - 1].nodes[hole]);
-  for (const element of [group, heapView.items[hole].lastChild]) {
-    element.dataset.moving = '';
-    heapView.marked.push(element);
-  }
+  const { down, hole, name } = question;
+  question.say = () => (down ? pt().askDown : pt().askUp)(name(hole), hole);
+  markSifted(question);
   offer(document.querySelectorAll('#heap-svg [data-slot], #heap-array [data-slot]'));
+  // A zoomed tree follows the node to place and the slots it may go to.
+  const choices = down ? [2 * hole + 1, 2 * hole + 2].filter((slot) => slot < question.size) : [(hole - 1) >> 1];
+  applyZoom({ 'heap-svg': { must: [hole, ...choices].map((slot) => slotAt(slot, heapView.shape)), more: [] } });
   // The first answer: the first slot the node may go to.
   const first = down ? 2 * hole + 1 : (hole - 1) >> 1;
   openQuestion(question, down ? 'down' : 'up', heapView.items[first]);
+}
+
+/// Marks the node sift question \p question places as the one sifted (the
+/// micro-step shown may belong to the sift before, in the load); again after
+/// the heap is drawn anew (in another language, say).
+export function markSifted(question) {
+  for (const element of document.querySelectorAll('[data-moving]')) delete element.dataset.moving;
+  const group = heapView.nodes.get(state.micro[question.k][question.j - 1].nodes[question.hole]);
+  for (const element of [group, heapView.items[question.hole].lastChild]) {
+    element.dataset.moving = '';
+    heapView.marked.push(element);
+  }
 }
 
 /// The rule \p given breaks as the answer to sift question \p question
@@ -76,12 +102,12 @@ export function siftReason(question, given) {
   const text = pt();
   const rules = t();
   const { down, hole, size, weight } = question;
-  const x = weight(hole);
+  const x = question.name(hole);
   if (!down) {
     const p = (hole - 1) >> 1;
     if (given !== 'stay' && given !== p) return { rule: 'onlyParent', said: text.notParent(x, hole, p) };
     if (given === p) return { rule: 'lighterParent', said: text.parentStops(weight(p), p, x) };
-    const pass = weight(p) === x;
+    const pass = weight(p) === weight(hole);
     return { rule: pass ? 'pass' : 'heavierParent', said: text.parentMoves(weight(p), p, x, pass ? lower(rules.rulePass) : text.heavierMoves) };
   }
   const kids = [2 * hole + 1, 2 * hole + 2].filter((slot) => slot < size);
@@ -92,9 +118,11 @@ export function siftReason(question, given) {
     if (weight(a) === weight(b)) return { rule: 'left', said: text.otherEqualChild(weight(a), a, b, lower(rules.ruleLeft), c) };
     return { rule: 'lighterChild', said: text.otherChild(weight(a), a, weight(b), b, c, x) };
   }
-  if (given === 'stay') return { rule: 'rises', said: text.childRises(weight(c), c, x) };
-  const stop = weight(c) === x;
-  return { rule: stop ? 'stop' : 'heavierChild', said: text.childStops(weight(c), c, x, stop ? lower(rules.ruleStop) : text.heavierStops) };
+  // "The lighter child" only of two; of one, "its only child".
+  const one = kids.length === 1;
+  if (given === 'stay') return { rule: 'rises', said: text.childRises(weight(c), c, x, one) };
+  const stop = weight(c) === weight(hole);
+  return { rule: stop ? 'stop' : 'heavierChild', said: text.childStops(weight(c), c, x, stop ? lower(rules.ruleStop) : text.heavierStops, one) };
 }
 
 /// A rule's words in the middle of a sentence: English loses its capital.
@@ -103,30 +131,38 @@ const lower = (words) => (state.lang === 'en' ? words.charAt(0).toLowerCase() + 
 /// Why \p given is not the answer to \p question, in the heap's terms.
 export const whyWrong = (question, given) => siftReason(question, given).said;
 
+/// What the learner meant by \p given (a slot or 'stay') at \p question:
+/// the sifted node's own slot is where it stays.
+export const meant = (question, given) => (given === question.hole ? 'stay' : given);
+
 /// Grades \p given (a slot or 'stay') as the answer to the sift question
-/// waiting: a right one plays the decision, a wrong one is counted and said why.
+/// waiting: a right one plays the decision, a wrong one is logged (once, if
+/// given again) and said why.
 export function answer(given) {
   const question = practice.ask;
   if (!question || question.kind !== 'sift') return;
-  if (given === question.right) {
+  const choice = meant(question, given);
+  if (choice === question.right) {
     playDecision(question, 'right');
     return;
   }
-  const { rule } = siftReason(question, given);
-  miss(rule, question.k);
-  const said = () => pt().wrong + whyWrong(question, given);
+  const answered = choice === 'stay' ? STAYS : slotAnswer(choice);
+  const { rule } = siftReason(question, choice);
+  const said = () => pt().wrong + whyWrong(question, choice);
   feedback(said);
-  logAnswer('wrong', () => pt().logStep(question.k), said);
+  if (triedBefore(entries(), question.number, answered)) return;
+  logAnswer({ question: asked(question), answered, right: rightOf(question), verdict: 'wrong', rule }, said);
 }
 
 /// Plays the question's micro-steps (the children compared, then the
 /// decision), says what the decision did (after the words of \p result,
 /// 'right' or 'shown'), and plays on.
 export function playDecision(question, result) {
-  closeQuestion();
-  const said = () => pt()[result] + microSentence(question.decide);
+  const said = () => pt()[result] + microSentence(question.decide, nodeName);
   feedback(said);
-  logAnswer(result, () => pt().logStep(question.k), said);
+  const right = rightOf(question);
+  logAnswer({ question: asked(question), answered: result === 'shown' ? null : right, right, verdict: result }, said);
+  closeQuestion();
   go(question.k, question.j, true);
   const decided = () => {
     go(question.k, question.decide.index, true);

@@ -7,10 +7,12 @@
 // forest and the listing, and an empty code per leaf. With `&key` the
 // answer key [data-worksheet-key] follows: the heap's lines in trace order
 // as the program writes them, the listing and the codes, worked out by
-// sheet.js. Without a seed the sheet is of the weights on screen.
+// sheet.js. Without a seed the sheet is of the weights on screen. While
+// practice runs the key waits for its end (model/hold.js), and says so.
 
 import { $, escapeXml } from '../base.js';
 import { LABELS, state } from '../model/model.js';
+import { ask, hides, onHoldChange } from '../model/hold.js';
 import { EXERCISE_SIZE, seedOf, seededWeights } from './seeded.js';
 import { buildSheet } from './sheet.js';
 import { flushFragment } from '../show.js';
@@ -35,6 +37,7 @@ export const WORKSHEET_TEXT = {
     keyTitle: 'Answer key',
     keyLines: 'The heap’s lines, in trace order',
     keyListing: 'Breadth-first order',
+    keyHeld: 'The answer key is shown once the practice ends: it would answer the questions.',
   },
   zh: {
     button: '练习单',
@@ -55,6 +58,7 @@ export const WORKSHEET_TEXT = {
     keyTitle: '答案',
     keyLines: '堆的各行，按轨迹的顺序',
     keyListing: '广度优先顺序',
+    keyHeld: '练习结束后才显示答案：答案会直接回答练习的问题。',
   },
 };
 const wt = () => WORKSHEET_TEXT[state.lang];
@@ -97,6 +101,7 @@ export function wireWorksheet() {
       return;
     }
     let rest = parts();
+    if (kind === 'key' && !rest.includes('key') && !ask('key')) return;
     if (kind === 'close') rest = rest.filter((part) => part !== 'worksheet' && part !== 'key');
     else rest = rest.includes('key') ? rest.filter((part) => part !== 'key') : rest.concat('key');
     history.replaceState(null, '', `#${rest.join('&')}`);
@@ -105,6 +110,13 @@ export function wireWorksheet() {
     else $('worksheet-key-toggle').focus();
   });
   window.addEventListener('hashchange', showWorksheet);
+  // The key waits for practice's end: the sheet is written again when that changes.
+  let keyHeld = hides('key');
+  onHoldChange(() => {
+    if (hides('key') === keyHeld) return;
+    keyHeld = hides('key');
+    showWorksheet();
+  });
   new MutationObserver(showWorksheet).observe(document.documentElement, { attributes: true, attributeFilter: ['lang'] });
   showWorksheet();
 }
@@ -138,12 +150,13 @@ export function showWorksheet() {
     delete sheet.dataset.n;
   }
   const withKey = fragment.includes('key');
-  sheet.innerHTML = sheetMarkup(weights, seeded, withKey);
+  sheet.innerHTML = sheetMarkup(weights, seeded, withKey && !hides('key'), withKey && hides('key'));
 }
 
 /// The sheet of \p weights (of \p seeded's seed, or null), with its answer
-/// key when \p withKey is set, as markup.
-function sheetMarkup(weights, seeded, withKey) {
+/// key when \p withKey is set, or the note that it waits when \p keyHeld
+/// is, as markup.
+function sheetMarkup(weights, seeded, withKey, keyHeld) {
   const text = wt();
   const built = buildSheet(weights);
   const cells = (values, tag) => values.map((value) => `<${tag}>${escapeXml(value)}</${tag}>`).join('');
@@ -161,7 +174,7 @@ function sheetMarkup(weights, seeded, withKey) {
   let markup =
     `<h2 id="worksheet-title">${escapeXml(seeded ? text.titleSeed(seeded.seed, seeded.n) : text.title(weights.length))}</h2>` +
     `<p class="sheet-actions"><button type="button" data-worksheet-action="print">${text.print}</button> ` +
-    `<button type="button" id="worksheet-key-toggle" data-worksheet-action="key" aria-pressed="${withKey}">${text.key}</button> ` +
+    `<button type="button" id="worksheet-key-toggle" data-worksheet-action="key" aria-pressed="${withKey || keyHeld}">${text.key}</button> ` +
     `<button type="button" data-worksheet-action="close">${text.close}</button></p>` +
     `<h3>${text.weights}</h3><table class="sheet-weights" data-worksheet-weights>` +
     `<tr><th scope="row">${text.position}</th>${cells(positions, 'td')}</tr>` +
@@ -170,6 +183,7 @@ function sheetMarkup(weights, seeded, withKey) {
     `<h3>${text.forest}</h3><div class="sheet-room" data-worksheet-forest></div>` +
     `<h3>${text.listing}</h3><p>${boxes(built.listing.length)}</p>` +
     `<h3>${text.codes}</h3><table class="sheet-codes" data-worksheet-codes>${codesHead}<tbody>${codeRows.join('')}</tbody></table>`;
+  if (keyHeld) markup += `<p class="sheet-key-held" data-worksheet-key-held>${escapeXml(text.keyHeld)}</p>`;
   if (withKey) {
     const keyLines = built.lines.map(
       (line) => `<li lang="zh-CN" data-key-line><code>${LABELS[line.kind]}${line.heap.join(' ')}</code></li>`

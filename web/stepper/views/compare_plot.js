@@ -139,7 +139,10 @@ export function plotBody(plot, words, current) {
     for (const name of METHODS) {
       parts.push(`<circle cx="${at}" cy="${y(current.counts[name])}" r="6" style="fill:none;stroke:${METHOD_STYLE[name].colour};stroke-width:2"/>`);
     }
-    parts.push(text(at + 4, TOP + 10, words.yours(current.n), { size: 11 }), '</g>');
+    // Its name above the plot, clear of every line and grid line; near the
+    // right end, left of its line.
+    const end = at > PLOT_WIDTH - RIGHT - 60;
+    parts.push(text(end ? at - 4 : at + 4, TOP - 5, words.yours(current.n), { size: 11, anchor: end ? 'end' : 'start' }), '</g>');
   }
   return { body: `<g style="font-family:${FONT}">${parts.join('')}</g>`, width: PLOT_WIDTH, height: PLOT_HEIGHT };
 }

@@ -3,10 +3,13 @@
 // drawingSvg() writes the current step as one SVG document (console line, heap
 // tree, array and forest, with its own style, and the plot of the methods'
 // comparisons under them), save() downloads it, and
-// renderPrint() lays every step one after the other for printing.
+// renderPrint() lays every step one after the other for printing. While
+// practice runs, both wait for its end (model/hold.js): every step's result
+// would answer its questions.
 
 import { $, escapeXml } from '../base.js';
 import { nodeOf, state, t, visits } from '../model/model.js';
+import { ask, hides } from '../model/hold.js';
 import { sentence } from '../model/sentences.js';
 import { SVG_NS, svgMarkup, textWidth } from './drawing.js';
 import { heapDrawing } from './heap_view.js';
@@ -48,7 +51,7 @@ export function drawingSvg() {
   const family = getComputedStyle(document.documentElement).fontFamily.replace(/"/g, "'");
   const style =
     `text{font:13px ${family};text-anchor:middle;dominant-baseline:central}.small{font-size:10px;fill:${colour('--muted')}}` +
-    `.caption{font-size:10px;font-style:italic}.caption.beside{text-anchor:start}` +
+    `.caption{font-size:10px;font-style:italic}.caption.beside{text-anchor:start}.caption.beside.before{text-anchor:end}` +
     `circle,ellipse{fill:#fff;stroke:${colour('--ink')}}rect{stroke:${colour('--ink')}}.leaf rect{fill:${colour('--leaf')}}` +
     `.combined circle,.combined ellipse{fill:${colour('--combined')}}.visited circle,.visited ellipse{fill:${colour('--visited')}}` +
     `.visited text:not(.small){fill:${colour('--on-visited')}}` +
@@ -90,6 +93,7 @@ function wrapLine(line, width) {
 }
 
 export function save() {
+  if (!ask('save')) return;
   const blob = new Blob([drawingSvg()], { type: 'image/svg+xml' });
   const link = document.createElement('a');
   link.href = URL.createObjectURL(blob);
@@ -170,6 +174,12 @@ export function renderPrint() {
   if (!state.data || state.printed === state.data) return;
   const data = state.data;
   const text = t();
+  if (hides('paper')) {
+    // Printed again once the practice ends (the hold's change clears printed).
+    $('print-steps').innerHTML = `<h1>${escapeXml(text.title)}</h1><p class="print-input" data-print-held>${escapeXml(text.printHeld)}</p>`;
+    state.printed = data;
+    return;
+  }
   const count = data.steps.length;
   if (data.stepsLeftOut) {
     // No steps and no drawing of a tree of hundreds of leaves: the note, the

@@ -10,10 +10,12 @@
 
 import { $, escapeXml } from '../base.js';
 import { nodeOf, state } from '../model/model.js';
+import { hides } from '../model/hold.js';
 import { leafCode, nodeLabel } from '../model/sentences.js';
 import { nodeCaption } from '../model/caption.js';
 import { nodeHalfWidth, RADIUS, rimDistance, roundMarkup, svgElement } from './drawing.js';
-import { forestLayout, leafName } from './forest_layout.js';
+import { BIT_OFFSET, CAPTION_GAP, forestLayout, leafName } from './forest_layout.js';
+import { sizeDrawing } from './frame.js';
 
 /// The markup of one forest node, drawn around (0, 0): its edge up to its
 /// parent (stopping at both rims), its shape, weight and name, and its bit.
@@ -30,12 +32,17 @@ function forestNodeMarkup(item, finished) {
     const near = rimDistance(half, round, ux, uy);
     const far = rimDistance(nodeHalfWidth(nodeOf(item.parent.id).weight, true), true, ux, uy);
     edge = `<line x1="${ux * near}" y1="${uy * near}" x2="${dx - ux * far}" y2="${dy - uy * far}"/>`;
-    if (finished) bit = `<text class="bit" aria-hidden="true" x="${dx / 2 + (item.bit === '0' ? -8 : 8)}" y="${dy / 2}">${item.bit}</text>`;
+    if (finished) bit = `<text class="bit" aria-hidden="true" x="${dx / 2 + (item.bit === '0' ? -BIT_OFFSET : BIT_OFFSET)}" y="${dy / 2}">${item.bit}</text>`;
   }
   const label = `<text>${node.weight}</text>`;
   if (round) {
-    const caption = nodeCaption(item.id);  // a text's symbols under it, beside the circle
-    const beside = caption ? `<text class="caption beside" x="${half + 2}" y="${-RADIUS + 2}">${escapeXml(caption)}</text>` : '';
+    // A text's symbols under it, beside the circle, on the side away from
+    // its parent: clear of the edge that comes down to it.
+    const caption = nodeCaption(item.id);
+    const left = item.bit === '0';
+    const beside = caption
+      ? `<text class="caption beside${left ? ' before' : ''}" x="${left ? -half - CAPTION_GAP : half + CAPTION_GAP}" y="${-RADIUS + 2}">${escapeXml(caption)}</text>`
+      : '';
     return `${edge}${roundMarkup(half)}${label}${beside}${bit}`;
   }
   // Every leaf is named; above SMALL_HEAP weights the page shows the names
@@ -47,13 +54,13 @@ function forestNodeMarkup(item, finished) {
 }
 
 /// What a screen reader says for a forest node: weight, symbol, its marks,
-/// and a leaf's code once the tree is finished (unless practice asks for
-/// the codes: forestView.codesHidden).
+/// and a leaf's code once the tree is finished (unless practice hides the
+/// codes: hides('codes')).
 function forestLabel(item, finished) {
   const marks = [];
   if (item.marked) marks.push('moved');
   if (item.held) marks.push('held');
-  if (finished && !forestView.codesHidden && nodeOf(item.id).position !== undefined) marks.push(['code', leafCode(item.id)]);
+  if (finished && !hides('codes') && nodeOf(item.id).position !== undefined) marks.push(['code', leafCode(item.id)]);
   return nodeLabel(item.id, null, marks);
 }
 
@@ -81,8 +88,8 @@ export function forestDrawing(k) {
 /// child's nested in its parent's) and its own group (data-node: its shape,
 /// labels and edge, read as one image), and where each stood in the
 /// drawing; the band (a group holding a run of neighbouring roots, which
-/// glide together as one animation) and its glide; codesHidden: the
-/// leaves do not say their codes (practice asks for them). Practice makes
+/// glide together as one animation) and its glide; drawnFor: what the
+/// hold hid when it was drawn (the roots' order, the codes). Practice makes
 /// the node groups it offers as answers focusable buttons (data-offered).
 export const forestView = {
   svg: null,
@@ -95,8 +102,12 @@ export const forestView = {
   written: new Map(),
   band: null,
   glide: null,
-  codesHidden: false,
+  drawnFor: '',
 };
+
+/// What the hold hides that the forest's drawing shows: its roots' order and
+/// the codes its leaves say. A change draws it again.
+export const forestHeld = () => `${hides('order')}/${hides('codes')}`;
 
 /// Whether two offsets are the same, to a hundredth of a unit.
 const near = (a, b) => Math.abs(a[0] - b[0]) <= 0.01 && Math.abs(a[1] - b[1]) <= 0.01;
@@ -130,6 +141,7 @@ export function drawForest(k, glide) {
   if (view.glide) view.glide.cancel();
   view.glide = null;
   const layout = forestLayout(k);
+  view.drawnFor = forestHeld();
   svg.closest('.view').classList.toggle('whole', layout.finished);
   const present = new Set(layout.items.map((item) => item.id));
   // Where each node starts its glide: where it stood, or (new) where it goes.
@@ -162,7 +174,7 @@ export function drawForest(k, glide) {
       group.setAttribute('class', forestClasses(item));
     }
     // Its label, written again only when what it says changed.
-    const said = `${marks}/${layout.finished}/${view.codesHidden}/${state.lang}`;
+    const said = `${marks}/${layout.finished}/${hides('codes')}/${state.lang}`;
     if (written.said !== said) {
       written.said = said;
       const label = forestLabel(item, layout.finished);
@@ -216,16 +228,15 @@ export function drawForest(k, glide) {
   for (const item of layout.items) view.at.set(item.id, [item.x, item.y]);
   if (svg.getAttribute('width') !== String(layout.width) || svg.getAttribute('height') !== String(layout.height)) {
     svg.setAttribute('viewBox', `0 0 ${layout.width} ${layout.height}`);
-    svg.setAttribute('width', layout.width);
-    svg.setAttribute('height', layout.height);
   }
+  sizeDrawing(svg, layout.width, layout.height);
 }
 
-/// The points a zoomed view of the forest follows after step \p k: the node
-/// the step took out or put in, where it stands.
+/// The points a zoomed view of the forest (and its frame) follows after
+/// step \p k: the node the step took out or put in, where it stands.
 export function forestFocus(k) {
   const at = forestView.at.get(state.data.steps[k].node);
-  return at ? [at] : [];
+  return { must: at ? [at] : [], more: [] };
 }
 
 /// Makes the band hold exactly the root groups \p run (neighbours, in

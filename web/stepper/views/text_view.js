@@ -5,12 +5,15 @@
 // writes them (the record carries its numbers), and a stepper of its own that
 // walks the head's bits one by one, lighting the path in the finished tree's
 // drawing (classes on forestView.nodes) and writing each symbol when a leaf is
-// reached.
+// reached. While practice hides it (hides 'decoding': the walk would spell
+// the codes asked for), nothing is lit and its buttons and keys ask first.
 
 import { $, escapeXml, setHidden } from '../base.js';
 import { nodeOf, state, t } from '../model/model.js';
+import { ask, hides } from '../model/hold.js';
 import { shortName } from '../model/caption.js';
 import { forestView } from './forest_view.js';
+import { scrollToPoints } from './zoom.js';
 
 /// Each symbol's code, by input position.
 function codesByPosition() {
@@ -111,7 +114,7 @@ function placeDecodePanel(shown) {
   const home = shown ? forest : $('text-view');
   forest.classList.toggle('decoding', shown);
   if (panel.parentNode === home) return;
-  if (shown) forest.insertBefore(panel, $('forest-svg').nextSibling);
+  if (shown) forest.insertBefore(panel, $('forest-svg').parentNode.nextSibling);
   else home.appendChild(panel);
 }
 
@@ -172,6 +175,8 @@ function decodeTo(walked) {
   view.path = path;
   view.reached = reached;
   markDecode();
+  // The path lit in the finished tree in sight where it scrolls in its frame.
+  if (!data.stepsLeftOut) scrollToPoints('forest-svg', { must: path.map((id) => forestView.at.get(id)).filter(Boolean), more: [] });
   if (data.stepsLeftOut) $('decode-walk-list').innerHTML = walkMarkup(path, view.bits.slice(view.starts[symbol], view.starts[symbol] + into));
   const names = data.text.head.slice(0, decoded).map((position) => shortName(data.symbols[position]));
   const out = $('decoded');
@@ -218,7 +223,7 @@ export function walkMarkup(path, bits) {
 export function markDecode() {
   unmarkDecode();
   const { path, reached } = decodeView;
-  if ($('text-view').hidden || !path) return;
+  if ($('text-view').hidden || !path || hides('decoding')) return;
   path.forEach((id, i) => {
     const group = forestView.nodes.get(id);
     if (!group) return;
@@ -238,12 +243,12 @@ export function wireDecode() {
     'decode-next': () => decodeView.walked + 1,
     'decode-last': () => decodeView.bits.length,
   };
-  for (const [id, to] of Object.entries(moves)) $(id).addEventListener('click', () => decodeTo(to()));
+  for (const [id, to] of Object.entries(moves)) $(id).addEventListener('click', () => ask('decode') && decodeTo(to()));
   $('decode-bits').addEventListener('keydown', (event) => {
     const keys = { ArrowLeft: 'decode-prev', ArrowRight: 'decode-next', Home: 'decode-first', End: 'decode-last' };
     if (!keys[event.key] || event.altKey || event.ctrlKey || event.metaKey) return;
     event.preventDefault();
     event.stopPropagation();
-    decodeTo(moves[keys[event.key]]());
+    if (ask('decode')) decodeTo(moves[keys[event.key]]());
   });
 }
