@@ -6,8 +6,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  accessibilityProblems, browser, hundred, json, launchForTests, pageFile, pageLists, stepperPage, textPage, trace, watchedPage,
+  accessibilityProblems, browser, hundred, json, launchForTests, openAtTopSpeed, pageFile, pageLists, stepperPage, textPage, trace, watchedPage,
 } from './support.mjs';
+import { waitQuestion } from './practice_support.mjs';
 import { compareInView, compareTable } from './compare_support.mjs';
 
 launchForTests();
@@ -109,6 +110,20 @@ test('off the screen the merge waits, and on coming into view it is the merge of
   const title = `Merge ${m + 1} of 99: ${record.tree.nodes[100 + m].weight} = ${record.tree.nodes[heap.merges[m][0]].weight} + ${record.tree.nodes[heap.merges[m][1]].weight}`;
   assert.equal(await page.textContent('[data-compare-step-title]'), title);
   assert.equal(await page.getAttribute('#compare-merge tbody tr[data-method="scan"] [data-comparisons]', 'data-comparisons'), String(record.compare.methods[2].merges[m][2]));
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('while a merge question waits, the merge of the step by each method is hidden: it would name the roots', async () => {
+  const { page, context, seen } = await openAtTopSpeed(`${stepperPage([5, 2, 9, 1, 1, 4])}#practice=merge`);
+  await waitQuestion(page, 0);
+  await page.locator('#compare').scrollIntoViewIfNeeded();
+  const shown = () => page.evaluate(() => ['[data-compare-step]', '[data-compare-table]', '#compare-svg'].map((selector) => getComputedStyle(document.querySelector(selector)).display !== 'none'));
+  assert.deepEqual(await shown(), [false, true, true]);
+  assert.doesNotMatch(await page.evaluate(() => document.getElementById('compare').innerText), /Merge \d+ of/);
+  await page.goto('about:blank');
+  await page.goto(`${stepperPage([5, 2, 9, 1, 1, 4])}#step=4`);
+  assert.deepEqual(await shown(), [true, true, true], 'shown without practice');
   assert.deepEqual(seen.errors, []);
   await context.close();
 });
