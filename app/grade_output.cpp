@@ -101,7 +101,7 @@ bool WriteGrades(std::ostream& out, std::ostream& err, const TraceOptions& optio
     }
     rows.push_back({path, Grade(result)});
   }
-  if (options.checkJson) {
+  if (options.modeJson) {
     WriteGradebookJson(out, rows, chinese);
   } else {
     WriteGradebookCsv(out, rows, chinese);

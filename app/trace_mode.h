@@ -102,7 +102,7 @@ struct TraceInput {
 struct TraceMode {
   TraceOptionList options;
   /// Whether "--json" with the mode writes the mode's own result as JSON
-  /// (options.checkJson) instead of choosing the build's record.
+  /// (options.modeJson) instead of choosing the build's record.
   bool takesJson = false;
   /// How the mode's options combine with the others, checked when the mode is
   /// chosen and before the input's checks; null when there is nothing to check.

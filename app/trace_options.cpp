@@ -120,7 +120,7 @@ void ChooseOutput(Reading& reading, std::string_view name, TraceOutput output) {
     return a == TraceOutput::Json && b != TraceOutput::Json && mode != nullptr && mode->takesJson;
   };
   if (!options.outputOption.empty() && (jsonOf(options.output, output) || jsonOf(output, options.output))) {
-    options.checkJson = true;  // the mode's result as JSON
+    options.modeJson = true;  // the mode's result as JSON
     if (output != TraceOutput::Json) {
       options.outputOption = name;
       options.output = output;

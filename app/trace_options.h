@@ -28,7 +28,7 @@ constexpr std::size_t MaxTraceWeights = HeapCapacity;
 
 /// What huffman-trace writes: the trace, or one of the outputs that replace it,
 /// each chosen by an option of its mode.
-enum class TraceOutput { Trace, Dot, Json, Html, Decode, Check, Compress, Decompress, Grade };
+enum class TraceOutput { Trace, Dot, Json, Html, Decode, Check, Compress, Decompress, Grade, Compare };
 
 /// The checked options of one run. The views point into the argument list.
 struct TraceOptions {
@@ -52,9 +52,11 @@ struct TraceOptions {
   // A written trace to check: at most one of checkFile and checkText.
   std::optional<std::string_view> checkFile;  ///< --check's path; "-" is standard input
   std::optional<std::string_view> checkText;  ///< --check-text's trace itself
-  bool checkJson = false;                     ///< --json with a check: the verdict as one JSON object
-  bool chinese = false;                       ///< --language zh: the check's messages in Chinese
-  std::string_view languageOption;            ///< --language's value, when given
+  /// --json with a mode that takes it: the mode's result as JSON (the check's
+  /// verdict as one JSON object, the gradebook, the comparison of the builds)
+  bool modeJson = false;
+  bool chinese = false;             ///< --language zh: the check's messages in Chinese
+  std::string_view languageOption;  ///< --language's value, when given
   /// The operands when the mode takes files instead of weights (--grade's
   /// result files); "-" is standard input.
   std::vector<std::string_view> files;

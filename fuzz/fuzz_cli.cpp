@@ -8,7 +8,8 @@
 /// stdout empty (but for what bits read from a stream decoded before a fault)
 /// and writes one line starting "huffman-trace: " (--grade a line for each
 /// file it refused, beside the gradebook); a successful trace of weights passes the
-/// checker's trace checks, and a successful --json is a JSON document.
+/// checker's trace checks, and a successful --json (or --compare --json) is a
+/// JSON document.
 ///
 /// Each input byte picks a token: below the dictionary's size, that entry;
 /// below 200, a small weight; from 200, a 32-bit weight from the next four
@@ -87,6 +88,7 @@ const std::vector<std::string> Dictionary = {
     "--compress",
     "--decompress",
     "--grade",
+    "--compare",
 };
 
 void Fail(const char* what, const std::vector<std::string>& args) {
@@ -241,7 +243,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !failure.empty()) {
       Fail(failure.c_str(), args);
     }
-  } else if (out.str().rfind("{\n  \"weights\"", 0) == 0 && !nlohmann::json::accept(out.str())) {
+  } else if ((out.str().rfind("{\n  \"weights\"", 0) == 0 || out.str().rfind("{\n  \"methods\"", 0) == 0) &&
+             !nlohmann::json::accept(out.str())) {
     Fail("--json that is not JSON", args);
   }
   return 0;

@@ -65,7 +65,7 @@ test('a page without steps prints its codes and text, not a tree, and fits 390 p
   const paper = await page.evaluate(() => ({
     rows: document.querySelectorAll('#print-steps .print-codes tbody tr').length,
     columns: document.querySelectorAll('#print-steps .print-codes table:first-child th').length,
-    drawings: document.querySelectorAll('#print-steps svg').length,
+    drawings: document.querySelectorAll('#print-steps svg:not([data-plot])').length,  // the methods' plot is no tree
     steps: document.querySelectorAll('#print-steps [data-print-step]').length,
     note: document.querySelector('#print-steps .print-input').textContent,
     symbols: document.querySelectorAll('#print-steps [data-print-text] .text-symbols li').length,

@@ -701,7 +701,7 @@ test('on paper: title, input, every step, the finished tree, codes and WPL, in a
       return {
         title: root.querySelector('h1').textContent,
         input: root.querySelector('.print-input').textContent,
-        drawings: root.querySelectorAll('svg').length,
+        drawings: root.querySelectorAll('svg:not([data-plot])').length,  // the methods' plot is counted apart
         stepDrawings: root.querySelectorAll('.print-step svg').length,
         slices: root.querySelectorAll('.print-tree svg.slice').length,
         codes: root.querySelectorAll('.print-codes tbody tr').length,

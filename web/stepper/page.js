@@ -16,6 +16,7 @@ import { forestView } from './views/forest_view.js';
 import { decodeView, showText } from './views/text_view.js';
 import { drawingSvg, renderPrint } from './views/export.js';
 import { wireZoom } from './views/zoom.js';
+import { hideCompare, wireCompare } from './views/compare_view.js';
 import { applyLanguage, dropFragment, flushFragment, go, showHold, stepFromFragment, substep } from './show.js';
 import { enableControls, stop } from './play.js';
 import { makePracticePanel, practiceOnShow } from './practice/practice.js';
@@ -89,6 +90,7 @@ function clear() {
   $('slider').max = '0';
   $('result').hidden = true;
   showText(false);
+  hideCompare();
   enableControls(false);
   practiceOnShow();
 }
@@ -101,6 +103,7 @@ window.HuffmanStepper = { show, clear, go, substep, ask, flushAddress: flushFrag
 // The reader's language, until the language button says otherwise.
 state.lang = /^zh/i.test(navigator.language || '') ? 'zh' : 'en';
 wireZoom();
+wireCompare();
 // What practice holds back is shown, and the controls follow it, whenever it changes.
 onHoldChange(() => {
   showHold();
