@@ -11,14 +11,16 @@
 
 #include "compare/build_methods.h"
 
+#include "seeded/seeded_weights.h"
 #include <array>
+
 #include <cstdint>
 #include <vector>
 
 /// The seed of the plot's weights.
 constexpr std::uint32_t PlotSeed = 7;
 /// The plot's weights lie from 1 to PlotMostWeight, as an exercise's do.
-constexpr int PlotMostWeight = 20;
+constexpr int PlotMostWeight = SeededMostWeight;
 /// The sizes plotted: n = PlotFewest to PlotMost.
 constexpr int PlotFewest = 2;
 constexpr int PlotMost = 100;

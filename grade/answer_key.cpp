@@ -4,11 +4,13 @@
 /// The questions of each kind read off a build's record: the sifts replayed
 /// comparison by comparison from where each step's sift starts, the merges
 /// from the node each removal took, the codes and the walks from the tree's
-/// links; the rules of wrong answers in the heap's terms, as the page words
-/// them; and mulberry32, which draws a seed's weights on both pages.
+/// links; and the rules of wrong answers in the heap's terms, as the page
+/// words them.
 ///
 //===----------------------------------------------------------------------===//
 #include "grade/answer_key.h"
+
+#include "seeded/seeded_weights.h"
 
 #include <algorithm>
 #include <charconv>
@@ -261,27 +263,6 @@ AnswerGrade GradeBit(const BuildRecord& record, const KeyQuestion& question, std
   return {false, "bitSide", id && (*id == node.left || *id == node.right)};
 }
 
-/// mulberry32: a 32-bit state advanced by 0x6D2B79F5 and mixed, as the
-/// pages' seeded.js computes it; each call gives the 32 bits whose value
-/// over 2^32 is the page's number in [0, 1).
-class Mulberry32 {
-public:
-  explicit Mulberry32(std::uint32_t seed) : state(seed) {}
-  std::uint32_t Next() {
-    state += 0x6d2b79f5U;
-    std::uint32_t r = (state ^ (state >> 15U)) * (state | 1U);
-    r ^= r + (r ^ (r >> 7U)) * (r | 61U);
-    return r ^ (r >> 14U);
-  }
-  /// floor(next x \p count), exactly as the page's double arithmetic gives it.
-  std::uint32_t Below(std::uint32_t count) {
-    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(Next()) * count) >> 32U);
-  }
-
-private:
-  std::uint32_t state;
-};
-
 }  // namespace
 
 std::string SlotAnswer(int slot) { return "slot " + std::to_string(slot); }
@@ -327,16 +308,6 @@ const std::vector<std::string_view>& RuleNames() {
       "pass",      "lighterParent", "lightest", "heapTie", "taken",        "edges", "bitSide",    "shown",
   };
   return names;
-}
-
-std::vector<int> SeededWeights(std::uint32_t seed, int n) {
-  Mulberry32 next(seed);
-  std::vector<int> weights;
-  weights.reserve(static_cast<std::size_t>(std::max(0, n)));
-  for (int i = 0; i < n; ++i) {
-    weights.push_back(1 + static_cast<int>(next.Below(20)));
-  }
-  return weights;
 }
 
 std::vector<int> DecodeWord(const ResultText& text, std::optional<std::uint32_t> seed) {

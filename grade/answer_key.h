@@ -87,10 +87,6 @@ AnswerGrade GradeAnswer(const BuildRecord& record, const KeyQuestion& question, 
 /// "Show me".
 const std::vector<std::string_view>& RuleNames();
 
-/// The \p n weights of the exercise \p seed, as the pages draw them: 1 +
-/// floor(20 x mulberry32's next) each. O(n).
-std::vector<int> SeededWeights(std::uint32_t seed, int n);
-
 /// The most symbols a decoding practice decodes.
 constexpr std::size_t DecodeSymbols = 5;
 

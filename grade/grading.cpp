@@ -10,6 +10,7 @@
 #include "grade/grading.h"
 
 #include "grade/answer_key.h"
+#include "seeded/seeded_weights.h"
 #include "steps/step_record.h"
 
 #include <algorithm>

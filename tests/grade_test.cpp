@@ -14,6 +14,7 @@
 #include "grade/gradebook.h"
 #include "grade/grading.h"
 #include "grade/practice_result.h"
+#include "seeded/seeded_weights.h"
 #include "steps/step_record.h"
 #include "trace_process.h"
 
