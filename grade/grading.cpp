@@ -28,18 +28,6 @@ constexpr std::size_t NamedSymbols = 12;
 /// takes both from one clock, rounded to whole milliseconds.
 constexpr double TimeSlack = 1000;
 
-std::string_view StepKindName(HeapStepKind kind) {
-  switch (kind) {
-  case HeapStepKind::Load:
-    return "load";
-  case HeapStepKind::Removal:
-    return "removal";
-  case HeapStepKind::Insertion:
-    break;
-  }
-  return "insertion";
-}
-
 std::string Joined(const std::vector<int>& values) {
   std::string text;
   for (const int value : values) {

@@ -15,18 +15,6 @@
 
 namespace {
 
-const char* KindName(HeapStepKind kind) {
-  switch (kind) {
-  case HeapStepKind::Load:
-    return "load";
-  case HeapStepKind::Removal:
-    return "removal";
-  case HeapStepKind::Insertion:
-    break;
-  }
-  return "insertion";
-}
-
 void WriteInts(JsonText& json, const std::vector<int>& values) {
   json.Open('[');
   for (const int value : values) {
@@ -67,7 +55,7 @@ void WriteChangedSlots(JsonText& json, const std::vector<int>& before, const std
 void WriteStepObject(JsonText& json, const StepRecord& step, const std::vector<int>& before, JsonDetail detail) {
   json.Open('{');
   json.Key("kind");
-  json.String(KindName(step.kind));
+  json.String(StepKindName(step.kind));
   if (detail == JsonDetail::Full) {
     json.Key("heap");
     WriteInts(json, step.heap);
