@@ -14,8 +14,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <system_error>
 #include <utility>
 
 namespace {
@@ -85,31 +83,6 @@ struct Reading {
   FoundOption outsideMode;
   bool operandFiles = false;
 };
-
-/// Whether \p text is a plus sign and decimal digits: a number written as
-/// a weight is not ("+3"), named as such rather than as no number.
-bool PlusSigned(std::string_view text) {
-  const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
-  return text.size() >= 2 && text.front() == '+' && std::all_of(text.begin() + 1, text.end(), digit);
-}
-
-std::optional<UsageError> ParseWeight(std::string_view text, std::vector<int>& weights) {
-  if (PlusSigned(text)) {
-    return UsageError{"weight " + Quoted(text) + " has a plus sign, which weights do not take: write " +
-                      std::string(text.substr(1))};
-  }
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, error] = std::from_chars(text.data(), end, value);
-  if (error == std::errc::result_out_of_range && ptr == end) {
-    return UsageError{"weight " + Quoted(text) + " is outside the 32-bit range"};
-  }
-  if (text.empty() || error != std::errc() || ptr != end) {
-    return UsageError{"weight " + Quoted(text) + " is not a decimal integer"};
-  }
-  weights.push_back(value);
-  return std::nullopt;
-}
 
 /// Chooses the output \p output by the option \p name, noting a second one.
 /// "--json" with a mode that takes it asks for that mode's result as JSON.

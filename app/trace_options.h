@@ -80,6 +80,10 @@ std::variant<TraceOptions, UsageError> ParseTraceOptions(const std::vector<std::
 /// none. O(1).
 std::optional<UsageError> StandardInputConflict(const TraceOptions& options);
 
+/// Reads \p text as one weight, a decimal integer in the 32-bit signed range,
+/// and appends it to \p weights; or the refusal that names it. O(length).
+std::optional<UsageError> ParseWeight(std::string_view text, std::vector<int>& weights);
+
 /// The error for weights of which some merge leaves the 32-bit range, or none;
 /// in Chinese with \p chinese (--language zh). O(n log n).
 std::optional<UsageError> CheckMergeSums(const std::vector<int>& weights, bool chinese = false);
