@@ -8,26 +8,16 @@
 //===----------------------------------------------------------------------===//
 #include "app/check_output.h"
 #include "app/trace_mode.h"
-#include "strings/quoted.h"
 
 #include <string>
 #include <utility>
 
 namespace {
 
-std::optional<UsageError> ParseLanguage(std::string_view text, TraceOptions& options) {
-  if (text != "en" && text != "zh") {
-    return UsageError{"unknown language " + Quoted(text) + " (use en or zh)"};
-  }
-  options.languageOption = text;
-  options.chinese = text == "zh";
-  return std::nullopt;
-}
-
 constexpr TraceOption Options[] = {
     {"--check", true, TraceOutput::Check, SetValue<&TraceOptions::checkFile>},
     {"--check-text", true, TraceOutput::Check, SetValue<&TraceOptions::checkText>},
-    {"--language", true, std::nullopt, ParseLanguage},
+    {"--language", true, std::nullopt, ReadLanguage},
 };
 
 constexpr std::string_view Synopsis =
@@ -38,8 +28,8 @@ constexpr std::string_view OptionHelp =
     "  --check FILE    instead of the trace, check the trace written in FILE (- for\n"
     "                  standard input) against the heap's, line by line\n"
     "  --check-text TRACE  the same for the trace TRACE itself\n"
-    "  --language LANG with --check: write its messages in en (English, the\n"
-    "                  default) or zh (Chinese)\n";
+    "  --language LANG with --check or --grade: write its messages (--grade: its\n"
+    "                  headers) in en (English, the default) or zh (Chinese)\n";
 
 constexpr std::string_view Section =
     "Check: a written trace may label its lines in gbk or utf-8, with labels of\n"

@@ -132,7 +132,7 @@ CheckOutcome WriteTraceCheck(std::ostream& out, const TraceOptions& options, con
   }
   const TraceCheck check = CheckWrittenTrace(RecordBuild(weights), std::get<WrittenTrace>(written), language);
   const std::string report = CheckReport(check, language);
-  if (options.checkJson) {
+  if (options.modeJson) {
     WriteText(out, CheckJson(check, report));  // JSON is UTF-8 whatever the console's encoding
   } else {
     WriteText(out, encoding == LabelEncoding::Gbk ? Utf8ToGbk(report) : report);

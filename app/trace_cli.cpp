@@ -34,14 +34,6 @@ namespace {
 
 constexpr std::string_view Program = "huffman-trace";
 
-/// Writes "huffman-trace: MESSAGE" as one line to \p err.
-void Complain(std::ostream& err, std::string_view message) {
-  WriteText(err, Program);
-  WriteText(err, ": ");
-  WriteText(err, message);
-  err.put('\n');
-}
-
 /// Writes the trace of \p weights, the listing and a blank line, then what
 /// --codes and a text add; returns a reading error of --encode's second pass
 /// over the text, or an empty string.
@@ -73,6 +65,11 @@ std::variant<TraceOptions, UsageError> WithStandardInputNamed(const TraceOptions
   for (std::optional<std::string_view>* path : {&options.file, &options.checkFile, &options.bitsFile}) {
     if (*path && NamesStandardInput(std::string(**path))) {
       *path = "-";
+    }
+  }
+  for (std::string_view& path : options.files) {
+    if (NamesStandardInput(std::string(path))) {
+      path = "-";
     }
   }
   if (auto error = StandardInputConflict(options)) {
@@ -152,6 +149,13 @@ std::string LoadTraceInput(const TraceOptions& options, std::size_t maxSymbols, 
   return "";
 }
 
+void Complain(std::ostream& err, std::string_view message) {
+  WriteText(err, Program);
+  WriteText(err, ": ");
+  WriteText(err, message);
+  err.put('\n');
+}
+
 void NoteLeftOut(std::ostream& err, std::size_t symbols, std::string_view what) {
   Complain(err, "note: " + std::to_string(symbols) + " distinct symbols; " + std::string(what));
 }
@@ -168,6 +172,7 @@ int RunTrace(const std::vector<std::string_view>& args, std::ostream& out, std::
     const auto& options = std::get<TraceOptions>(parsed);
     chinese = options.chinese;
     bool right = true;
+    bool refused = false;
     if (options.help) {
       WriteText(out, TraceUsage());
     } else if (options.version) {
@@ -180,10 +185,14 @@ int RunTrace(const std::vector<std::string_view>& args, std::ostream& out, std::
         return 2;
       }
       right = result.right;
+      refused = result.refused;
     }
     if (!out.flush()) {
       Complain(err, "cannot write to standard output");
       return 1;
+    }
+    if (refused) {
+      return 2;
     }
     return right ? 0 : TraceCheckFailedStatus;
   } catch (const std::bad_alloc&) {

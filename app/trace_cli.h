@@ -22,7 +22,8 @@ static_assert(TraceCheckFailedStatus > 3, "0, 1, 2 and abort()'s 3 on Windows ha
 /// Runs huffman-trace on \p args (the arguments after the program name) and
 /// returns its exit status: 0 on success, 1 when writing \p out failed, 2 on a
 /// usage error or input that cannot be coded (a text that cannot be read or is
-/// not UTF-8, bits that do not decode, a written trace that cannot be read),
+/// not UTF-8, bits that do not decode, a written trace that cannot be read; a
+/// result file --grade refused, after the rest were graded and written),
 /// TraceCheckFailedStatus when a checked trace is not right. All of that is checked before anything
 /// is written, and writes one line to \p err and nothing to \p out; only a
 /// file that fails or changes during --encode's second reading, and bits read

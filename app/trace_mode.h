@@ -34,6 +34,9 @@ struct TraceOption {
   /// Reads the option (with its value, when it takes one) into the options;
   /// null when choosing the output is all it does.
   std::optional<UsageError> (*read)(std::string_view value, TraceOptions& options) = nullptr;
+  /// Whether the option makes the operands (the arguments that are no
+  /// option) files, read into TraceOptions::files, instead of weights.
+  bool takesFiles = false;
 };
 
 /// The reader of a flag that sets the field \p Flag. O(1).
@@ -50,6 +53,10 @@ std::optional<UsageError> SetValue(std::string_view value, TraceOptions& options
   options.*Field = value;
   return std::nullopt;
 }
+
+/// The reader of --language en|zh, which the modes that speak both
+/// languages share: their messages in Chinese with zh. O(1).
+std::optional<UsageError> ReadLanguage(std::string_view value, TraceOptions& options);
 
 /// A view of an array of options, as a mode's file defines it.
 class TraceOptionList {
@@ -75,10 +82,12 @@ struct TraceRun {
 };
 
 /// How a run ended: the complaint about the input or the reading (empty when
-/// there is none), or whether a checked trace was right.
+/// there is none), or whether a checked trace was right; or that some of
+/// its inputs were refused, each said on err already, and the rest done.
 struct TraceResult {
   std::string error;
   bool right = true;
+  bool refused = false;
 };
 
 /// The weights a run builds from: those of the command line, or a text's
@@ -93,7 +102,7 @@ struct TraceInput {
 struct TraceMode {
   TraceOptionList options;
   /// Whether "--json" with the mode writes the mode's own result as JSON
-  /// (options.checkJson) instead of choosing the build's record.
+  /// (options.modeJson) instead of choosing the build's record.
   bool takesJson = false;
   /// How the mode's options combine with the others, checked when the mode is
   /// chosen and before the input's checks; null when there is nothing to check.
@@ -122,5 +131,8 @@ std::string LoadTraceInput(const TraceOptions& options, std::size_t maxSymbols, 
 /// Writes "huffman-trace: note: N distinct symbols; WHAT" to \p err, for what
 /// a big build leaves out. O(1).
 void NoteLeftOut(std::ostream& err, std::size_t symbols, std::string_view what);
+
+/// Writes "huffman-trace: MESSAGE" as one line to \p err. O(size).
+void Complain(std::ostream& err, std::string_view message);
 
 #endif  // HUFFMAN_APP_TRACE_MODE_H

@@ -9,13 +9,16 @@
 //===----------------------------------------------------------------------===//
 #include "app/trace_mode.h"
 
-extern const TraceMode RecordMode;  // app/record_mode.cpp: --dot, --json, --html
-extern const TraceMode CheckMode;   // app/check_mode.cpp: --check, --check-text, --language
-extern const TraceMode PackMode;    // app/pack_mode.cpp: --compress, --decompress
-extern const TraceMode DecodeMode;  // app/decode_mode.cpp: --decode
+extern const TraceMode RecordMode;   // app/record_mode.cpp: --dot, --json, --html
+extern const TraceMode CheckMode;    // app/check_mode.cpp: --check, --check-text, --language
+extern const TraceMode PackMode;     // app/pack_mode.cpp: --compress, --decompress
+extern const TraceMode DecodeMode;   // app/decode_mode.cpp: --decode
+extern const TraceMode GradeMode;    // app/grade_mode.cpp: --grade, --language
+extern const TraceMode CompareMode;  // app/compare_mode.cpp: --compare
 
 const std::vector<const TraceMode*>& TraceModes() {
-  static const std::vector<const TraceMode*> modes = {&RecordMode, &CheckMode, &PackMode, &DecodeMode};
+  static const std::vector<const TraceMode*> modes = {&RecordMode, &CheckMode, &PackMode,
+                                                      &DecodeMode, &GradeMode, &CompareMode};
   return modes;
 }
 

@@ -12,9 +12,8 @@
 #include "app/trace_mode.h"
 #include "strings/quoted.h"
 
+#include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <system_error>
 #include <utility>
 
 namespace {
@@ -76,26 +75,14 @@ bool TakesValue(std::string_view name) {
 }
 
 /// The options read so far; a second output option and the first option
-/// given outside its mode, which are refused once the whole list is read.
+/// given outside its mode, which are refused once the whole list is read;
+/// and whether the operands are files.
 struct Reading {
   TraceOptions options;
   std::string_view conflict;
   FoundOption outsideMode;
+  bool operandFiles = false;
 };
-
-std::optional<UsageError> ParseWeight(std::string_view text, std::vector<int>& weights) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, error] = std::from_chars(text.data(), end, value);
-  if (error == std::errc::result_out_of_range && ptr == end) {
-    return UsageError{"weight " + Quoted(text) + " is outside the 32-bit range"};
-  }
-  if (text.empty() || error != std::errc() || ptr != end) {
-    return UsageError{"weight " + Quoted(text) + " is not a decimal integer"};
-  }
-  weights.push_back(value);
-  return std::nullopt;
-}
 
 /// Chooses the output \p output by the option \p name, noting a second one.
 /// "--json" with a mode that takes it asks for that mode's result as JSON.
@@ -106,7 +93,7 @@ void ChooseOutput(Reading& reading, std::string_view name, TraceOutput output) {
     return a == TraceOutput::Json && b != TraceOutput::Json && mode != nullptr && mode->takesJson;
   };
   if (!options.outputOption.empty() && (jsonOf(options.output, output) || jsonOf(output, options.output))) {
-    options.checkJson = true;  // the mode's result as JSON
+    options.modeJson = true;  // the mode's result as JSON
     if (output != TraceOutput::Json) {
       options.outputOption = name;
       options.output = output;
@@ -148,16 +135,34 @@ std::optional<UsageError> ParseOption(const std::vector<std::string_view>& args,
   return std::nullopt;
 }
 
-/// "'--language' needs '--check' or '--check-text'": the options that choose
-/// the mode of \p found.
+/// Whether \p mode (null for the heap trace) has an option named \p name.
+bool HasOption(const TraceMode* mode, std::string_view name) {
+  if (mode == nullptr) {
+    return false;
+  }
+  return std::any_of(mode->options.begin(), mode->options.end(),
+                     [&](const TraceOption& option) { return option.name == name; });
+}
+
+/// "'--language' needs '--check', '--check-text' or '--grade'": the options
+/// that choose the modes that have the option of \p found.
 UsageError NeedsItsMode(const FoundOption& found) {
-  std::string choosers;
-  for (const TraceOption& option : found.mode->options) {
-    if (option.chooses) {
-      choosers += (choosers.empty() ? "" : " or ") + Quoted(option.name);
+  std::vector<std::string> choosers;
+  for (const TraceMode* mode : TraceModes()) {
+    if (!HasOption(mode, found.option->name)) {
+      continue;
+    }
+    for (const TraceOption& option : mode->options) {
+      if (option.chooses) {
+        choosers.push_back(Quoted(option.name));
+      }
     }
   }
-  return UsageError{Quoted(found.option->name) + " needs " + choosers};
+  std::string listed;
+  for (std::size_t i = 0; i < choosers.size(); ++i) {
+    listed += (i == 0 ? "" : i + 1 == choosers.size() ? " or " : ", ") + choosers[i];
+  }
+  return UsageError{Quoted(found.option->name) + " needs " + listed};
 }
 
 /// The checks of options that exclude or need each other: the shared ones,
@@ -168,7 +173,7 @@ std::optional<UsageError> CheckCombination(const Reading& reading) {
   if (!reading.conflict.empty()) {
     return UsageError{Quoted(options.outputOption) + " and " + Quoted(reading.conflict) + " cannot be combined"};
   }
-  if (reading.outsideMode.mode != nullptr && reading.outsideMode.mode != mode) {
+  if (reading.outsideMode.mode != nullptr && !HasOption(mode, reading.outsideMode.option->name)) {
     return NeedsItsMode(reading.outsideMode);
   }
   if (options.codes && options.output != TraceOutput::Trace) {
@@ -214,7 +219,9 @@ std::optional<UsageError> ReadArguments(const std::vector<std::string_view>& arg
     const bool looksLikeOption =
         !optionsEnded && arg.size() > 1 && arg[0] == '-' && std::isdigit(static_cast<unsigned char>(arg[1])) == 0;
     std::optional<UsageError> error;
-    if (!looksLikeOption) {
+    if (!looksLikeOption && reading.operandFiles) {
+      reading.options.files.push_back(arg);
+    } else if (!looksLikeOption) {
       error = ParseWeight(arg, reading.options.weights);
     } else if (arg == "--") {
       optionsEnded = true;
@@ -230,15 +237,27 @@ std::optional<UsageError> ReadArguments(const std::vector<std::string_view>& arg
 
 }  // namespace
 
+std::optional<UsageError> ReadLanguage(std::string_view value, TraceOptions& options) {
+  if (value != "en" && value != "zh") {
+    return UsageError{"unknown language " + Quoted(value) + " (use en or zh)"};
+  }
+  options.languageOption = value;
+  options.chinese = value == "zh";
+  return std::nullopt;
+}
+
 std::variant<TraceOptions, UsageError> ParseTraceOptions(const std::vector<std::string_view>& args) {
   Reading reading;
   TraceOptions& options = reading.options;
   // A request for help or the version is answered whatever else is wrong;
   // an option's value ("--text --help") is never a request.
+  // So is whether an option makes the operands files ("--grade FILE...").
   for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
     const std::string_view arg = args[i];
     options.help = options.help || arg == "--help";
     options.version = options.version || arg == "--version";
+    const TraceOption* option = FindOption(arg, arg.substr(0, arg.find('='))).option;
+    reading.operandFiles = reading.operandFiles || (option != nullptr && option->takesFiles);
     if (TakesValue(arg)) {
       ++i;
     }
@@ -254,7 +273,7 @@ std::variant<TraceOptions, UsageError> ParseTraceOptions(const std::vector<std::
   }
   const bool textInput = options.text || options.file;
   const std::size_t count = options.weights.size();
-  if (!textInput && (count < MinTraceWeights || count > MaxTraceWeights)) {
+  if (!textInput && !reading.operandFiles && (count < MinTraceWeights || count > MaxTraceWeights)) {
     return UsageError{std::to_string(count) + (count == 1 ? " weight" : " weights") + " given; " +
                       std::to_string(MinTraceWeights) + " to " + std::to_string(MaxTraceWeights) + " are needed"};
   }

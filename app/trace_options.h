@@ -28,7 +28,7 @@ constexpr std::size_t MaxTraceWeights = HeapCapacity;
 
 /// What huffman-trace writes: the trace, or one of the outputs that replace it,
 /// each chosen by an option of its mode.
-enum class TraceOutput { Trace, Dot, Json, Html, Decode, Check, Compress, Decompress };
+enum class TraceOutput { Trace, Dot, Json, Html, Decode, Check, Compress, Decompress, Grade, Compare };
 
 /// The checked options of one run. The views point into the argument list.
 struct TraceOptions {
@@ -52,9 +52,14 @@ struct TraceOptions {
   // A written trace to check: at most one of checkFile and checkText.
   std::optional<std::string_view> checkFile;  ///< --check's path; "-" is standard input
   std::optional<std::string_view> checkText;  ///< --check-text's trace itself
-  bool checkJson = false;                     ///< --json with a check: the verdict as one JSON object
-  bool chinese = false;                       ///< --language zh: the check's messages in Chinese
-  std::string_view languageOption;            ///< --language's value, when given
+  /// --json with a mode that takes it: the mode's result as JSON (the check's
+  /// verdict as one JSON object, the gradebook, the comparison of the builds)
+  bool modeJson = false;
+  bool chinese = false;             ///< --language zh: the check's messages in Chinese
+  std::string_view languageOption;  ///< --language's value, when given
+  /// The operands when the mode takes files instead of weights (--grade's
+  /// result files); "-" is standard input.
+  std::vector<std::string_view> files;
 };
 
 /// A usage error: the one line that goes to stderr, without the program name.
@@ -74,6 +79,10 @@ std::variant<TraceOptions, UsageError> ParseTraceOptions(const std::vector<std::
 /// The error for two options that would both read standard input ("-"), or
 /// none. O(1).
 std::optional<UsageError> StandardInputConflict(const TraceOptions& options);
+
+/// Reads \p text as one weight, a decimal integer in the 32-bit signed range,
+/// and appends it to \p weights; or the refusal that names it. O(length).
+std::optional<UsageError> ParseWeight(std::string_view text, std::vector<int>& weights);
 
 /// The error for weights of which some merge leaves the 32-bit range, or none;
 /// in Chinese with \p chinese (--language zh). O(n log n).

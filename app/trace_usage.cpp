@@ -50,7 +50,8 @@ constexpr std::string_view TextHelp =
 
 constexpr std::string_view Closing =
     "Exit status: 0 done, 1 standard output could not be written, 2 bad input\n"
-    "or usage, 4 a checked trace that is not right.\n"
+    "or usage, 4 a checked trace that is not right; --grade exits with 2 when\n"
+    "it refused a file, once the rest are graded.\n"
     "\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n";

@@ -12,13 +12,14 @@ endif()
 # Bundles the module ${entry} and every module it imports into ${output}: one
 # strict IIFE (none of its names on the page's window), minified, identifiers
 # too, and UTF-8 as written (the Chinese strings stay three bytes a
-# character). ${ARGN}: the files the bundle is made of, for the build to redo
-# it when one changes.
+# character); HUFFMAN_VERSION is the program's version, for what the page
+# writes (a practice's result). ${ARGN}: the files the bundle is made of, for
+# the build to redo it when one changes.
 function(huffman_bundle_script entry output)
   add_custom_command(
     OUTPUT ${output}
     COMMAND ${HUFFMAN_ESBUILD} ${entry} --bundle --format=iife --minify --charset=utf8 "--banner:js='use strict';"
-            --log-level=warning --outfile=${output}
+            "--define:HUFFMAN_VERSION=\"${PROJECT_VERSION}\"" --log-level=warning --outfile=${output}
     DEPENDS ${ARGN} ${PROJECT_SOURCE_DIR}/web/package.json
     COMMENT "Bundling ${entry} with esbuild"
     VERBATIM)

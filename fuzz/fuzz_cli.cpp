@@ -6,8 +6,10 @@
 /// the status is 0, 1, 2 or 4 (a checked trace that is not right, one line
 /// "line N: ..." on stdout, or its Chinese or JSON form); a usage error leaves
 /// stdout empty (but for what bits read from a stream decoded before a fault)
-/// and writes one line starting "huffman-trace: "; a successful trace of weights passes the
-/// checker's trace checks, and a successful --json is a JSON document.
+/// and writes one line starting "huffman-trace: " (--grade a line for each
+/// file it refused, beside the gradebook); a successful trace of weights passes the
+/// checker's trace checks, and a successful --json (or --compare --json) is a
+/// JSON document.
 ///
 /// Each input byte picks a token: below the dictionary's size, that entry;
 /// below 200, a small weight; from 200, a 32-bit weight from the next four
@@ -85,6 +87,8 @@ const std::vector<std::string> Dictionary = {
     "zh",
     "--compress",
     "--decompress",
+    "--grade",
+    "--compare",
 };
 
 void Fail(const char* what, const std::vector<std::string>& args) {
@@ -97,6 +101,34 @@ void Fail(const char* what, const std::vector<std::string>& args) {
 }
 
 bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
+
+/// Whether the arguments ask for --grade: as an option, not as the value of
+/// the option before it ("--text --grade"), and before any "--".
+bool Grading(const std::vector<std::string>& args) {
+  static const std::vector<std::string> valued = {"--encoding", "--text",       "--file",    "--decode",
+                                                  "--check",    "--check-text", "--language"};
+  for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+    if (std::find(valued.begin(), valued.end(), args[i]) != valued.end()) {
+      ++i;
+    } else if (args[i] == "--grade") {
+      return true;
+    }
+  }
+  return false;
+}
+
+/// Whether \p text is lines, each "huffman-trace: ..." ended by a newline.
+bool Complaints(std::string_view text) {
+  if (text.empty() || text.back() != '\n') {
+    return false;
+  }
+  for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+    if (!StartsWith(text.substr(at), "huffman-trace: ")) {
+      return false;
+    }
+  }
+  return true;
+}
 
 /// For a run that used weights and the plain trace, the weights and the label
 /// encoding, worked out from the arguments as a user reads them.
@@ -180,8 +212,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // packed file as they check, so a fault in them may follow some output.
   const bool streamFault = errText.find(": cannot decode bit ") != std::string::npos ||
                            std::find(args.begin(), args.end(), "--decompress") != args.end();
-  if (status == 2 && ((!out.str().empty() && !streamFault) || !StartsWith(errText, "huffman-trace: ") ||
-                      std::count(errText.begin(), errText.end(), '\n') != 1 || errText.back() != '\n')) {
+  // --grade names each file it refuses on a line of its own, and writes the
+  // gradebook of the rest (its header at least) after them.
+  const bool grading = !outText.empty() && Grading(args);
+  const auto lines = std::count(errText.begin(), errText.end(), '\n');
+  if (status == 2 && grading) {
+    const bool gradebook =
+        StartsWith(outText, "name,") || StartsWith(outText, "\xE5\xA7\x93\xE5\x90\x8D,") || StartsWith(outText, "[");
+    if (!Complaints(errText) || !gradebook) {
+      Fail("a refused result file that is not named on stderr beside the gradebook", args);
+    }
+  } else if (status == 2 && ((!out.str().empty() && !streamFault) || !Complaints(errText) || lines != 1)) {
     Fail("a usage error that is not one line on stderr alone", args);
   }
   if (status != 0) {
@@ -202,7 +243,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !failure.empty()) {
       Fail(failure.c_str(), args);
     }
-  } else if (out.str().rfind("{\n  \"weights\"", 0) == 0 && !nlohmann::json::accept(out.str())) {
+  } else if ((out.str().rfind("{\n  \"weights\"", 0) == 0 || out.str().rfind("{\n  \"methods\"", 0) == 0) &&
+             !nlohmann::json::accept(out.str())) {
     Fail("--json that is not JSON", args);
   }
   return 0;

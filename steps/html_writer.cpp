@@ -29,7 +29,7 @@ std::string ScriptSafeJson(std::string_view json) {
 bool StepperPageEmbedded() { return !WebStepperScript.empty(); }
 
 void WriteHtml(std::ostream& out, const BuildRecord& record, const std::vector<std::string>& symbols,
-               const TextSummary* text) {
+               const TextSummary* text, const BuildComparison* comparison) {
   WriteText(out, "<!DOCTYPE html>\n<html lang=\"en\" data-steps=\"");
   WriteDecimal(out, static_cast<long long>(record.steps.size()));
   WriteText(out, "\">\n<head>\n<meta charset=\"utf-8\">\n");
@@ -41,7 +41,7 @@ void WriteHtml(std::ostream& out, const BuildRecord& record, const std::vector<s
   WriteText(out, "</style>\n</head>\n<body>\n");
   WriteText(out, WebStepperMarkup);
   WriteText(out, R"(<script type="application/json" id="huffman-data">)");
-  WriteText(out, ScriptSafeJson(RecordJson(record, symbols, -1, JsonDetail::Compact, text)));
+  WriteText(out, ScriptSafeJson(RecordJson(record, symbols, -1, JsonDetail::Compact, text, comparison)));
   // The policy allows this script by the hash of its text, byte for byte:
   // the element holds the embedded script and nothing else.
   WriteText(out, "</script>\n<script>");

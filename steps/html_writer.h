@@ -33,9 +33,10 @@ bool StepperPageEmbedded();
 
 /// Writes the page for \p record, whose leaves are named by \p symbols when it
 /// is not empty (see RecordJson), with the text's head and totals when \p text
+/// is not null, and the same build by the heap's rivals when \p comparison
 /// is not null. The page is UTF-8, needs nothing from outside and asks for
 /// nothing. O(size of the record).
 void WriteHtml(std::ostream& out, const BuildRecord& record, const std::vector<std::string>& symbols,
-               const TextSummary* text = nullptr);
+               const TextSummary* text = nullptr, const BuildComparison* comparison = nullptr);
 
 #endif  // HUFFMAN_STEPS_HTML_WRITER_H

@@ -106,3 +106,8 @@ void JsonText::True() {
   BeforeValue();
   WriteText(out, "true");
 }
+
+void JsonText::False() {
+  BeforeValue();
+  WriteText(out, "false");
+}

@@ -33,7 +33,7 @@ public:
   /// Writes the key of the open object's next member. O(size).
   void Key(std::string_view key);
 
-  /// Writes a number, string, null or true as the next value: O(1), or
+  /// Writes a number, string, null, true or false as the next value: O(1), or
   /// O(size) for a string (UTF-8, which must be well-formed).
   void Number(std::int64_t value);
   void Number(std::uint64_t value);
@@ -41,6 +41,7 @@ public:
   void String(std::string_view text);
   void Null();
   void True();
+  void False();
 
 private:
   void BeforeValue();

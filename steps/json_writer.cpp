@@ -8,22 +8,12 @@
 //===----------------------------------------------------------------------===//
 #include "steps/json_writer.h"
 
+#include "compare/cost_plot.h"
+
 #include <cstddef>
 #include <sstream>
 
 namespace {
-
-const char* KindName(HeapStepKind kind) {
-  switch (kind) {
-  case HeapStepKind::Load:
-    return "load";
-  case HeapStepKind::Removal:
-    return "removal";
-  case HeapStepKind::Insertion:
-    break;
-  }
-  return "insertion";
-}
 
 void WriteInts(JsonText& json, const std::vector<int>& values) {
   json.Open('[');
@@ -65,7 +55,7 @@ void WriteChangedSlots(JsonText& json, const std::vector<int>& before, const std
 void WriteStepObject(JsonText& json, const StepRecord& step, const std::vector<int>& before, JsonDetail detail) {
   json.Open('{');
   json.Key("kind");
-  json.String(KindName(step.kind));
+  json.String(StepKindName(step.kind));
   if (detail == JsonDetail::Full) {
     json.Key("heap");
     WriteInts(json, step.heap);
@@ -109,10 +99,107 @@ void WriteStepObject(JsonText& json, const StepRecord& step, const std::vector<i
   json.Close();
 }
 
+void WriteCost(JsonText& json, const BuildCost& cost) {
+  json.Open('{');
+  json.Key("comparisons");
+  json.Number(cost.comparisons);
+  json.Key("moves");
+  json.Number(cost.moves);
+  json.Close();
+}
+
+/// A method's name and totals, the members --compare --json writes of it.
+void WriteMethodTotals(JsonText& json, const MethodBuild& build) {
+  json.Key("method");
+  json.String(MethodName(build.method));
+  json.Key("comparisons");
+  json.Number(build.total.comparisons);
+  json.Key("moves");
+  json.Number(build.total.moves);
+  json.Key("wpl");
+  json.Number(build.weightedPathLength);
+}
+
+/// The comparison's `methods`: each method's totals and, with \p detail (the
+/// record's), whether its tree is the heap's, its setup and (when kept) its
+/// merges as [first, second, comparisons, moves].
+void WriteMethods(JsonText& json, const BuildComparison& comparison, bool detail) {
+  json.Key("methods");
+  json.Open('[');
+  for (const MethodBuild& build : comparison.methods) {
+    json.Open('{');
+    WriteMethodTotals(json, build);
+    if (detail) {
+      json.Key("heapTree");
+      if (build.heapTree) {
+        json.True();
+      } else {
+        json.False();
+      }
+      json.Key("setup");
+      WriteCost(json, build.setup);
+    }
+    if (detail && comparison.mergesKept) {
+      json.Key("merges");
+      json.Open('[');
+      for (const MergeCost& merge : build.merges) {
+        json.Open('[');
+        json.Number(merge.first);
+        json.Number(merge.second);
+        json.Number(merge.cost.comparisons);
+        json.Number(merge.cost.moves);
+        json.Close();
+      }
+      json.Close();
+    }
+    json.Close();
+  }
+  json.Close();
+}
+
+/// The record's `compare`: the methods in detail, then the plot's figures.
+void WriteComparison(JsonText& json, const BuildComparison& comparison) {
+  json.Open('{');
+  WriteMethods(json, comparison, true);
+  const CostPlot& plot = ComparisonPlot();
+  json.Key("plot");
+  json.Open('{');
+  json.Key("seed");
+  json.Number(std::uint64_t{PlotSeed});
+  json.Key("first");
+  json.Number(PlotFewest);
+  json.Key("last");
+  json.Number(PlotMost);
+  json.Key("largestWeight");
+  json.Number(PlotMostWeight);
+  json.Key("comparisons");
+  json.Open('{');
+  for (std::size_t method = 0; method < AllBuildMethods.size(); ++method) {
+    json.Key(MethodName(AllBuildMethods[method]));
+    json.Open('[');
+    for (const std::uint64_t count : plot.comparisons[method]) {
+      json.Number(count);
+    }
+    json.Close();
+  }
+  json.Close();
+  json.Close();
+  json.Close();
+}
+
 }  // namespace
 
+std::string ComparisonJson(const BuildComparison& comparison) {
+  std::ostringstream document;
+  JsonText json(document, 2);
+  json.Open('{');
+  WriteMethods(json, comparison, false);
+  json.Close();
+  return std::move(document).str();
+}
+
 std::string RecordJson(const BuildRecord& record, const std::vector<std::string>& symbols, int indent,
-                       JsonDetail detail, const TextSummary* text) {
+                       JsonDetail detail, const TextSummary* text, const BuildComparison* comparison) {
   std::ostringstream document;
   document.exceptions(std::ios::badbit);  // a lack of memory is thrown, not kept as a bad stream
   RecordJsonWriter writer(document, symbols, indent, detail);
@@ -120,7 +207,7 @@ std::string RecordJson(const BuildRecord& record, const std::vector<std::string>
   for (const StepRecord& step : record.steps) {
     writer.WriteStep(step);
   }
-  writer.WriteTail(record);
+  writer.WriteTail(record, comparison);
   return std::move(document).str();
 }
 
@@ -176,11 +263,15 @@ void RecordJsonWriter::WriteStep(const StepRecord& step) {
   }
 }
 
-void RecordJsonWriter::WriteTail(const BuildRecord& record) {
+void RecordJsonWriter::WriteTail(const BuildRecord& record, const BuildComparison* comparison) {
   json.Close();
   if (record.stepsLeftOut) {
     json.Key("stepsLeftOut");
     json.True();
+  }
+  if (comparison != nullptr) {
+    json.Key("compare");
+    WriteComparison(json, *comparison);
   }
   auto symbolOf = [this](int position) -> const std::string& { return symbols.at(static_cast<std::size_t>(position)); };
   json.Key("tree");

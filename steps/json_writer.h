@@ -8,6 +8,7 @@
 #ifndef HUFFMAN_STEPS_JSON_WRITER_H
 #define HUFFMAN_STEPS_JSON_WRITER_H
 
+#include "compare/build_methods.h"
 #include "steps/json_text.h"
 #include "steps/step_record.h"
 
@@ -49,9 +50,17 @@ constexpr std::size_t TextHeadLimit = 1000;
 /// when \p indent is negative. When \p symbols is not empty, symbols[i] (UTF-8)
 /// names the leaf of input position i, and the document carries it. Console
 /// lines carry UTF-8 labels. \p text, when not null, adds the text's head
-/// and totals. O(size of the record); the caller owns the text.
+/// and totals; \p comparison, when not null, the same build by the heap's
+/// rivals and the plot of their comparisons (`compare`). O(size of the
+/// record); the caller owns the text.
 std::string RecordJson(const BuildRecord& record, const std::vector<std::string>& symbols, int indent,
-                       JsonDetail detail = JsonDetail::Full, const TextSummary* text = nullptr);
+                       JsonDetail detail = JsonDetail::Full, const TextSummary* text = nullptr,
+                       const BuildComparison* comparison = nullptr);
+
+/// What huffman-trace --compare --json writes: {"methods": [...]}, each
+/// method's name, comparisons, moves and weighted path length, indented by 2,
+/// without a newline. O(methods); the caller owns the text.
+std::string ComparisonJson(const BuildComparison& comparison);
 
 /// Writes the document of RecordJson to a stream piece by piece, byte for byte
 /// the same: WriteHead before the build, WriteStep for each step as the build
@@ -75,10 +84,10 @@ public:
   void WriteStep(const StepRecord& step);
 
   /// Writes the rest of the document from \p record, the finished build
-  /// (whose own steps, if any, are not written): the tree, the codes and the
-  /// weighted path length, and the closing brace without a newline.
-  /// O(n * depth).
-  void WriteTail(const BuildRecord& record);
+  /// (whose own steps, if any, are not written): \p comparison when it is not
+  /// null, the tree, the codes and the weighted path length, and the closing
+  /// brace without a newline. O(n * depth).
+  void WriteTail(const BuildRecord& record, const BuildComparison* comparison = nullptr);
 
 private:
   JsonText json;

@@ -90,3 +90,15 @@ std::string StepLine(const StepRecord& step, LabelEncoding encoding) {
   }
   return line;
 }
+
+std::string_view StepKindName(HeapStepKind kind) {
+  switch (kind) {
+  case HeapStepKind::Load:
+    return "load";
+  case HeapStepKind::Removal:
+    return "removal";
+  case HeapStepKind::Insertion:
+    break;
+  }
+  return "insertion";
+}

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -103,5 +104,9 @@ BuildRecord RecordBuild(const std::vector<int>& weights, bool withSteps = true, 
 /// The console line of \p step, labels in \p encoding, without the newline;
 /// empty for the load. O(heap size).
 std::string StepLine(const StepRecord& step, LabelEncoding encoding);
+
+/// The name a step's kind has in the record's JSON and in a practice
+/// result: "load", "removal" or "insertion". O(1).
+std::string_view StepKindName(HeapStepKind kind);
 
 #endif  // HUFFMAN_STEPS_STEP_RECORD_H

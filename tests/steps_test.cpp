@@ -357,8 +357,9 @@ TEST(RecordJson, TheStreamedDocumentIsTheWholeOne) {
       const std::vector<std::string> symbols(weights.size(), "s");
       std::ostringstream streamed;
       WriteRecordOutput(streamed, weights, symbols, RecordFormat::Json, &text, withSteps);
+      const BuildComparison comparison = CompareBuilds(weights, withSteps);  // the record's compare
       EXPECT_EQ(streamed.str(),
-                RecordJson(RecordBuild(weights, withSteps), symbols, 2, JsonDetail::Full, &text) + "\n");
+                RecordJson(RecordBuild(weights, withSteps), symbols, 2, JsonDetail::Full, &text, &comparison) + "\n");
     }
   }
 }

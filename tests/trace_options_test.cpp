@@ -35,7 +35,8 @@ std::string Describe(const TraceOptions& options) {
   if (options.codes) {
     add("codes");
   }
-  constexpr const char* Outputs[] = {"trace", "dot", "json", "html", "decode", "check"};
+  constexpr const char* Outputs[] = {"trace", "dot",      "json",       "html",  "decode",
+                                     "check", "compress", "decompress", "grade", "compare"};
   if (options.output != TraceOutput::Trace || !options.outputOption.empty()) {
     add(std::string("output ") + Outputs[static_cast<int>(options.output)] + " by " +
         std::string(options.outputOption));
@@ -71,8 +72,8 @@ std::string Describe(const TraceOptions& options) {
   if (options.checkText) {
     add("check text '" + std::string(*options.checkText) + "'");
   }
-  if (options.checkJson) {
-    add("check as JSON");
+  if (options.modeJson) {
+    add("result as JSON");
   }
   if (options.chinese) {
     add("in Chinese");
@@ -107,7 +108,12 @@ TEST(TraceOptions, EachArgumentListGivesItsOptionsOrItsWholeMessage) {
       {{"12abc", "2"}, refused + "weight '12abc'" + notDecimal},
       {{"99999999999x", "2"}, refused + "weight '99999999999x'" + notDecimal},  // too long, and not a number
       {{"", "2"}, refused + "weight ''" + notDecimal},
-      {{"+5", "2"}, refused + "weight '+5'" + notDecimal},
+      {{"+5", "2"}, refused + "weight '+5' has a plus sign, which weights do not take: write 5"},
+      {{"+", "2"}, refused + "weight '+'" + notDecimal},
+      {{"+5x", "2"}, refused + "weight '+5x'" + notDecimal},
+      {{"++5", "2"}, refused + "weight '++5'" + notDecimal},
+      {{"+99999999999", "2"},
+       refused + "weight '+99999999999' has a plus sign, which weights do not take: write 99999999999"},
       {{"-", "2"}, refused + "weight '-'" + notDecimal},
       {{"--", "-x", "2"}, refused + "weight '-x'" + notDecimal},
       {{"2147483648", "1"}, refused + "weight '2147483648'" + outside},
@@ -214,16 +220,16 @@ TEST(TraceOptions, EachArgumentListGivesItsOptionsOrItsWholeMessage) {
       {{"--check", "t", "--check-text", "1", "1", "2"}, refused + "'--check' and '--check-text' cannot be combined"},
       {{"--check", "t", "--dot", "1", "2"}, refused + "'--check' and '--dot' cannot be combined"},
       {{"--json", "--check-text", "1", "1", "2"},
-       "output check by --check-text; weights 1 2; check text '1'; check as JSON"},
-      {{"--check", "t", "--json", "1", "2"}, "output check by --check; weights 1 2; check file 't'; check as JSON"},
+       "output check by --check-text; weights 1 2; check text '1'; result as JSON"},
+      {{"--check", "t", "--json", "1", "2"}, "output check by --check; weights 1 2; check file 't'; result as JSON"},
       {{"--check", "t", "--json", "--dot", "1", "2"}, refused + "'--check' and '--dot' cannot be combined"},
       {{"--dot", "--json", "--check", "t", "1", "2"}, refused + "'--dot' and '--json' cannot be combined"},
       {{"--check", "t", "--language", "zh", "1", "2"},
        "output check by --check; weights 1 2; check file 't'; in Chinese"},
       {{"--language=en", "--check-text", "1", "1", "2"}, "output check by --check-text; weights 1 2; check text '1'"},
       {{"--check", "t", "--language", "fr", "1", "2"}, refused + "unknown language 'fr' (use en or zh)"},
-      {{"--language", "zh", "1", "2"}, refused + "'--language' needs '--check' or '--check-text'"},
-      {{"--json", "--language", "zh", "1", "2"}, refused + "'--language' needs '--check' or '--check-text'"},
+      {{"--language", "zh", "1", "2"}, refused + "'--language' needs '--check', '--check-text' or '--grade'"},
+      {{"--json", "--language", "zh", "1", "2"}, refused + "'--language' needs '--check', '--check-text' or '--grade'"},
       {{"--codes", "--check", "t", "1", "2"}, refused + "'--codes' and '--check' cannot be combined"},
       {{"--text", "ab", "--check", "t", "--encode"}, refused + "'--encode' and '--check' cannot be combined"},
       {{"--text", "a", "--check-text", "1", "--decode", "0"},
@@ -232,6 +238,21 @@ TEST(TraceOptions, EachArgumentListGivesItsOptionsOrItsWholeMessage) {
       {{"--check", "t", "1", "x"}, refused + "weight 'x'" + notDecimal},
       {{"1", "2", "--check"}, refused + "option '--check' needs a value"},
       {{"1", "2", "--check-text"}, refused + "option '--check-text' needs a value"},
+      // Comparing the heap with its rivals.
+      {{"--compare", "5", "2"}, "output compare by --compare; weights 5 2"},
+      {{"--compare", "--json", "5", "2"}, "output compare by --compare; weights 5 2; result as JSON"},
+      {{"--json", "--compare", "--text", "ab"}, "output compare by --compare; text 'ab'; result as JSON"},
+      {{"--compare", "--file", "-", "--bytes"}, "output compare by --compare; file '-'; bytes"},
+      {{"--compare", "5"}, refused + "1 weight" + needed},
+      {{"--compare", "--dot", "1", "2"}, refused + "'--compare' and '--dot' cannot be combined"},
+      {{"--html", "--compare", "1", "2"}, refused + "'--html' and '--compare' cannot be combined"},
+      {{"--compare", "--check", "t", "1", "2"}, refused + "'--compare' and '--check' cannot be combined"},
+      {{"--compare", "--json", "--check", "t", "1", "2"}, refused + "'--compare' and '--check' cannot be combined"},
+      {{"--codes", "--compare", "1", "2"}, refused + "'--codes' and '--compare' cannot be combined"},
+      {{"--compare", "--trace", "1", "2"}, refused + "'--trace' and '--compare' cannot be combined"},
+      {{"--compare", "--text", "ab", "--encode"}, refused + "'--encode' and '--compare' cannot be combined"},
+      {{"--compare", "--language", "zh", "1", "2"},
+       refused + "'--language' needs '--check', '--check-text' or '--grade'"},
   };
   for (const Case& c : cases) {
     const std::vector<std::string_view> args(c.args.begin(), c.args.end());
@@ -253,8 +274,9 @@ TEST(TraceOptions, TheUsageNamesEveryOption) {
   // The status of a checked trace that is not right is documented.
   EXPECT_NE(usage.find(", " + std::to_string(TraceCheckFailedStatus) + " a checked trace that is not right"),
             std::string_view::npos);
-  for (const char* option : {"--encoding", "--codes", "--dot", "--json", "--html", "--text", "--file", "--bytes",
-                             "--encode", "--decode", "--check", "--check-text", "--language", "--help", "--version"}) {
+  for (const char* option :
+       {"--encoding", "--codes", "--dot", "--json", "--html", "--text", "--file", "--bytes", "--encode", "--decode",
+        "--check", "--check-text", "--language", "--grade", "--compare", "--help", "--version"}) {
     EXPECT_NE(usage.find(std::string("  ") + option), std::string_view::npos) << option;
   }
 }
@@ -268,6 +290,7 @@ TEST(TraceOptions, TheUsageKeepsItsOrder) {
                            "huffman-trace [OPTION]... (--text",
                            "huffman-trace (--check FILE",
                            "huffman-trace (--compress",
+                           "huffman-trace --compare",
                            "\nBuild a Huffman tree",
                            "\n  --encoding",
                            "\n  --codes",
@@ -279,6 +302,7 @@ TEST(TraceOptions, TheUsageKeepsItsOrder) {
                            "\n  --language",
                            "\n  --compress",
                            "\n  --decompress",
+                           "\n  --compare",
                            "\nText:",
                            "\n  --text",
                            "\n  --file",
@@ -288,6 +312,7 @@ TEST(TraceOptions, TheUsageKeepsItsOrder) {
                            "\n  --decode",
                            "\nThe weights are",
                            "\nCheck:",
+                           "\nCompare:",
                            "\nExit status:",
                            "\n  --help",
                            "\n  --version"}) {

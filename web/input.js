@@ -98,7 +98,11 @@ function programWords(said) {
 function showMessage() {
   const text = words();
   const said = message === null ? '' : typeof message === 'string' ? programWords(message) : text[message.key](...message.values);
-  $('input-error').textContent = said;
+  // Said under the field it is about, or under both.
+  const error = $('input-error');
+  if (invalid !== null && error.parentNode !== $(`${invalid}-form`)) $(`${invalid}-form`).appendChild(error);
+  else if (invalid === null && error.previousElementSibling !== $('text-form')) $('text-form').after(error);
+  error.textContent = said;
   for (const field of ['weights', 'text']) {
     if (field === invalid) {
       $(field).setAttribute('aria-invalid', 'true');

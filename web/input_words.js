@@ -45,6 +45,7 @@ export const INPUT_TEXT = {
 /// shown as the program wrote it.
 const PROGRAM_ZH = [
   [/^weight (.+) is not a decimal integer$/, (w) => `权值 ${w} 不是十进制整数`],
+  [/^weight (.+) has a plus sign, which weights do not take: write (.+)$/, (w, v) => `权值 ${w} 带有正号，权值不带正号：请写 ${v}`],
   [/^weight (.+) is outside the 32-bit range$/, (w) => `权值 ${w} 超出 32 位范围`],
   [/^merging these weights makes (-?\d+), outside the 32-bit range$/, (sum) => `合并这些权值会得到 ${sum}，超出 32 位范围`],
   [/^(\d+) weights? given; (\d+) to (\d+) are needed$/, (n, low, high) => `给出了 ${n} 个权值；需要 ${low} 到 ${high} 个`],

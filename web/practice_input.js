@@ -28,6 +28,8 @@ export const CHECK_TEXT = {
     notVerdict: (out) => `huffman-trace gave no verdict: ${out}`,
     surrogate: (unit) => `the trace holds a lone surrogate U+${unit}, half of a character: paste the whole character`,
     window: (first, last, total) => `Lines ${first} to ${last} of ${total}:`,
+    goStep: (k) => `→ step ${k}`,
+    goTitle: (k) => `Show step ${k} in the drawings`,
     held: 'The check waits until the practice ends: its report would name the heap’s right lines.',
   },
   zh: {
@@ -42,6 +44,8 @@ export const CHECK_TEXT = {
     notVerdict: (out) => `huffman-trace 没有给出结论：${out}`,
     surrogate: (unit) => `轨迹含有孤立的代理项 U+${unit}，只是半个字符：请粘贴完整的字符`,
     window: (first, last, total) => `第 ${first} 到 ${last} 行，共 ${total} 行：`,
+    goStep: (k) => `→ 第 ${k} 步`,
+    goTitle: (k) => `在图中显示第 ${k} 步`,
     held: '练习结束后才能检查轨迹：检查报告会给出堆的正确行。',
   },
 };
@@ -159,6 +163,14 @@ export const practiceInput = (slot, run, input) => {
     field.setAttribute('aria-describedby', 'check-result');
     if (verdict) showLines(box, checked.text, verdict, text);
   }
+  /// The step of the drawings the line \p verdict marks stands for: the
+  /// heap's trace line K is step K's, the listing the last step's; null
+  /// where the heap's trace has no line there or no steps are drawn.
+  function stepOf(verdict) {
+    const steps = window.HuffmanStepper ? window.HuffmanStepper.microSteps().length : 0;
+    if (!(verdict.traceLine >= 1) || steps === 0) return null;
+    return Math.min(verdict.traceLine, steps - 1);
+  }
   /// Shows the pasted lines around the line \p verdict names (counted from
   /// 1, as the program counts them), numbered: a wrong or extra line marked,
   /// a missing line added as an item of its own just above the written line
@@ -180,6 +192,27 @@ export const practiceInput = (slot, run, input) => {
     const list = box.appendChild(document.createElement('ol'));
     list.className = 'check-lines';
     list.start = first;
+    const step = stepOf(verdict);
+    // The marked line: a button that shows its step in the drawings when
+    // the heap's trace has one there and the drawings show the steps. (Its
+    // "→ step K" is the style's, after it, so that the item's text stays
+    // the line as pasted.)
+    const markIn = (item, said) => {
+      let holder = item;
+      if (step !== null) {
+        holder = item.appendChild(document.createElement('button'));
+        holder.type = 'button';
+        holder.className = 'check-go';
+        holder.dataset.checkStep = String(step);
+        holder.dataset.goText = text.goStep(step);
+        holder.title = text.goTitle(step);
+        holder.addEventListener('click', () => {
+          window.HuffmanStepper.go(step);
+          document.getElementById('trace-line').scrollIntoView({ block: 'start' });
+        });
+      }
+      holder.appendChild(document.createElement('mark')).textContent = said;
+    };
     const gap = () => {
       // The missing line has no number of the written text: the written
       // lines keep theirs.
@@ -187,7 +220,7 @@ export const practiceInput = (slot, run, input) => {
       item.className = 'check-missing';
       item.dataset.checkMissing = '';
       item.value = marked;
-      item.appendChild(document.createElement('mark')).textContent = text.missing(verdict.expected);
+      markIn(item, text.missing(verdict.expected));
       return item;
     };
     for (let n = first; n <= last; n++) {
@@ -195,8 +228,7 @@ export const practiceInput = (slot, run, input) => {
       const item = list.appendChild(document.createElement('li'));
       item.value = n;
       if (n === marked && !missing) {
-        const mark = item.appendChild(document.createElement('mark'));
-        mark.textContent = lines[n - 1];
+        markIn(item, lines[n - 1]);
         if (verdict.verdict === 'extra') {
           item.dataset.checkExtra = '';
           item.appendChild(document.createElement('span')).textContent = text.extra;

@@ -65,7 +65,7 @@ test('a page without steps prints its codes and text, not a tree, and fits 390 p
   const paper = await page.evaluate(() => ({
     rows: document.querySelectorAll('#print-steps .print-codes tbody tr').length,
     columns: document.querySelectorAll('#print-steps .print-codes table:first-child th').length,
-    drawings: document.querySelectorAll('#print-steps svg').length,
+    drawings: document.querySelectorAll('#print-steps svg:not([data-plot])').length,  // the methods' plot is no tree
     steps: document.querySelectorAll('#print-steps [data-print-step]').length,
     note: document.querySelector('#print-steps .print-input').textContent,
     symbols: document.querySelectorAll('#print-steps [data-print-text] .text-symbols li').length,
@@ -123,6 +123,68 @@ test('a link\'s step is taken out of the address of a page without steps, the re
   await page.waitForSelector('[data-steps-left-out-note]:not([hidden])');
   assert.equal(await page.evaluate(() => location.hash), '#lang');
   assert.equal(await page.getAttribute('html', 'data-step'), null);
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('a page without steps: the code table sorts by tree order, symbol, count and code length, finds a symbol, and sets symbols in a monospaced face', async () => {
+  // More than 100 distinct symbols, among them I, i, l, L and 1 and a space.
+  const text = `${chineseText} Illl 1111 IIIII iL`;
+  const record = JSON.parse(trace(['--json', `--text=${text}`]));
+  assert.equal(record.stepsLeftOut, true);
+  const { page, context, seen } = await watchedPage(browser);
+  await page.goto(pageFile(trace(['--html', `--text=${text}`])));
+  await page.waitForSelector('[data-codes-tools]:not([hidden])');
+  const rows = () =>
+    page.$$eval('#codes tbody tr:not([hidden])', (trs) => trs.map((tr) => [...tr.children].map((td) => td.textContent)));
+  const asRow = (leaf) => [record.symbols[leaf.position], String(leaf.weight), String(leaf.position), leaf.code, String(leaf.length), leaf.canonical];
+  const bySymbol = (a, b) => a.position - b.position;
+  const orders = {
+    tree: record.codes,
+    symbol: [...record.codes].sort(bySymbol),
+    count: [...record.codes].sort((a, b) => b.weight - a.weight || bySymbol(a, b)),
+    length: [...record.codes].sort((a, b) => a.length - b.length || bySymbol(a, b)),
+  };
+  assert.deepEqual(await rows(), orders.tree.map(asRow), 'tree order to begin with');
+  for (const [order, codes] of Object.entries(orders)) {
+    await page.selectOption('[data-codes-sort]', order);
+    assert.deepEqual(await rows(), codes.map(asRow), `sorted by ${order}`);
+  }
+  // From the keyboard: the order chosen with the arrows.
+  await page.focus('[data-codes-sort]');
+  await page.keyboard.press('Home');
+  assert.deepEqual(await rows(), orders.tree.map(asRow), 'Home in the order: tree order');
+  // Finding: a letter by its case, a space by its name, a part of names, nothing.
+  const find = async (query) => {
+    await page.fill('[data-codes-find]', query);
+    return { symbols: (await rows()).map((row) => row[0]), said: await page.textContent('[data-codes-found]') };
+  };
+  const n = record.codes.length;
+  assert.deepEqual(await find('I'), { symbols: ['I'], said: `1 of ${n} symbols` });
+  assert.deepEqual(await find('l'), { symbols: ['l'], said: `1 of ${n} symbols` });
+  assert.deepEqual((await find(' ')).symbols, ['U+0020']);
+  assert.deepEqual((await find('U+0')).symbols, ['U+0020']);
+  assert.deepEqual(await find('龘'), { symbols: [], said: 'no symbol matches “龘”' });
+  await page.selectOption('[data-codes-sort]', 'count');
+  assert.deepEqual((await find('1')).symbols, ['1'], 'the search holds in another order');
+  await page.click('#lang');
+  assert.equal(await page.textContent('[data-codes-found]'), `${n} 个符号中的 1 个`, 'in Chinese, the order and the search kept');
+  assert.deepEqual((await rows()).map((row) => row[0]), ['1']);
+  assert.deepEqual((await find('')).symbols, orders.count.map((leaf) => record.symbols[leaf.position]), 'an empty search shows every row');
+  // A monospaced face: I, l and 1 take the same room.
+  const faces = await page.evaluate(() => {
+    const cells = [...document.querySelectorAll('#codes td.symbol')];
+    const advance = (symbol) => {
+      const cell = cells.find((td) => td.textContent === symbol);
+      const range = document.createRange();
+      range.selectNodeContents(cell);
+      return range.getBoundingClientRect().width;
+    };
+    return { family: getComputedStyle(cells[0]).fontFamily, widths: ['I', 'l', '1'].map(advance) };
+  });
+  assert.match(faces.family, /monospace/);
+  assert.ok(Math.max(...faces.widths) - Math.min(...faces.widths) < 0.01, `I, l and 1 as wide: ${faces.widths}`);
+  assert.deepEqual(await accessibilityProblems(page), []);
   assert.deepEqual(seen.errors, []);
   await context.close();
 });

@@ -257,39 +257,60 @@ test('the kind is chosen in the panel, and the address follows it', async () => 
   await context.close();
 });
 
-/// What a worksheet shows: its weights, the boxes of each heap line, the
-/// code fields, and its key's lines, listing and codes (if any).
+/// What a worksheet shows: its weights, the label and the boxes of each
+/// heap line (the load's first) with the slot each box is marked with and
+/// the number it shows, the code fields, the name line and WPL box, the
+/// gloss of the labels, and its key's load, lines, listing, codes and WPL
+/// (if any).
 async function sheetShown(page) {
   return page.evaluate(() => {
     const sheet = document.querySelector('[data-worksheet]');
     if (!sheet || sheet.hidden) return null;
     const key = sheet.querySelector('[data-worksheet-key]');
+    const lines = [...sheet.querySelectorAll('[data-worksheet-line]')];
     return {
-      weights: [...sheet.querySelectorAll('[data-worksheet-weights] tr:last-child td')].map((cell) => Number(cell.textContent)),
-      labels: [...sheet.querySelectorAll('[data-worksheet-line] .label')].map((label) => label.textContent),
-      boxes: [...sheet.querySelectorAll('[data-worksheet-line]')].map((line) => line.querySelectorAll('.box').length),
+      weights: [...sheet.querySelectorAll('[data-worksheet-weights] tr.weights td')].map((cell) => Number(cell.textContent)),
+      lines: lines.map((line) => line.dataset.worksheetLine),
+      labels: lines.map((line) => line.querySelector('.label').textContent),
+      boxes: lines.map((line) => line.querySelectorAll('.box').length),
+      numbered: lines.every((line) =>
+        [...line.querySelectorAll('.box')].every((box, i) => box.dataset.slot === String(i) && box.textContent === String(i))
+      ),
       codeFields: sheet.querySelectorAll('[data-worksheet-code-for]').length,
-      filled: [...sheet.querySelectorAll('[data-worksheet-code-for]')].some((cell) => cell.textContent !== ''),
+      filled: [...sheet.querySelectorAll('[data-worksheet-code-for], [data-worksheet-wpl]')].some((cell) => cell.textContent !== ''),
+      name: sheet.querySelector('[data-worksheet-name]')?.textContent ?? null,
+      wpl: sheet.querySelectorAll('[data-worksheet-wpl]').length,
+      gloss: [...sheet.querySelectorAll('[data-worksheet-gloss] dt')].map((term) => term.textContent),
       key: key && {
+        load: key.querySelector('[data-key-load]').textContent,
         lines: [...key.querySelectorAll('[data-key-line]')].map((line) => line.textContent),
         listing: key.querySelector('[data-key-listing]').textContent,
         codes: [...key.querySelectorAll('[data-key-code-for]')].map((code) => [Number(code.dataset.keyCodeFor), code.textContent]),
+        wpl: key.querySelector('[data-key-wpl]').textContent,
       },
     };
   });
 }
 
-/// The worksheet a seed's weights should give: the trace's lines (label,
-/// then the heap's weights), the listing and the codes, from huffman-trace.
+/// The worksheet a seed's weights should give: a line for the heap after
+/// the load, then the trace's lines (label, then the heap's weights), the
+/// listing, the codes and the WPL, from huffman-trace.
 export function expectedSheet(weights) {
-  const lines = trace(['--encoding=utf-8', '--', ...weights.map(String)]).trimEnd().split('\n');
+  const lines = trace(['--encoding=utf-8', '--codes', '--', ...weights.map(String)]).trimEnd().split('\n');
   const heapLines = lines.slice(0, 3 * (weights.length - 1)).map((line) => line.trimEnd());
   const record = json(weights);
   return {
     weights,
-    labels: heapLines.map((line) => line.replace(/[-\d ]+$/, '')),
-    boxes: record.steps.slice(1).map((step) => step.heap.length),
-    key: { lines: heapLines, listing: lines[lines.length - 1].trimEnd(), codes: recordCodes(record).map((code, position) => [position, code]) },
+    lines: ['load', ...heapLines.map((_, i) => String(i + 1))],
+    labels: ['After the load', ...heapLines.map((line) => line.replace(/[-\d ]+$/, ''))],
+    boxes: record.steps.map((step) => step.heap.length),
+    key: {
+      load: record.steps[0].heap.join(' '),
+      lines: heapLines,
+      listing: lines[3 * (weights.length - 1)].trimEnd(),
+      codes: recordCodes(record).map((code, position) => [position, code]),
+      wpl: /^WPL (\d+)$/.exec(lines[lines.length - 1])[1],
+    },
   };
 }
 
@@ -300,10 +321,15 @@ test('a worksheet of a seed: its weights, a box for every slot of every heap lin
     const { page, context, seen } = await openAtTopSpeed(`${stepperPage([0, 1, 2, 3, 4, 5, 6])}#worksheet&seed=${seed}&n=${n}`);
     const sheet = await sheetShown(page);
     assert.deepEqual(sheet.weights, weights);
+    assert.deepEqual(sheet.lines, expected.lines);
     assert.deepEqual(sheet.labels, expected.labels);
     assert.deepEqual(sheet.boxes, expected.boxes);
+    assert.equal(sheet.numbered, true, 'each box marked and numbered with its slot');
     assert.equal(sheet.codeFields, n);
     assert.equal(sheet.filled, false);
+    assert.match(sheet.name, /Name:.*Date:/);
+    assert.equal(sheet.wpl, 1);
+    assert.deepEqual(sheet.gloss, ['GetMinNode()后得到的堆：', '插入父节点之后的堆：'], 'the English sheet glosses both labels');
     assert.equal(sheet.key, null, 'no key without &key');
     assert.deepEqual(await accessibilityProblems(page), [], 'axe-core on the sheet');
     await page.click('[data-worksheet-action="key"]');
@@ -318,6 +344,14 @@ test('a worksheet of a seed: its weights, a box for every slot of every heap lin
     assert.equal(await page.isVisible('#stepper'), false);
     assert.equal(await page.isVisible('[data-worksheet-action="print"]'), false);
     await page.emulateMedia({ media: 'screen' });
+    // The Chinese sheet: its own words, no gloss of its own labels.
+    await page.click('#lang');
+    const chinese = await sheetShown(page);
+    assert.match(chinese.name, /姓名：.*日期：/);
+    assert.equal(chinese.labels[0], '建堆之后');
+    assert.deepEqual(chinese.gloss, []);
+    assert.deepEqual(chinese.key, expected.key);
+    await page.click('#lang');
     await page.click('[data-worksheet-action="close"]');
     assert.equal(await sheetShown(page), null);
     assert.doesNotMatch(page.url(), /worksheet/);

@@ -7,6 +7,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, watchedPage, stepperPage, textPage, json, hundred, accessibilityProblems, trace } from './support.mjs';
+import { drawingClashes, viewBox } from './zoom_support.mjs';
 
 let browser;
 before(async () => {
@@ -95,6 +96,55 @@ test('at fit, 1280×900: labels at least 12 px at 20 weights (10 px in the heap 
   await context.close();
 });
 
+test('390 px wide: every weight at 10 px or more, the drawings scrolling sideways in their frames to the step\'s nodes', async () => {
+  const { page, context, seen } = await watchedPage(browser, { viewport: { width: 390, height: 844 }, reducedMotion: 'reduce' });
+  for (const weights of [twenty, hundred]) {
+    const url = stepperPage(weights);
+    const count = json(weights).steps.length;
+    for (const k of [0, 1, 3, 10, Math.floor(count / 2), count - 2, count - 1]) {
+      await page.goto(`${url}#step=${k}&sub=1`);
+      const heap = await labelSizes(page, '#heap-svg .node > text:first-of-type');
+      const forest = await labelSizes(page, '#forest-svg [data-node] > text:not(.small):not(.caption):not(.bit)');
+      assert.ok(heap[0] >= 10 && forest[0] >= 10, `${weights.length} weights, step ${k}: labels ${heap[0]} px in the heap, ${forest[0]} px in the forest`);
+      if (weights.length === 20) {
+        const names = await labelSizes(page, '#heap-svg text.name, #forest-svg text.name');
+        assert.ok(names[0] >= 7.95, `step ${k}: input positions ${names[0]} px`);
+      }
+      const wide = await page.evaluate(() => [document.documentElement.scrollWidth, ...['heap-svg', 'forest-svg'].map((id) => document.getElementById(id).parentNode.scrollWidth)]);
+      assert.ok(wide[0] <= 390, `step ${k}: the page is ${wide[0]} px wide`);
+      if (k === 0) assert.ok(wide[1] > 390 && wide[2] > 390, `the drawings scroll in their frames: ${wide}`);
+    }
+    // From the keyboard, → and ← on the drawing scroll its frame.
+    if (weights.length === 20) {
+      await page.goto(`${url}#step=0&sub=0`);
+      await page.focus('#heap-svg');
+      const scrolled = [await page.$eval('#heap-svg', (svg) => svg.parentNode.scrollLeft)];
+      for (const key of ['ArrowRight', 'ArrowRight', 'ArrowLeft']) {
+        await page.keyboard.press(key);
+        scrolled.push(await page.$eval('#heap-svg', (svg) => svg.parentNode.scrollLeft));
+      }
+      assert.ok(scrolled[1] > scrolled[0] && scrolled[2] > scrolled[1] && scrolled[3] < scrolled[2], `the keys scroll the frame: ${scrolled}`);
+      await page.evaluate(() => document.activeElement.blur());
+    }
+    // Micro-step by micro-step the heap's frame keeps the compared and
+    // moving nodes in sight. (At 100 weights the root's two children stand
+    // wider apart than a phone at that size: there the root, between them,
+    // is in sight.)
+    await page.goto(`${url}#step=${weights.length === 20 ? 1 : 4}&sub=0`);
+    let checked = 0;
+    for (let i = 0; i < 30; i++) {
+      await page.keyboard.press('ArrowDown');
+      const now = await comparedInView(page);
+      if (weights.length === 100 && now.lit === '1 2') continue;
+      assert.ok(now.inside, `${weights.length} weights, micro-step ${i}: the compared and moving nodes in sight (${now.lit})`);
+      checked += now.shapes;
+    }
+    assert.ok(checked > 30);
+  }
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
 test('390 px wide: no sideways scroll at 20 and 100 weights and on a text', async () => {
   const { page, context, seen } = await watchedPage(browser, { viewport: { width: 390, height: 800 } });
   for (const url of [stepperPage(twenty), stepperPage(hundred), textPage('哈夫曼编码 abracadabra')]) {
@@ -155,6 +205,57 @@ test('zoomed in, the heap view follows the lit and moving nodes and the forest t
     assert.ok(seenNode, `step ${120 + k}: the forest's node in view`);
   }
   assert.equal(await page.getAttribute('#forest-svg', 'class'), 'drawing zoomed');
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+/// Whether the shapes of the nodes in the slots compared and of the node
+/// being sifted lie whole inside the heap tree's box on the screen (the
+/// part of it its frame shows), and how many there are.
+const comparedInView = (page) =>
+  page.evaluate(() => {
+    const svg = document.getElementById('heap-svg');
+    const [drawn, frame] = [svg.getBoundingClientRect(), svg.parentNode.getBoundingClientRect()];
+    const box = { left: Math.max(drawn.left, frame.left), right: Math.min(drawn.right, frame.right), top: drawn.top, bottom: drawn.bottom };
+    const slots = [...svg.querySelectorAll('.slot.lit')].map((slot) => slot.dataset.slot);
+    const shapes = [
+      ...slots.map((slot) => svg.querySelector(`[data-node][data-at^="${slot}/"] > :is(circle, ellipse)`)),
+      ...svg.querySelectorAll('[data-node][data-moving] > :is(circle, ellipse)'),
+    ];
+    const inside = shapes.map((shape) => {
+      const r = shape.getBoundingClientRect();
+      return r.left >= box.left - 0.5 && r.right <= box.right + 0.5 && r.top >= box.top - 0.5 && r.bottom <= box.bottom + 0.5;
+    });
+    return { shapes: shapes.length, inside: inside.every(Boolean), sub: document.documentElement.dataset.substep, lit: slots.join(' ') };
+  });
+
+test('at every zoom the compared and the moving nodes are in view: as + is pressed and at each micro-step after', async () => {
+  const { page, context, seen } = await watchedPage(browser, { ...screen, reducedMotion: 'reduce' });
+  // The sift of 100 down to the deepest level's two rows, then the next removals.
+  await page.goto(`${stepperPage(Array.from({ length: 100 }, (_, i) => i + 1))}#step=1&sub=11`);
+  for (const presses of [3, 6, 11]) {
+    await page.evaluate(() => window.HuffmanStepper.go(1, 11));
+    await page.focus('#heap-svg');
+    await page.keyboard.press('0');
+    for (let i = 0; i < presses; i++) await page.keyboard.press('+');
+    const pressed = await comparedInView(page);
+    assert.deepEqual(pressed, { shapes: 3, inside: true, sub: '11', lit: '63 64' }, `${presses} times +: 64 and 65 compared, 100 moving`);
+    await page.evaluate(() => document.activeElement.blur());
+    // The learner's scale, kept wherever the nodes fit it.
+    const scale = (await viewBox(page, 'heap-svg'))[2];
+    let seenShapes = 0;
+    let kept = 0;
+    for (let i = 0; i < 30; i++) {
+      await page.keyboard.press('ArrowDown');
+      const now = await comparedInView(page);
+      assert.ok(now.inside, `${presses} times +, micro-step ${i + 1} after: the compared and moving nodes in view`);
+      seenShapes += now.shapes;
+      if (Math.abs((await viewBox(page, 'heap-svg'))[2] - scale) < 1e-6) kept++;
+    }
+    assert.ok(seenShapes > 30);
+    if (presses === 3) assert.ok(kept >= 24, `the learner's scale at ${kept} of 30 micro-steps`);
+    assert.equal(await page.getAttribute('#heap-svg', 'class'), 'drawing zoomed');
+  }
   assert.deepEqual(seen.errors, []);
   await context.close();
 });
@@ -227,6 +328,59 @@ test('captions and names stand clear of every other node, on the page and in the
     });
     assert.deepEqual(await captionClashes(page, '#saved svg'), [], `saved SVG, step ${k}`);
     await page.evaluate(() => document.getElementById('saved').remove());
+  }
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+/// The micro-steps [k, j] of a page to check: every one of a build of at
+/// most \p every steps, else the micro-steps of the steps \p at (all of a
+/// step's for a negative j).
+const microSteps = (page) => page.evaluate(() => window.HuffmanStepper.microSteps().map((list) => list.length));
+
+test('no text of a drawing runs into another text, an edge or a node: heap, forest, finished tree, saved SVG, paper', async () => {
+  const { page, context, seen } = await watchedPage(browser, screen);
+  const ascending = Array.from({ length: 100 }, (_, i) => i + 1);
+  // (The saved SVG is checked where it draws the step at half its size or
+  // more: shrunk further, the browser rounds its glyphs' boxes up.)
+  const builds = [
+    // Each micro-step of a small build: the node taken out, slot numbers, captions under nodes.
+    { url: stepperPage([5, 3, 8, 1, 9, 2, 7]), steps: 'all', saved: true },
+    { url: stepperPage(twenty), steps: [0, 1, 2, 5, 13, 30, 56, 57], saved: true },
+    // The two rows of the deepest level, its sifts micro-step by micro-step.
+    { url: stepperPage(ascending), steps: [1, 2, 150, 296, 297], whole: [1] },
+    { url: stepperPage(hundred), steps: [0, 1, 4, 100, 200, 297] },
+    { url: stepperPage([2147483646, -40000, 7, 1, -40000, 12, -1]), steps: 'all', saved: true },
+    // Captions of symbols: CJK beside the forest's nodes, under the heap's; a finished tree with names.
+    { url: textPage('哈夫曼编码把常见的字符编得短，罕见的字符编得长。压缩就是这样来的：频率越高，码字越短。abc'), steps: [0, 3, 20, 46, 47, 60, 80, 92], saved: true },
+    { url: textPage('It was the best of times, it was the worst of times; 哈夫曼编码, 2 KB of text. '), steps: [0, 30, 60, 75, 76] },
+  ];
+  for (const { url, steps, whole = [], saved } of builds) {
+    await page.goto(url);
+    const counts = await microSteps(page);
+    const shownSteps = steps === 'all' ? counts.map((_, k) => k) : steps;
+    for (const k of shownSteps) {
+      const subs = steps === 'all' || whole.includes(k) ? [...Array(counts[k]).keys()] : [0, counts[k] - 1];
+      for (const j of subs) {
+        await page.evaluate(([k, j]) => {
+          window.HuffmanStepper.go(k, j);
+          document.getAnimations().forEach((glide) => glide.finish());
+        }, [k, j]);
+        assert.deepEqual(await drawingClashes(page, '#heap-svg, #forest-svg'), [], `${url} step ${k}.${j}`);
+      }
+      if (!saved) continue;
+      await page.evaluate(() => {
+        const holder = document.body.appendChild(document.createElement('div'));
+        holder.id = 'saved';
+        holder.innerHTML = window.HuffmanStepper.drawingSvg();
+      });
+      assert.deepEqual(await drawingClashes(page, '#saved svg'), [], `${url} step ${k}: the saved SVG`);
+      await page.evaluate(() => document.getElementById('saved').remove());
+    }
+    await page.emulateMedia({ media: 'print' });
+    await page.evaluate(() => window.HuffmanStepper.renderPrint());
+    assert.deepEqual(await drawingClashes(page, '#print-steps svg:not(.slice)'), [], `${url} on paper`);
+    await page.emulateMedia({ media: 'screen' });
   }
   assert.deepEqual(seen.errors, []);
   await context.close();

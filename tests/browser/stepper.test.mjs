@@ -701,7 +701,7 @@ test('on paper: title, input, every step, the finished tree, codes and WPL, in a
       return {
         title: root.querySelector('h1').textContent,
         input: root.querySelector('.print-input').textContent,
-        drawings: root.querySelectorAll('svg').length,
+        drawings: root.querySelectorAll('svg:not([data-plot])').length,  // the methods' plot is counted apart
         stepDrawings: root.querySelectorAll('.print-step svg').length,
         slices: root.querySelectorAll('.print-tree svg.slice').length,
         codes: root.querySelectorAll('.print-codes tbody tr').length,
@@ -1107,7 +1107,7 @@ test('a join glides a handful of groups, from where every node stood to where th
   await context.close();
 });
 
-test('the heap tree keeps its place on the page, drawn to the heap of each step and never larger than life', async () => {
+test('the heap tree keeps its place on the page, drawn to the heap of each step and never larger than life; the end gives the room back', async () => {
   // 70 weights: the load's tree is wider than the page, the last heaps small.
   const weights = hundred.slice(0, 70);
   const record = json(weights);
@@ -1123,9 +1123,16 @@ test('the heap tree keeps its place on the page, drawn to the heap of each step 
       const rect = svg.getBoundingClientRect();
       const [, , w] = svg.getAttribute('viewBox').split(' ').map(Number);
       const label = svg.querySelector('.node text').getBoundingClientRect();
-      return { size: `${rect.width}x${rect.height}`, w, scale: rect.width / w, label: label.height };
+      const panel = svg.closest('.view').getBoundingClientRect().height;
+      return { size: `${rect.width}x${rect.height}`, height: rect.height, panel, w, scale: rect.width / w, label: label.height };
     });
-    sizes.add(drawn.size);
+    if (k < count - 1) sizes.add(drawn.size);
+    else {
+      // The finished heap, one node, in a drawing of its own size, and its
+      // panel no taller than its heading, that drawing and its array.
+      assert.ok(drawn.height <= 90, `the finished heap's drawing is ${drawn.height} px high`);
+      assert.ok(drawn.panel <= 220, `the finished heap's panel is ${drawn.panel} px high`);
+    }
     widths.add(drawn.w);
     assert.ok(drawn.scale <= 1.001, `step ${k}: drawn ${drawn.scale} times life size`);
     assert.ok(drawn.label >= (k > count - 10 ? 12.9 : 10), `step ${k}: a label ${drawn.label} px high`);

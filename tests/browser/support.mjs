@@ -8,6 +8,7 @@ import { mkdtempSync, writeFileSync, rmSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 export const traceBin = process.env.HUFFMAN_TRACE_BIN;
@@ -359,6 +360,20 @@ export function contrast(a, b) {
 /// The number of pages of the PDF \p bytes.
 export function pdfPages(bytes) {
   return (bytes.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
+}
+
+/// The drawing operators of each page of the PDF \p bytes (as chromium
+/// writes one: a content stream per page, deflated or not), in page order,
+/// as text.
+export function pdfPageContents(bytes) {
+  const text = bytes.toString('latin1');
+  const streams = new Map();
+  for (const match of text.matchAll(/(\d+) 0 obj\s*<<([^<>]*)>>\s*stream\r?\n/g)) {
+    const start = match.index + match[0].length;
+    const data = bytes.subarray(start, start + Number(/\/Length (\d+)/.exec(match[2])[1]));
+    streams.set(Number(match[1]), (/FlateDecode/.test(match[2]) ? inflateSync(data) : data).toString('latin1'));
+  }
+  return [...text.matchAll(/\d+ 0 obj\s*<<\s*\/Type \/Page\b[\s\S]*?\/Contents (\d+) 0 R/g)].map((match) => streams.get(Number(match[1])));
 }
 
 /// Opens \p url, whose fragment names a step (#step=K, the step's last

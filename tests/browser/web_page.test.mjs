@@ -100,6 +100,37 @@ test('bad input shows the command line\'s message, tied to its field, and keeps 
   await context.close();
 });
 
+test('a refusal is said under the field it is about: weights under the weights, a text under the text, an address\'s seed under both', { skip }, async () => {
+  const { page, context, seen } = await open();
+  /// Where the message stands: the form it is in, and its box against the fields'.
+  const where = () =>
+    page.evaluate(() => {
+      const error = document.getElementById('input-error');
+      const [box, weights, text] = [error, document.getElementById('weights'), document.getElementById('text')].map((element) => element.getBoundingClientRect());
+      return {
+        form: error.closest('form')?.id ?? null,
+        belowWeights: box.top >= weights.bottom,
+        aboveText: box.bottom <= text.top,
+        belowText: box.top >= text.bottom,
+        said: error.textContent !== '',
+      };
+    });
+  await typeWeights(page, '1 abc');
+  assert.deepEqual(await where(), { form: 'weights-form', belowWeights: true, aboveText: true, belowText: false, said: true });
+  await page.fill('#text', '');
+  await page.click('#build-text');
+  assert.deepEqual(await where(), { form: 'text-form', belowWeights: true, aboveText: false, belowText: true, said: true });
+  await page.evaluate(() => {
+    location.hash = '#seed=x';
+  });
+  await page.waitForFunction(() => /seed/.test(document.getElementById('input-error').textContent));
+  assert.deepEqual(await where(), { form: null, belowWeights: true, aboveText: false, belowText: true, said: true });
+  await typeWeights(page, '5 2');
+  assert.equal((await where()).said, false);
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
 test('a text is counted by the same code', { skip }, async () => {
   const { page, context, seen } = await open();
   await page.fill('#text', 'abracadabra 哈夫曼');
@@ -435,6 +466,7 @@ test('the page runs its scripts strict and leaves no name behind but the stepper
 /// written).
 const refusals = [
   { weights: '1 abc', en: "weight 'abc' is not a decimal integer", zh: "权值 'abc' 不是十进制整数" },
+  { weights: '+3 1', en: "weight '+3' has a plus sign, which weights do not take: write 3", zh: "权值 '+3' 带有正号，权值不带正号：请写 3" },
   { weights: '2147483648 1', en: "weight '2147483648' is outside the 32-bit range", zh: "权值 '2147483648' 超出 32 位范围" },
   { weights: '2147483647 1', en: 'merging these weights makes 2147483648, outside the 32-bit range', zh: '合并这些权值会得到 2147483648，超出 32 位范围' },
   { weights: '5', en: '1 weight given; 2 to 100 are needed', zh: '给出了 1 个权值；需要 2 到 100 个' },

@@ -140,7 +140,7 @@ test('the same seed gives the same worksheet on both pages, its key included', {
     assert.equal(await sheet(web.page), await sheet(native.page), fragment);
     const [, seed, n] = /seed=(\d+)&n=(\d+)/.exec(fragment);
     const weights = exercise(Number(seed), Number(n));
-    assert.deepEqual(await web.page.$$eval('[data-worksheet-weights] tr:last-child td', (cells) => cells.map((cell) => Number(cell.textContent))), weights);
+    assert.deepEqual(await web.page.$$eval('[data-worksheet-weights] tr.weights td', (cells) => cells.map((cell) => Number(cell.textContent))), weights);
     assert.deepEqual(await web.page.inputValue('#weights'), weights.join(' '), 'the page builds the sheet\'s weights too');
     assert.match(web.page.url(), /worksheet/, 'the address keeps the sheet');
     if (fragment.endsWith('&key')) {
@@ -413,6 +413,62 @@ test('an address whose seed is not one says so in both languages, and the fields
   const { page, context } = await open('#practice&seed=4294967295&n=5');
   assert.deepEqual(await builtWeights(page), exercise(4294967295, 5));
   assert.equal(await page.textContent('#input-error'), '');
+  await context.close();
+});
+
+test('a marked line of the check goes to its step in the drawings, by click or by key; the pasted lines stand at their numbers\' size', { skip }, async () => {
+  const args = ['--', '3', '1', '4', '1', '5'];
+  const record = json([3, 1, 4, 1, 5]);
+  const last = record.steps.length - 1;
+  const { page, context, seen } = await open('#w=3,1,4,1,5');
+  const lines = trace(['--encoding=utf-8', ...args]).trimEnd().split('\n');
+  const swap = (line) => line.replace(/(\d+) (\d+) $/, '$2 $1 ');
+  const cases = [
+    { name: 'a wrong line', written: [...lines.slice(0, 3), swap(lines[3]), ...lines.slice(4)] },
+    { name: 'a missing line', written: [...lines.slice(0, 2), ...lines.slice(3)] },
+    { name: 'an extra line', written: [lines[0], lines[1], ...lines.slice(1)] },
+    { name: 'a wrong listing', written: [...lines.slice(0, last), '14 5 9'] },
+    { name: 'a line after the end', written: [...lines, '1 2 3'] },
+  ];
+  let went = 0;
+  for (const [i, { name, written }] of cases.entries()) {
+    const text = `${written.join('\n')}\n`;
+    const native = nativeCheck(text, args);
+    assert.equal(native.status, 4, `${name}: ${native.err}`);
+    await check(page, text);
+    const traceLine = native.verdict.traceLine;
+    const step = traceLine >= 1 ? Math.min(traceLine, last) : null;
+    const buttons = await page.$$eval('[data-check-result] button[data-check-step]', (all) => all.map((button) => ({
+      step: Number(button.dataset.checkStep),
+      marked: button.closest('li').querySelector('mark') !== null,
+      after: getComputedStyle(button, '::after').content,
+    })));
+    assert.deepEqual(buttons, step === null ? [] : [{ step, marked: true, after: `"→ step ${step}"` }], `${name}: trace line ${traceLine}`);
+    // Each pasted line at the size of its number, in a monospaced face.
+    const sizes = await page.$$eval('.check-lines li', (items) => items.map((item) => {
+      const line = item.querySelector('code, mark');
+      return [getComputedStyle(item).fontSize, getComputedStyle(line).fontSize, /monospace/.test(getComputedStyle(line).fontFamily) || line.tagName === 'MARK'];
+    }));
+    for (const [number, line, mono] of sizes) assert.deepEqual([line, mono], [number, true], `${name}: a line ${line} beside its number's ${number}`);
+    if (step === null) continue;
+    // Activated by a click or from the keyboard, it shows its step.
+    await page.evaluate(() => window.HuffmanStepper.go(0, 0));
+    if (i % 2) await page.click('[data-check-step]');
+    else {
+      await page.focus('[data-check-step]');
+      await page.keyboard.press('Enter');
+    }
+    await page.waitForFunction((k) => document.documentElement.dataset.step === String(k), step);
+    assert.equal(await page.textContent('[data-trace-line]'), record.steps[step].line ?? '', `${name}: step ${step}'s console line`);
+    assert.ok(await page.evaluate(() => document.getElementById('trace-line').getBoundingClientRect().top >= 0), `${name}: the step in view`);
+    went++;
+  }
+  assert.equal(went, 4);
+  await page.click('#lang');
+  await check(page, `${cases[0].written.join('\n')}\n`);
+  assert.equal(await page.$eval('[data-check-step]', (button) => getComputedStyle(button, '::after').content), '"→ 第 4 步"');
+  assert.deepEqual(await accessibilityProblems(page), []);
+  assert.deepEqual(seen.errors, []);
   await context.close();
 });
 

@@ -30,9 +30,13 @@ const KEYS = [
 /// Zooms and pans drawing \p id of \p page by keys, buttons, ctrl+wheel, a
 /// plain wheel and a drag, checking the viewBox after each; the step shown
 /// must not change (the arrows pan a focused drawing, they do not step).
+/// The keys are pressed at the load's first micro-step, where a zoomed view
+/// has nothing to follow (+ and - zoom about the centre, and then follow
+/// the nodes a step works on); the rest at the micro-step shown.
 export async function checkZoomAndPan(page, id) {
-  const step = await page.getAttribute('html', 'data-step');
-  const whole = await viewBox(page, id);
+  const [step, sub] = await page.evaluate(() => [document.documentElement.dataset.step, document.documentElement.dataset.substep]);
+  await page.evaluate(() => window.HuffmanStepper.go(0, 0));
+  let whole = await viewBox(page, id);
   assert.equal(await page.getAttribute(`#${id}`, 'tabindex'), '0', `${id} takes the focus`);
   await page.focus(`#${id}`);
   let before = whole;
@@ -42,10 +46,13 @@ export async function checkZoomAndPan(page, id) {
     close(now, expected(before, whole), `${id} after ${key}`);
     before = now;
   }
-  assert.equal(await page.getAttribute('html', 'data-step'), step, 'keys on a drawing do not step');
+  assert.equal(await page.getAttribute('html', 'data-step'), '0', 'keys on a drawing do not step');
   for (let i = 0; i < 30; i++) await page.keyboard.press('+');
   const deepest = await viewBox(page, id);
   close([deepest[2]], [whole[2] / 12], `${id} zooms in 12 times at most`);
+  await page.keyboard.press('0');
+  await page.evaluate(([k, j]) => window.HuffmanStepper.go(Number(k), Number(j)), [step, sub]);
+  whole = await viewBox(page, id);
   await page.click(`[data-zoom="fit"][data-zoom-for="${id}"]`);
   close(await viewBox(page, id), whole, `${id} after the fit button`);
   await page.click(`[data-zoom="in"][data-zoom-for="${id}"]`);
@@ -232,14 +239,123 @@ export async function rimProblems(page) {
       if (!(a.left < b.left && a.right > b.right && a.top < b.top && a.bottom > b.bottom)) {
         found.push(`the halo of slot ${slot.dataset.slot} does not stand around ${node.textContent}`);
       }
-      // A slot's number (drawn up to 31 weights) stands right of its node,
-      // above it: its middle past the node's right edge.
+      // A slot's number (drawn up to 31 weights) stands above its node and
+      // the ring that marks the slot, however wide the node.
       const number = slot.querySelector('text');
       const c = number && number.getBoundingClientRect();
-      if (c && (c.left + c.right) / 2 < b.right) {
+      if (c && c.bottom > Math.min(a.top, b.top)) {
         found.push(`the number of slot ${slot.dataset.slot} runs into ${node.textContent}`);
       }
     }
     return found;
   });
+}
+
+/// Every text of the drawings of \p selector that runs into what a learner
+/// must tell it apart from, measured in the browser (getBBox, in each
+/// drawing's own units): another text; an edge (a text's own edge, the bit
+/// written beside it, aside), and for a heap slot's number the whole box an
+/// edge spans, so that the number reads as no edge's; a node's shape other
+/// than the one it is written in; and every edge that runs through a node
+/// it does not join. Slot halos and rings are marks, not nodes. Boxes may
+/// touch (half a unit).
+export async function drawingClashes(page, selector) {
+  return page.evaluate((selector) => {
+    const SLACK = 0.5;
+    const found = [];
+    for (const svg of document.querySelectorAll(selector)) {
+      const toDrawing = svg.getScreenCTM().inverse();
+      const matrixOf = (element) => toDrawing.multiply(element.getScreenCTM());
+      const point = (matrix, x, y) => {
+        const p = new DOMPoint(x, y).matrixTransform(matrix);
+        return [p.x, p.y];
+      };
+      const shown = (element) => element.getClientRects().length > 0 && getComputedStyle(element).display !== 'none';
+      const ownerOf = (element) => element.closest('[data-node], [data-slot], .taken');
+      const name = (element) => `"${element.textContent}"${ownerOf(element) ? ` of ${ownerOf(element).dataset.node ?? ownerOf(element).dataset.slot ?? 'the node taken out'}` : ''}`;
+      // Node shapes, as ellipses or boxes: a slot's halo is a mark.
+      const shapes = [...svg.querySelectorAll('circle, ellipse, rect')]
+        .filter((shape) => shown(shape) && !shape.classList.contains('halo') && ownerOf(shape))
+        .map((shape) => {
+          const box = shape.getBBox();
+          const m = matrixOf(shape);
+          const [x0, y0] = point(m, box.x, box.y);
+          const [x1, y1] = point(m, box.x + box.width, box.y + box.height);
+          return { owner: ownerOf(shape), round: shape.tagName !== 'rect', cx: (x0 + x1) / 2, cy: (y0 + y1) / 2, rx: (x1 - x0) / 2, ry: (y1 - y0) / 2 };
+        });
+      const texts = [...svg.querySelectorAll('text')].filter(shown).map((text) => {
+        const box = text.getBBox();
+        const m = matrixOf(text);
+        const [left, top] = point(m, box.x, box.y);
+        const [right, bottom] = point(m, box.x + box.width, box.y + box.height);
+        const number = text.matches('[data-slot] > text.small:not(.name)');
+        return { text, number, owner: ownerOf(text), left: left + SLACK, top: top + SLACK, right: right - SLACK, bottom: bottom - SLACK };
+      });
+      const edges = [...svg.querySelectorAll('line')].filter(shown).map((line) => {
+        const m = matrixOf(line);
+        const n = (attribute) => Number(line.getAttribute(attribute));
+        return { line, a: point(m, n('x1'), n('y1')), b: point(m, n('x2'), n('y2')) };
+      });
+      // Whether a box meets a shape: the box's point nearest the centre, in
+      // the shape's own scale (an ellipse becomes the unit circle).
+      const boxMeetsShape = (r, s) => {
+        const nx = Math.max(r.left, Math.min(s.cx, r.right));
+        const ny = Math.max(r.top, Math.min(s.cy, r.bottom));
+        const [dx, dy] = [(nx - s.cx) / s.rx, (ny - s.cy) / s.ry];
+        return s.round ? Math.hypot(dx, dy) < 1 : Math.abs(dx) < 1 && Math.abs(dy) < 1;
+      };
+      // Whether a segment meets a box (Liang–Barsky clipping).
+      const segmentMeetsBox = ([x0, y0], [x1, y1], r) => {
+        let [low, high] = [0, 1];
+        const [dx, dy] = [x1 - x0, y1 - y0];
+        for (const [p, q] of [[-dx, x0 - r.left], [dx, r.right - x0], [-dy, y0 - r.top], [dy, r.bottom - y0]]) {
+          if (p === 0) {
+            if (q < 0) return false;
+          } else if (p < 0) low = Math.max(low, q / p);
+          else high = Math.min(high, q / p);
+          if (low > high) return false;
+        }
+        return true;
+      };
+      // How far out a point is, in a shape's scale: 1 on its rim.
+      const reach = (s, [x, y]) => (s.round ? Math.hypot((x - s.cx) / s.rx, (y - s.cy) / s.ry) : Math.max(Math.abs(x - s.cx) / s.rx, Math.abs(y - s.cy) / s.ry));
+      const segmentMeetsShape = (a, b, s) => {
+        // In the shape's scale the segment's point nearest the centre.
+        const [ax, ay] = [(a[0] - s.cx) / s.rx, (a[1] - s.cy) / s.ry];
+        const [bx, by] = [(b[0] - s.cx) / s.rx, (b[1] - s.cy) / s.ry];
+        const [dx, dy] = [bx - ax, by - ay];
+        const t = Math.max(0, Math.min(1, -(ax * dx + ay * dy) / (dx * dx + dy * dy || 1)));
+        const [px, py] = [ax + t * dx, ay + t * dy];
+        return s.round ? Math.hypot(px, py) < 0.97 : Math.abs(px) < 0.97 && Math.abs(py) < 0.97;
+      };
+      for (let i = 0; i < texts.length; i++) {
+        const t = texts[i];
+        for (let j = i + 1; j < texts.length; j++) {
+          const u = texts[j];
+          if (t.left < u.right && u.left < t.right && t.top < u.bottom && u.top < t.bottom) found.push(`${svg.id || 'drawing'}: ${name(t.text)} on ${name(u.text)}`);
+        }
+        // A text inside its own node's shape (a weight) is that node's.
+        const inside = shapes.some((s) => s.owner === t.owner && reach(s, [t.left, t.top]) <= 1 && reach(s, [t.right, t.bottom]) <= 1);
+        for (const s of shapes) {
+          if (s.owner !== t.owner && boxMeetsShape(t, s)) found.push(`${svg.id || 'drawing'}: ${name(t.text)} on the node ${s.owner.dataset.node ?? s.owner.dataset.slot ?? 'taken out'}`);
+        }
+        if (inside) continue;
+        for (const e of edges) {
+          if (t.text.classList.contains('bit') && e.line.parentNode === t.text.parentNode) continue; // a bit beside its own edge
+          const span = { left: Math.min(e.a[0], e.b[0]), right: Math.max(e.a[0], e.b[0]), top: Math.min(e.a[1], e.b[1]), bottom: Math.max(e.a[1], e.b[1]) };
+          const meets = t.number
+            ? t.left < span.right && span.left < t.right && t.top < span.bottom && span.top < t.bottom
+            : segmentMeetsBox(e.a, e.b, t);
+          if (meets) found.push(`${svg.id || 'drawing'}: ${name(t.text)} on an edge ${e.a.map(Math.round)}→${e.b.map(Math.round)}`);
+        }
+      }
+      for (const e of edges) {
+        for (const s of shapes) {
+          if (reach(s, e.a) <= 1.05 || reach(s, e.b) <= 1.05) continue; // a node it joins
+          if (segmentMeetsShape(e.a, e.b, s)) found.push(`${svg.id || 'drawing'}: an edge ${e.a.map(Math.round)}→${e.b.map(Math.round)} through the node ${s.owner.dataset.node ?? s.owner.dataset.slot ?? 'taken out'}`);
+        }
+      }
+    }
+    return found;
+  }, selector);
 }

@@ -166,9 +166,11 @@ test('a seed in the address: its number and size, n kept from 2 to 31, 7 without
   assert.deepEqual(seededWeights(5, 9), weights);
 });
 
-/// The worksheet's answers against a record: the heap's lines after step 0,
-/// the tree's links, the listing in breadth-first order and the codes.
+/// The worksheet's answers against a record: the heap after the load, its
+/// lines after step 0, the tree's links, the listing in breadth-first
+/// order, the codes and the WPL.
 function sheetMatches(sheet, data) {
+  assert.deepEqual(sheet.load, data.steps[0].heap);
   assert.deepEqual(sheet.lines.map((line) => [line.kind, line.heap]), data.steps.slice(1).map((step) => [step.kind, step.heap]));
   assert.deepEqual(sheet.nodes.map((node) => [node.weight, node.left, node.right]), data.tree.nodes.map((node) => [node.weight, node.left, node.right]));
   assert.equal(sheet.root, data.tree.root);
@@ -183,6 +185,7 @@ function sheetMatches(sheet, data) {
   const codes = [];
   for (const leaf of data.codes) codes[leaf.position] = leaf.code;
   assert.deepEqual(sheet.codes, codes);
+  assert.equal(sheet.wpl, data.wpl);
 }
 
 for (const name of ['ties', 'equal', 'text']) {

@@ -20,8 +20,8 @@ const graph = new Map(modules.map((file) => [file, importsOf(file)]));
 
 // The floors, from the ground up: a module imports from its own floor or a
 // lower one. The page's wiring stands on two floors: show.js and play.js
-// below practice, controls.js and page.js above it.
-const FLOORS = [['model/'], ['base.js'], ['views/'], ['show.js', 'play.js'], ['practice/'], ['controls.js'], ['page.js']];
+// below practice, controls.js, present.js and page.js above it.
+const FLOORS = [['model/'], ['base.js'], ['views/'], ['show.js', 'play.js'], ['practice/'], ['controls.js', 'present.js'], ['page.js']];
 const floorOf = (file) => FLOORS.findIndex((floor) => floor.some((part) => file === part || file.startsWith(part)));
 
 test('every module of web/stepper/ stands on a floor, and every import resolves', () => {

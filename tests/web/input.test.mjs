@@ -13,6 +13,7 @@ import { loneSurrogate } from '../../web/lone_surrogate.js';
 /// program's name, and their Chinese.
 const MESSAGES = [
   [['--json', '--', '1', 'x'], "weight 'x' is not a decimal integer", "权值 'x' 不是十进制整数"],
+  [['--json', '--', '+3', '1'], "weight '+3' has a plus sign, which weights do not take: write 3", "权值 '+3' 带有正号，权值不带正号：请写 3"],
   [['--json', '--', '1', '99999999999'], "weight '99999999999' is outside the 32-bit range", "权值 '99999999999' 超出 32 位范围"],
   [
     ['--json', '--', '2147483647', '1', '1'],

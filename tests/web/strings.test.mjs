@@ -8,10 +8,12 @@ import { TEXT } from '../../web/stepper/model/strings.js';
 import { PRACTICE_TEXT } from '../../web/stepper/practice/practice_words.js';
 import { INPUT_TEXT } from '../../web/input_words.js';
 import { CHECK_TEXT } from '../../web/practice_input.js';
+import { WORKSHEET_TEXT } from '../../web/stepper/practice/worksheet.js';
+import { RESULT_TEXT } from '../../web/stepper/practice/results_panel.js';
 
-/// The stepper's words, practice's, and the WebAssembly page's input's and
-/// trace check's.
-const tables = { TEXT, PRACTICE_TEXT, INPUT_TEXT, CHECK_TEXT };
+/// The stepper's words, practice's, the worksheets', the results', and the
+/// WebAssembly page's input's and trace check's.
+const tables = { TEXT, PRACTICE_TEXT, WORKSHEET_TEXT, RESULT_TEXT, INPUT_TEXT, CHECK_TEXT };
 
 /// The shape of a value: its kind, a function's number of parameters, an
 /// array's items and an object's keys, in order.

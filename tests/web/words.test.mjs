@@ -5,6 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { TEXT } from '../../web/stepper/model/strings.js';
 import { PRACTICE_TEXT } from '../../web/stepper/practice/practice_words.js';
+import { COMPARE_TEXT } from '../../web/stepper/model/compare_words.js';
 import { enclosingLines } from '../../web/stepper/model/pseudocode.js';
 
 /// Every string of a table, functions called with marks (a list for combinedOf).
@@ -27,7 +28,7 @@ function strings(table) {
 const PARENT = /^(parent|upMove|upTie|upStop|rulePass|lines|askUp|hintUp|notParent|parentStops|parentMoves|heavierMoves|pass|heavierParent|lighterParent|onlyParent)$/;
 
 test('in Chinese, 父节点 is the heap\'s parent only, the combined node 合并节点, a slot 槽位, the load 载入', () => {
-  const zh = [...strings(TEXT.zh), ...strings(PRACTICE_TEXT.zh)];
+  const zh = [...strings(TEXT.zh), ...strings(PRACTICE_TEXT.zh), ...strings(COMPARE_TEXT.zh)];
   for (const [key, said] of zh) {
     if (said.includes('父节点')) assert.match(key, PARENT, `${key}: ${said}`);
     assert.doesNotMatch(said, /槽(?!位)/, `${key}: ${said}`);

@@ -11,6 +11,7 @@ import { $ } from './base.js';
 import { state } from './model/model.js';
 import { ask } from './model/hold.js';
 import { wireDecode } from './views/text_view.js';
+import { wireCodes } from './views/codes_view.js';
 import { renderPrint, save } from './views/export.js';
 import { applyLanguage, flushFragment, go, restoreAddress, stepBy, stepFromFragment, substep } from './show.js';
 import { play, stop, toggle } from './play.js';
@@ -84,6 +85,7 @@ export function wire() {
     applyLanguage();
   });
   wireDecode();
+  wireCodes();
   document.addEventListener('keydown', onKey);
   window.addEventListener('hashchange', () => {
     if (!state.data || !state.data.steps.length) return;

@@ -16,11 +16,14 @@ import { forestView } from './views/forest_view.js';
 import { decodeView, showText } from './views/text_view.js';
 import { drawingSvg, renderPrint } from './views/export.js';
 import { wireZoom } from './views/zoom.js';
+import { hideCompare, wireCompare } from './views/compare_view.js';
 import { applyLanguage, dropFragment, flushFragment, go, showHold, stepFromFragment, substep } from './show.js';
 import { enableControls, stop } from './play.js';
 import { makePracticePanel, practiceOnShow } from './practice/practice.js';
 import { showWorksheet, wireWorksheet } from './practice/worksheet.js';
+import { wireResults } from './practice/results_panel.js';
 import { wire } from './controls.js';
+import { wirePresent } from './present.js';
 
 /// Shows \p data (a build record) from the step the fragment names.
 function show(data) {
@@ -87,6 +90,7 @@ function clear() {
   $('slider').max = '0';
   $('result').hidden = true;
   showText(false);
+  hideCompare();
   enableControls(false);
   practiceOnShow();
 }
@@ -99,14 +103,17 @@ window.HuffmanStepper = { show, clear, go, substep, ask, flushAddress: flushFrag
 // The reader's language, until the language button says otherwise.
 state.lang = /^zh/i.test(navigator.language || '') ? 'zh' : 'en';
 wireZoom();
+wireCompare();
 // What practice holds back is shown, and the controls follow it, whenever it changes.
 onHoldChange(() => {
   showHold();
   enableControls(Boolean(state.data && state.data.steps.length));
 });
 makePracticePanel();
+wireResults();
 wireWorksheet();
 wire();
+wirePresent();
 enableControls(false);
 applyLanguage();
 const embedded = document.getElementById('huffman-data');

@@ -15,6 +15,7 @@ import { drawHeap, heapFocus } from './views/heap_view.js';
 import { drawForest, forestFocus, forestHeld, forestView } from './views/forest_view.js';
 import { showCodes } from './views/codes_view.js';
 import { markDecode, showText } from './views/text_view.js';
+import { showCompare, showCompareStep } from './views/compare_view.js';
 import { applyZoom } from './views/zoom.js';
 
 /// The most leaves whose steps a page draws (PageDrawingLimit in
@@ -57,6 +58,7 @@ export function go(k, j = Infinity, glide = false) {
   drawHeap(micro, time);
   if (stepBefore !== state.step || !forestView.svg) drawForest(state.step, time);
   markDecode();
+  showCompareStep(state.step);
   // A zoomed view follows what moves: the heap's lit and moving nodes, the
   // forest's node of the step.
   applyZoom({ 'heap-svg': heapFocus(micro), 'forest-svg': forestFocus(state.step) });
@@ -151,6 +153,7 @@ export function applyLanguage() {
   $('lang').lang = state.lang === 'zh' ? 'en' : 'zh-CN';
   state.printed = null;
   writePseudocode();
+  showCompare();
   if (state.data && state.data.stepsLeftOut) showLeftOutRecord();
   else if (state.data && state.data.steps.length) {
     if (state.step === state.data.steps.length - 1) showCodes();

@@ -10,6 +10,8 @@
 import { nodeOf, state, t } from '../model/model.js';
 import { microSentence } from '../model/sentences.js';
 import { heapView } from '../views/heap_view.js';
+import { slotAt } from '../views/heap_layout.js';
+import { applyZoom } from '../views/zoom.js';
 import { go } from '../show.js';
 import { closeQuestion, entries, feedback, finish, logAnswer, nodeName, offer, openQuestion, practice, practicePace, pt } from './practice_state.js';
 import { slotAnswer, STAYS, triedBefore } from './practice_log.js';
@@ -74,9 +76,12 @@ function ask(question) {
   question.say = () => (down ? pt().askDown : pt().askUp)(name(hole), hole);
   markSifted(question);
   offer(document.querySelectorAll('#heap-svg [data-slot], #heap-array [data-slot]'));
+  // A zoomed tree follows the node to place and the slots it may go to.
+  const choices = down ? [2 * hole + 1, 2 * hole + 2].filter((slot) => slot < question.size) : [(hole - 1) >> 1];
+  applyZoom({ 'heap-svg': { must: [hole, ...choices].map((slot) => slotAt(slot, heapView.shape)), more: [] } });
   // The first answer: the first slot the node may go to.
   const first = down ? 2 * hole + 1 : (hole - 1) >> 1;
-  openQuestion(question, down ? 'down' : 'up', heapView.items[first]);
+  openQuestion(question, down ? 'down' : 'up', [heapView.items[first], heapView.slots[first]]);
 }
 
 /// Marks the node sift question \p question places as the one sifted (the

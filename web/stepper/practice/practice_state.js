@@ -145,7 +145,9 @@ export function holdFor(waiting) {
 /// Opens \p question (its number the next question's, \p count questions
 /// counted, its count: a codes question asks for every leaf's): the root's
 /// data-practice-ask is \p asked, the question is said, the hold is told,
-/// and after an answer the focus goes to \p first (its first answer control).
+/// and after an answer the focus goes to \p first (its first answer control;
+/// of a list, the first of them laid out: the projector's view shows the
+/// heap's tree without its array).
 export function openQuestion(question, asked, first, count = 1) {
   practice.ask = question;
   question.number = practice.questions + 1;
@@ -163,7 +165,8 @@ export function openQuestion(question, asked, first, count = 1) {
   // (a field, the speed, another control) since the last answer.
   const active = document.activeElement;
   const practising = !active || active === document.body || active.closest('#practice, #heap-svg, #heap-array, #forest-svg');
-  if (first && practising) first.focus();
+  const shown = Array.isArray(first) ? first.find((element) => element && element.getClientRects().length > 0) : first;
+  if (shown && practising) shown.focus();
 }
 
 /// Closes the question waiting, if any: nothing is offered any more, and

@@ -39,16 +39,19 @@ function siftUp(slots, start) {
 }
 
 /// The build of \p weights (2 or more integers): the heap's weights after
-/// each removal and each insertion, in trace order ({ kind, heap }); the
-/// tree's nodes by id (leaves 0..n-1 by input position, then each joined
-/// node as it is made, { id, weight, position } or { id, weight, left,
-/// right }); its root; the weights in breadth-first order (the listing);
-/// and each leaf's code (0 left, 1 right) by input position. O(n log n).
-/// The caller owns the object returned.
+/// the load (load) and after each removal and each insertion, in trace
+/// order (lines, { kind, heap }); the tree's nodes by id (leaves 0..n-1 by
+/// input position, then each joined node as it is made, { id, weight,
+/// position } or { id, weight, left, right }); its root; the weights in
+/// breadth-first order (the listing); each leaf's code (0 left, 1 right) by
+/// input position; and the weighted path length (wpl: each leaf's weight
+/// times its code's length, summed). O(n log n). The caller owns the
+/// object returned.
 export function buildSheet(weights) {
   const nodes = weights.map((weight, position) => ({ id: position, weight, position }));
   const slots = nodes.slice();
   for (let pos = (slots.length - 2) >> 1; pos >= 0; pos--) siftDown(slots, pos, slots.length - 1);
+  const load = slots.map((node) => node.weight);
   const lines = [];
   const take = () => {
     const last = slots.length - 1;
@@ -70,13 +73,16 @@ export function buildSheet(weights) {
   const root = slots[0].id;
   const listing = [];
   const codes = [];
+  let wpl = 0;
   const queue = [[root, '']];
   for (let i = 0; i < queue.length; i++) {
     const [id, code] = queue[i];
     const node = nodes[id];
     listing.push(node.weight);
-    if (node.position !== undefined) codes[node.position] = code || '0';
-    else queue.push([node.left, `${code}0`], [node.right, `${code}1`]);
+    if (node.position !== undefined) {
+      codes[node.position] = code || '0';
+      wpl += node.weight * code.length;
+    } else queue.push([node.left, `${code}0`], [node.right, `${code}1`]);
   }
-  return { lines, nodes, root, listing, codes };
+  return { load, lines, nodes, root, listing, codes, wpl };
 }

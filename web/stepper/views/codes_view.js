@@ -2,10 +2,12 @@
 //
 // Shown under the drawings after the last step: each leaf's symbol (for a
 // text), weight, input position and code, the WPL, and the tree in
-// breadth-first order as the program's last line writes it.
+// breadth-first order as the program's last line writes it. On a page
+// without steps the table can be sorted and searched (codes_sort_search.js).
 
-import { $, escapeXml } from '../base.js';
+import { $, escapeXml, setHidden } from '../base.js';
 import { nodeOf, state, t } from '../model/model.js';
+import { applySearch, codesInOrder, wireCodesSortSearch } from './codes_sort_search.js';
 
 /// The finished tree's weights in breadth-first order, each followed by a
 /// space, as the program's last line. O(nodes).
@@ -39,24 +41,32 @@ export function codesHeadMarkup() {
   );
 }
 
-/// The code table's row of \p leaf (an entry of the record's codes).
+/// The code table's row of \p leaf (an entry of the record's codes), named
+/// by its position (data-position).
 export function codeRowMarkup(leaf) {
   const data = state.data;
-  const symbol = data.symbols ? `<td>${escapeXml(data.symbols[leaf.position])}</td>` : '';
+  const symbol = data.symbols ? `<td class="symbol">${escapeXml(data.symbols[leaf.position])}</td>` : '';
   return (
-    `<tr>${symbol}<td>${leaf.weight}</td><td>${leaf.position}</td><td class="code">${leaf.code}</td>` +
+    `<tr data-position="${leaf.position}">${symbol}<td>${leaf.weight}</td><td>${leaf.position}</td><td class="code">${leaf.code}</td>` +
     `<td class="length">${leaf.length}</td><td class="canonical">${leaf.canonical}</td></tr>`
   );
 }
 
-/// Writes the code table, the WPL and the breadth-first listing of the
-/// finished tree. O(nodes).
+/// Writes the code table (in the order chosen on a page without steps,
+/// the rows its search finds shown), the WPL and the breadth-first listing
+/// of the finished tree. O(nodes log nodes).
 export function showCodes() {
   const data = state.data;
   const text = t();
-  const rows = data.codes.map(codeRowMarkup);
+  const sorted = Boolean(data.stepsLeftOut && data.symbols);
+  setHidden($('codes-tools'), !sorted);
+  const rows = (sorted ? codesInOrder() : data.codes).map(codeRowMarkup);
   const head = codesHeadMarkup();
   $('codes').innerHTML = `<thead><tr>${head}</tr></thead><tbody>${rows.join('')}</tbody>`;
+  if (sorted) applySearch();
   $('wpl').textContent = text.wpl(data.wpl);
   $('listing').innerHTML = `${escapeXml(text.listing)} <code>${levelOrderLine()}</code>`;
 }
+
+/// Wires the order and the search of the code table, once.
+export const wireCodes = () => wireCodesSortSearch(showCodes);

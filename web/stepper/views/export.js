@@ -1,7 +1,8 @@
 // web/stepper/views/export.js - The page off the screen: the SVG download and the printout.
 //
 // drawingSvg() writes the current step as one SVG document (console line, heap
-// tree, array and forest, with its own style), save() downloads it, and
+// tree, array and forest, with its own style, and the plot of the methods'
+// comparisons under them), save() downloads it, and
 // renderPrint() lays every step one after the other for printing. While
 // practice runs, both wait for its end (model/hold.js): every step's result
 // would answer its questions.
@@ -15,6 +16,7 @@ import { heapDrawing } from './heap_view.js';
 import { forestDrawing } from './forest_view.js';
 import { codeRowMarkup, codesHeadMarkup, levelOrderLine } from './codes_view.js';
 import { textNote, textSymbolsMarkup, textTotalsMarkup } from './text_view.js';
+import { comparePrintMarkup, compareSvg } from './compare_view.js';
 
 /// A colour of the page's style (stepper.css), so that the saved drawing
 /// has the colours the page shows.
@@ -49,7 +51,7 @@ export function drawingSvg() {
   const family = getComputedStyle(document.documentElement).fontFamily.replace(/"/g, "'");
   const style =
     `text{font:13px ${family};text-anchor:middle;dominant-baseline:central}.small{font-size:10px;fill:${colour('--muted')}}` +
-    `.caption{font-size:10px;font-style:italic}.caption.beside{text-anchor:start}` +
+    `.caption{font-size:10px;font-style:italic}.caption.beside{text-anchor:start}.caption.beside.before{text-anchor:end}` +
     `circle,ellipse{fill:#fff;stroke:${colour('--ink')}}rect{stroke:${colour('--ink')}}.leaf rect{fill:${colour('--leaf')}}` +
     `.combined circle,.combined ellipse{fill:${colour('--combined')}}.visited circle,.visited ellipse{fill:${colour('--visited')}}` +
     `.visited text:not(.small){fill:${colour('--on-visited')}}` +
@@ -59,13 +61,18 @@ export function drawingSvg() {
   const rows = wrapLine(step.line || '', width - 16);
   const top = 10 + 18 * rows.length;
   const lines = rows.map((row, i) => `<text x="${width / 2}" y="${14 + 18 * i}" xml:space="preserve">${escapeXml(row)}</text>`);
-  const total = top + heapHeight + 10 + arrayHeight + 10 + forest.height * forestScale;
+  const plot = compareSvg(width);
+  const plotTop = top + heapHeight + 20 + arrayHeight + forest.height * forestScale + 10;
+  const plotHeight = plot ? Number(/height="(\d+)"/.exec(plot)[1]) + 10 : 0;
+  const total = top + heapHeight + 10 + arrayHeight + 10 + forest.height * forestScale + plotHeight;
   return (
     `<svg xmlns="${SVG_NS}" viewBox="0 0 ${width} ${total}" width="${width}" height="${total}">` +
     `<style>${style}</style>${lines.join('')}` +
     `<g transform="translate(0 ${top}) scale(${heapScale})">${heap.body}</g>` +
     `<g transform="translate(1 ${top + heapHeight + 10})">${cells.join('')}</g>` +
-    `<g transform="translate(0 ${top + heapHeight + 20 + arrayHeight}) scale(${forestScale})">${forest.body}</g></svg>`
+    `<g transform="translate(0 ${top + heapHeight + 20 + arrayHeight}) scale(${forestScale})">${forest.body}</g>` +
+    (plot ? `<g transform="translate(0 ${plotTop})">${plot}</g>` : '') +
+    '</svg>'
   );
 }
 
@@ -181,7 +188,8 @@ export function renderPrint() {
       `<h1>${escapeXml(text.title)}</h1><p class="print-input">${escapeXml($('left-out').textContent)}</p>` +
       `<section class="print-tree" data-print-tree><h2>${escapeXml(text.codes)}</h2>${printCodes()}` +
       `<p>${escapeXml(text.wpl(data.wpl))}</p><p class="listing">${escapeXml(text.listing)} <code>${levelOrderLine()}</code></p></section>` +
-      printText(text);
+      printText(text) +
+      comparePrintMarkup();
     state.printed = data;
     return;
   }
@@ -216,6 +224,6 @@ export function renderPrint() {
     : '';
   $('print-steps').innerHTML =
     `<h1>${escapeXml(text.title)}</h1><p class="print-input">${escapeXml(text.printInput(input))}</p>` +
-    `<p>${escapeXml(text.printKey)}</p><h2>${escapeXml(text.printSteps)}</h2>${sections.join('')}${tree}`;
+    `<p>${escapeXml(text.printKey)}</p><h2>${escapeXml(text.printSteps)}</h2>${sections.join('')}${tree}${comparePrintMarkup()}`;
   state.printed = data;
 }

@@ -15,13 +15,15 @@
 
 import { forestRoots, nodeOf, state } from '../model/model.js';
 import { hides } from '../model/hold.js';
-import { LEVEL_GAP, nodeHalfWidth, SLOT_GAP, SMALL_SIZE, textWidth } from './drawing.js';
+import { LABEL_SIZE, LEVEL_GAP, nodeHalfWidth, RADIUS, SLOT_GAP, SMALL_SIZE, textWidth } from './drawing.js';
 import { nodeCaption } from '../model/caption.js';
 
 /// The least room between two neighbouring nodes of a level (shape to
 /// shape, labels included), and between two roots' slots.
 const NODE_PAD = 10;
 const ROOT_GAP = 16;
+/// The room between a combined node's shape and its caption beside it.
+export const CAPTION_GAP = 2;
 
 /// The name drawn under a leaf of the forest: its symbol, or #n, its input
 /// position (forest_view.js draws it).
@@ -32,10 +34,12 @@ export function leafName(id) {
 }
 
 /// The horizontal extent of node \p id's drawing around its centre, as
-/// [left, right] in whole units: a leaf's box and the name under it, a combined node's
-/// circle (an ellipse for a wide label) and a text's caption beside it, as
-/// forest_view.js draws them, by measured text widths.
-export function forestNodeExtent(id) {
+/// [left, right] in whole units: a leaf's box and the name under it, a
+/// combined node's circle (an ellipse for a wide label) and a text's caption
+/// beside it, as forest_view.js draws them, by measured text widths. The
+/// caption stands on the side away from the node's parent (\p side: 'left'
+/// for a left child, else right), clear of the edge that comes down to it.
+export function forestNodeExtent(id, side = 'right') {
   const node = nodeOf(id);
   if (node.position !== undefined) {
     const half = Math.max(nodeHalfWidth(node.weight, false), Math.ceil(textWidth(leafName(id), SMALL_SIZE) / 2));
@@ -43,52 +47,96 @@ export function forestNodeExtent(id) {
   }
   const half = nodeHalfWidth(node.weight, true);
   const caption = nodeCaption(id);
-  return [-half, caption ? half + 2 + Math.ceil(textWidth(caption, SMALL_SIZE, false, true)) : half];
+  const beside = caption ? CAPTION_GAP + Math.ceil(textWidth(caption, SMALL_SIZE, false, true)) : 0;
+  return side === 'left' ? [-half - beside, half] : [-half, half + beside];
 }
+
+/// How far down from the upper row to the lower one the lowest text
+/// between them reaches, as a fraction of the way: the bottom of a caption,
+/// which forest_view.js draws RADIUS - 2 above its node (an edge's part
+/// below it meets no text); and how far a text keeps off an edge (or a bit
+/// written beside one) of a neighbour.
+const TEXT_BOTTOM = (LEVEL_GAP - RADIUS + 2 + 6.5) / LEVEL_GAP;
+const TEXT_ROOM = 2;
+/// Where the finished tree writes an edge's bit: this far beside the
+/// edge's middle, on the side of the child (forest_view.js).
+export const BIT_OFFSET = 8;
 
 /// What the forest of a record derives once: for each node, the offset of
 /// its children from it and the horizontal extent of its subtree (tidy
 /// layout: neighbours of a level NODE_PAD apart, shape to shape), the width
 /// of its slot, and the step that takes it out of the heap. Cached on the
 /// record; O(nodes × depth).
+///
+/// A subtree's outline holds, per depth, the leftmost and rightmost edge of
+/// the nodes drawn there (nodes), and for the band down to the next depth,
+/// of the texts that stand in it (texts: a leaf's name, under the leaf, and
+/// a caption, above its node; for a leaf its box too) and of the edges and
+/// bits at those texts' heights (edges). Two neighbours stand so that their
+/// nodes are NODE_PAD apart and no text of one meets an edge or a bit of
+/// the other.
 function forestPlan() {
   const data = state.data;
   if (data.forestPlan) return data.forestPlan;
   const nodes = data.tree.nodes;
   const half = new Map(); // id -> half the distance between its children
-  const extent = new Map(); // id -> [leftmost, rightmost] edge of its subtree, from the node
+  const extent = new Map(); // id -> [leftmost, rightmost] edge of its subtree as a root, from the node
   const slot = new Map();
-  const outlines = new Map();
-  // Returns the subtree's outline: per depth, [leftmost, rightmost] edge.
-  const lay = (id) => {
-    if (outlines.has(id)) return outlines.get(id);
-    const node = nodes[id];
-    const own = forestNodeExtent(id);
-    let outline;
-    if (node.position !== undefined) {
-      slot.set(id, own[1] - own[0] + NODE_PAD);
-      outline = [own];
-    } else {
-      const left = lay(node.left);
-      const right = lay(node.right);
-      let apart = SLOT_GAP;
-      for (let d = 0; d < Math.min(left.length, right.length); d++) {
-        apart = Math.max(apart, left[d][1] - right[d][0] + NODE_PAD);
-      }
-      const h = Math.ceil(apart / 2); // whole units: a subtree's shape is exact
-      half.set(id, h);
-      slot.set(id, slot.get(node.left) + ROOT_GAP + slot.get(node.right));
-      outline = [own];
-      for (let d = 0; d < Math.max(left.length, right.length); d++) {
-        const parts = [];
-        if (d < left.length) parts.push(left[d][0] - h, left[d][1] - h);
-        if (d < right.length) parts.push(right[d][0] + h, right[d][1] + h);
-        outline.push([Math.min(...parts), Math.max(...parts)]);
-      }
+  const bands = new Map(); // id -> its subtree's outline, but for the nodes of its own row
+  const bit = Math.ceil(textWidth('0', LABEL_SIZE, true) / 2);
+  const shift = (range, by) => range && [range[0] + by, range[1] + by];
+  const join = (a, b) => (a && b ? [Math.min(a[0], b[0]), Math.max(a[1], b[1])] : a || b);
+  // The subtree's outline, per depth, as a child on \p side or as a root.
+  const outline = (id, side) => {
+    lay(id);
+    const [first, ...rest] = bands.get(id);
+    return [{ ...first, nodes: forestNodeExtent(id, side) }, ...rest];
+  };
+  // How far apart two neighbours of a row must stand: shape to shape, and
+  // each one's texts clear of the other's edges.
+  const apartOf = (l, r) => {
+    let most = -Infinity;
+    for (const [a, b, pad] of [[l.nodes, r.nodes, NODE_PAD], [l.texts, r.edges, TEXT_ROOM], [l.edges, r.texts, TEXT_ROOM]]) {
+      if (a && b) most = Math.max(most, a[1] - b[0] + pad);
     }
-    extent.set(id, [Math.min(...outline.map((o) => o[0])), Math.max(...outline.map((o) => o[1]))]);
-    outlines.set(id, outline);
-    return outline;
+    return most;
+  };
+  const lay = (id) => {
+    if (bands.has(id)) return;
+    const node = nodes[id];
+    if (node.position !== undefined) {
+      const own = forestNodeExtent(id);
+      slot.set(id, own[1] - own[0] + NODE_PAD);
+      bands.set(id, [{ texts: own, edges: null }]);
+      return;
+    }
+    const left = outline(node.left, 'left');
+    const right = outline(node.right, 'right');
+    let apart = SLOT_GAP;
+    for (let d = 0; d < Math.min(left.length, right.length); d++) apart = Math.max(apart, apartOf(left[d], right[d]));
+    const h = Math.ceil(apart / 2); // whole units: a subtree's shape is exact
+    half.set(id, h);
+    slot.set(id, slot.get(node.left) + ROOT_GAP + slot.get(node.right));
+    // The band down to the children: their captions, and the two edges
+    // with their bits.
+    const caption = (child, side, at) => {
+      if (!nodeCaption(child)) return null;
+      const [low, high] = forestNodeExtent(child, side);
+      const shape = nodeHalfWidth(nodes[child].weight, true);
+      return shift(side === 'left' ? [low, -shape] : [shape, high], at);
+    };
+    const edges = [-h * TEXT_BOTTOM, h * TEXT_BOTTOM];
+    const bits = [-h / 2 - BIT_OFFSET - bit, h / 2 + BIT_OFFSET + bit];
+    const rows = [{ texts: join(caption(node.left, 'left', -h), caption(node.right, 'right', h)), edges: join(edges, bits) }];
+    for (let d = 0; d < Math.max(left.length, right.length); d++) {
+      const [l, r] = [left[d] || {}, right[d] || {}];
+      rows.push({
+        nodes: join(shift(l.nodes, -h), shift(r.nodes, h)),
+        texts: join(shift(l.texts, -h), shift(r.texts, h)),
+        edges: join(shift(l.edges, -h), shift(r.edges, h)),
+      });
+    }
+    bands.set(id, rows);
   };
   const removedAt = new Map();
   data.steps.forEach((step, k) => {
@@ -97,13 +145,17 @@ function forestPlan() {
   const plan = { half, extent, slot, removedAt, width: 0 };
   // Every root of every forest of the build is laid out: the leaves and
   // each combined node (the tree's root among them).
-  for (let id = 0; id < nodes.length; id++) lay(id);
+  for (let id = 0; id < nodes.length; id++) {
+    const ranges = outline(id, 'right').map((row) => row.nodes).filter(Boolean);
+    extent.set(id, [Math.min(...ranges.map((range) => range[0])), Math.max(...ranges.map((range) => range[1]))]);
+  }
   let leaves = 0;
   let width = 0;
   for (let id = 0; id < nodes.length; id++) {
-    if (nodes[id].position === undefined) continue;
-    width += slot.get(id);
-    leaves++;
+    if (nodes[id].position !== undefined) {
+      width += slot.get(id);
+      leaves++;
+    }
   }
   plan.width = Math.max(2 * SLOT_GAP, width + Math.max(0, leaves - 1) * ROOT_GAP);
   data.forestPlan = plan;

@@ -14,7 +14,8 @@ import { hides } from '../model/hold.js';
 import { leafCode, nodeLabel } from '../model/sentences.js';
 import { nodeCaption } from '../model/caption.js';
 import { nodeHalfWidth, RADIUS, rimDistance, roundMarkup, svgElement } from './drawing.js';
-import { forestLayout, leafName } from './forest_layout.js';
+import { BIT_OFFSET, CAPTION_GAP, forestLayout, leafName } from './forest_layout.js';
+import { sizeDrawing } from './frame.js';
 
 /// The markup of one forest node, drawn around (0, 0): its edge up to its
 /// parent (stopping at both rims), its shape, weight and name, and its bit.
@@ -31,12 +32,17 @@ function forestNodeMarkup(item, finished) {
     const near = rimDistance(half, round, ux, uy);
     const far = rimDistance(nodeHalfWidth(nodeOf(item.parent.id).weight, true), true, ux, uy);
     edge = `<line x1="${ux * near}" y1="${uy * near}" x2="${dx - ux * far}" y2="${dy - uy * far}"/>`;
-    if (finished) bit = `<text class="bit" aria-hidden="true" x="${dx / 2 + (item.bit === '0' ? -8 : 8)}" y="${dy / 2}">${item.bit}</text>`;
+    if (finished) bit = `<text class="bit" aria-hidden="true" x="${dx / 2 + (item.bit === '0' ? -BIT_OFFSET : BIT_OFFSET)}" y="${dy / 2}">${item.bit}</text>`;
   }
   const label = `<text>${node.weight}</text>`;
   if (round) {
-    const caption = nodeCaption(item.id);  // a text's symbols under it, beside the circle
-    const beside = caption ? `<text class="caption beside" x="${half + 2}" y="${-RADIUS + 2}">${escapeXml(caption)}</text>` : '';
+    // A text's symbols under it, beside the circle, on the side away from
+    // its parent: clear of the edge that comes down to it.
+    const caption = nodeCaption(item.id);
+    const left = item.bit === '0';
+    const beside = caption
+      ? `<text class="caption beside${left ? ' before' : ''}" x="${left ? -half - CAPTION_GAP : half + CAPTION_GAP}" y="${-RADIUS + 2}">${escapeXml(caption)}</text>`
+      : '';
     return `${edge}${roundMarkup(half)}${label}${beside}${bit}`;
   }
   // Every leaf is named; above SMALL_HEAP weights the page shows the names
@@ -222,16 +228,15 @@ export function drawForest(k, glide) {
   for (const item of layout.items) view.at.set(item.id, [item.x, item.y]);
   if (svg.getAttribute('width') !== String(layout.width) || svg.getAttribute('height') !== String(layout.height)) {
     svg.setAttribute('viewBox', `0 0 ${layout.width} ${layout.height}`);
-    svg.setAttribute('width', layout.width);
-    svg.setAttribute('height', layout.height);
   }
+  sizeDrawing(svg, layout.width, layout.height);
 }
 
-/// The points a zoomed view of the forest follows after step \p k: the node
-/// the step took out or put in, where it stands.
+/// The points a zoomed view of the forest (and its frame) follows after
+/// step \p k: the node the step took out or put in, where it stands.
 export function forestFocus(k) {
   const at = forestView.at.get(state.data.steps[k].node);
-  return at ? [at] : [];
+  return { must: at ? [at] : [], more: [] };
 }
 
 /// Makes the band hold exactly the root groups \p run (neighbours, in

@@ -16,22 +16,27 @@ import { nodeOf, state, t, visits } from '../model/model.js';
 import { nodeLabel } from '../model/sentences.js';
 import { nodeCaption } from '../model/caption.js';
 import { MARGIN, nodeHalfWidth, RADIUS, roundElement, roundMarkup, SMALL_HEAP, svgElement } from './drawing.js';
-import { biggestShape, nodeBelow, slotAt, stepShape, takenAt, treeHalf, treeShape } from './heap_layout.js';
+import {
+  BELOW_Y, biggestShape, edgeAt, MARGIN_Y, nodeBelow, NUMBER_Y, numberAt, numberedSlots, slotAt, stepShape, takenAt, treeHalf,
+  treeShape,
+} from './heap_layout.js';
 import { applyZoom } from './zoom.js';
+import { sizeDrawing } from './frame.js';
 import { drawArray } from './array_view.js';
 
 /// The whole heap after \p step as a binary tree: the markup of an <svg>
-/// and its size, MARGIN around the slots (for the printout and the saved SVG).
+/// and its size, MARGIN either side of the slots and MARGIN_Y above and
+/// below (for the printout and the saved SVG).
 export function heapDrawing(step) {
   const size = step.heap.length;
   const ids = step.kind === 'removal' ? step.nodes.concat([step.node]) : step.nodes;
-  const shape = treeShape(size, ids.reduce((most, id) => Math.max(most, treeHalf(id, true)), RADIUS));
+  const numbered = size <= SMALL_HEAP;
+  const shape = treeShape(size, ids.reduce((most, id) => Math.max(most, treeHalf(id, true)), RADIUS), numbered);
   const order = visits(step);
   const rest = step.path.length ? step.path[step.path.length - 1] : -1;
   const parts = [];
   for (let i = 1; i < size; i++) {
-    const [x1, y1] = slotAt(Math.floor((i - 1) / 2), shape);
-    const [x2, y2] = slotAt(i, shape);
+    const [x1, y1, x2, y2] = edgeAt(i, shape, nodeBelow(step.nodes[(i - 1) >> 1]) !== '');
     parts.push(`<line x1="${x1}" y1="${y1}" x2="${x2}" y2="${y2}"/>`);
   }
   for (let i = 0; i < size; i++) {
@@ -44,11 +49,12 @@ export function heapDrawing(step) {
     const marks = classes.filter((name) => name === 'visited' || name === 'moved');
     const said = escapeXml(nodeLabel(step.nodes[i], i, marks));
     const half = nodeHalfWidth(step.heap[i], true, order.has(i)); // bold on paper
+    const [nx, ny] = numberAt(i, shape);
     parts.push(
       `<g class="${classes.join(' ')}" data-slot="${i}"${visit} role="img" aria-label="${said}" transform="translate(${x} ${y})">` +
         `${roundMarkup(half)}<text>${step.heap[i]}</text>` +
         belowMarkup(step.nodes[i]) +
-        (size <= SMALL_HEAP ? `<text class="small" x="${half + 3}" y="${-RADIUS - 4}">${i}</text>` : '') +
+        (numbered ? `<text class="small" x="${nx - x}" y="${ny - y}">${i}</text>` : '') +
         '</g>'
     );
   }
@@ -57,14 +63,14 @@ export function heapDrawing(step) {
     const weight = nodeOf(step.node).weight;
     parts.push(
       `<g class="taken moved held" role="img" aria-label="${escapeXml(t().takenNode(weight))}" transform="translate(${x} ${y})">` +
-        `${roundMarkup(nodeHalfWidth(weight, true))}<text>${weight}</text>` +
-        `<text class="small" y="${RADIUS + 9}">${escapeXml(t().taken)}</text></g>`
+        `${roundMarkup(nodeHalfWidth(weight, true))}<text>${weight}</text>${belowMarkup(step.node)}` +
+        `<text class="small" y="${NUMBER_Y}">${escapeXml(t().taken)}</text></g>`
     );
   }
   return {
-    body: `<g transform="translate(${MARGIN} ${MARGIN})">${parts.join('')}</g>`,
+    body: `<g transform="translate(${MARGIN} ${MARGIN_Y})">${parts.join('')}</g>`,
     width: shape.width + 2 * MARGIN,
-    height: shape.height + 2 * MARGIN,
+    height: shape.height + 2 * MARGIN_Y,
   };
 }
 
@@ -73,18 +79,20 @@ export function heapDrawing(step) {
 function belowMarkup(id) {
   const below = nodeBelow(id);
   if (!below) return '';
-  return `<text class="${nodeCaption(id) ? 'caption' : 'small name'}" y="${RADIUS + 9}">${escapeXml(below)}</text>`;
+  return `<text class="${nodeCaption(id) ? 'caption' : 'small name'}" y="${BELOW_Y}">${escapeXml(below)}</text>`;
 }
 
 /// The drawings on the page, kept between micro-steps: the tree's layers,
-/// slots (with the half width each one's halo is sized to and the node it
-/// was sized for), edges and node groups by id (with the place
-/// each was put at); the array's items; what is marked.
+/// slots (with the half width each one's halo is sized to, the node it was
+/// sized for, and whether that node has a text under it, which the edges
+/// down from the slot start below), edges and node groups by id (with the
+/// place each was put at); the array's items; what is marked.
 export const heapView = {
   svg: null,
   slots: [],
   halves: [],
   fits: [],
+  belows: [],
   edges: [],
   nodes: new Map(),
   at: new Map(),
@@ -97,6 +105,8 @@ export const heapView = {
   box: null,
   shownWidth: 0,
   watchTree: null,
+  // Whether the step shown is the last, the finished tree's.
+  finished: false,
   // The grid the array's items stand on (arrayPlace), null until read, and
   // the observer that reads it again when the list's width changes.
   grid: null,
@@ -105,7 +115,7 @@ export const heapView = {
 
 /// Forgets the tree's slots, edges and nodes (their drawing is gone).
 function forgetTree() {
-  Object.assign(heapView, { slots: [], halves: [], fits: [], edges: [], nodes: new Map(), at: new Map() });
+  Object.assign(heapView, { slots: [], halves: [], fits: [], belows: [], edges: [], nodes: new Map(), at: new Map() });
 }
 
 /// Forgets the drawings (after the page was cleared or a new record shown).
@@ -122,24 +132,23 @@ export function resetHeapView() {
   heapView.grid = null;
 }
 
-/// The viewBox of the tree drawn in \p shape: its slots and MARGIN round
-/// them, widened to the element's proportions (the element keeps the
-/// build's biggest size, biggestShape) and to no fewer units than the
+/// The viewBox of the tree drawn in \p shape: its slots and MARGIN and
+/// MARGIN_Y round them, widened to the element's proportions (the element
+/// keeps the build's biggest size, biggestShape, so that the page around it
+/// never moves; after the last step, the finished heap's own, which gives
+/// the room of a tree of one node back) and to no fewer units than the
 /// element has pixels, so that a small heap is drawn no larger than life,
 /// centred. Written into the element, with its size; true when it changed.
 function writeTreeBox(shape) {
   const view = heapView;
   const svg = view.svg;
-  const biggest = biggestShape();
-  const [bw, bh] = [biggest.width + 2 * MARGIN, biggest.height + 2 * MARGIN];
-  if (svg.getAttribute('width') !== String(bw) || svg.getAttribute('height') !== String(bh)) {
-    svg.setAttribute('width', bw);
-    svg.setAttribute('height', bh);
-  }
-  const [w, h] = [shape.width + 2 * MARGIN, shape.height + 2 * MARGIN];
+  const biggest = view.finished ? shape : biggestShape();
+  const [bw, bh] = [biggest.width + 2 * MARGIN, biggest.height + 2 * MARGIN_Y];
+  sizeDrawing(svg, bw, bh);
+  const [w, h] = [shape.width + 2 * MARGIN, shape.height + 2 * MARGIN_Y];
   const shown = view.shownWidth > 0 ? Math.min(view.shownWidth, bw) : bw;
   const across = Math.max(w, (h * bw) / bh, shown);
-  const box = `${-MARGIN - (across - w) / 2} ${-MARGIN} ${across} ${(across * bh) / bw}`;
+  const box = `${-MARGIN - (across - w) / 2} ${-MARGIN_Y} ${across} ${(across * bh) / bw}`;
   if (box === view.box) return false;
   view.box = box;
   svg.setAttribute('viewBox', box);
@@ -170,28 +179,27 @@ function sizeTree(size, shape) {
       view.watchTree.observe(svg);
     }
   }
-  const key = `${shape.width}/${shape.height}/${shape.levels}`;
-  // A slot's halo and number stand at its centre (no transform: slots
-  // seldom move, and a transform is a layer to composite every frame).
+  const key = `${shape.width}/${shape.left}/${shape.height}/${shape.levels}`;
+  // A slot's halo, number and edge stand where the shape puts them (no
+  // transform: slots seldom move, and a transform is a layer to composite
+  // every frame).
   const placeSlot = (i) => {
     const [x, y] = slotAt(i, shape);
     const slot = view.slots[i];
     slot.firstChild.setAttribute('cx', x);
     slot.firstChild.setAttribute('cy', y);
-    placeNumber(i);
-    if (i > 0) {
-      const [x1, y1] = slotAt(Math.floor((i - 1) / 2), shape);
-      const line = view.edges[i - 1];
-      line.setAttribute('x1', x1);
-      line.setAttribute('y1', y1);
-      line.setAttribute('x2', x);
-      line.setAttribute('y2', y);
+    if (slot.lastChild !== slot.firstChild) {
+      const [nx, ny] = numberAt(i, shape);
+      slot.lastChild.setAttribute('x', nx);
+      slot.lastChild.setAttribute('y', ny);
     }
+    if (i > 0) placeEdge(i);
   };
   while (view.slots.length > size) {
     view.slots.pop().remove();
     view.halves.pop();
     view.fits.pop();
+    view.belows.pop();
   }
   while (view.edges.length > Math.max(0, size - 1)) view.edges.pop().remove();
   const shapeChanged = key !== view.key;
@@ -200,12 +208,14 @@ function sizeTree(size, shape) {
   while (view.slots.length < size) {
     const i = view.slots.length;
     const slot = svgElement('g', { class: 'slot', 'data-slot': i, role: 'img' });
-    // The halo and the number are sized to the node in the slot (fitSlots).
+    // The halo is sized to the node in the slot, and the edge down to the
+    // slot starts below its parent's text (fitSlots).
     slot.appendChild(svgElement('ellipse', { class: 'halo', rx: RADIUS + 5, ry: RADIUS + 5 }));
-    if (state.data.weights.length <= SMALL_HEAP) slot.appendChild(svgElement('text', { class: 'small' })).textContent = String(i);
+    if (numberedSlots()) slot.appendChild(svgElement('text', { class: 'small' })).textContent = String(i);
     view.slots.push(view.layers[1].appendChild(slot));
     view.halves.push(RADIUS);
     view.fits.push(null);
+    view.belows.push(false);
     if (i > 0) view.edges.push(view.layers[0].appendChild(svgElement('line')));
     if (!shapeChanged) placeSlot(i);
   }
@@ -223,7 +233,7 @@ function treeNode(id) {
     group.appendChild(roundElement(nodeHalfWidth(node.weight, true)));
     group.appendChild(svgElement('text')).textContent = String(node.weight);
     const below = nodeBelow(id);
-    if (below) group.appendChild(svgElement('text', { class: nodeCaption(id) ? 'caption' : 'small name', y: RADIUS + 9 })).textContent = below;
+    if (below) group.appendChild(svgElement('text', { class: nodeCaption(id) ? 'caption' : 'small name', y: BELOW_Y })).textContent = below;
     heapView.layers[2].appendChild(group);
     heapView.nodes.set(id, group);
   }
@@ -236,6 +246,7 @@ export function drawHeap(micro, glide) {
   const view = heapView;
   const size = micro.nodes.length;
   const shape = stepShape(micro.step);
+  view.finished = micro.step === state.data.steps.length - 1 && state.data.tree.root !== null;
   sizeTree(size, shape);
   const width = view.key;
   const shown = new Set(micro.nodes);
@@ -282,7 +293,7 @@ export function drawHeap(micro, glide) {
     }
     const [x, y] = takenAt(shape);
     if (view.label.getAttribute('x') !== String(x)) view.label.setAttribute('x', x);
-    if (view.label.getAttribute('y') !== String(y + RADIUS + 9)) view.label.setAttribute('y', y + RADIUS + 9);
+    if (view.label.getAttribute('y') !== String(y + NUMBER_Y)) view.label.setAttribute('y', y + NUMBER_Y);
     setText(view.label, t().taken);
   }
   const display = micro.taken === null ? 'none' : '';
@@ -325,41 +336,59 @@ export function drawHeap(micro, glide) {
   labelSlots(micro);
 }
 
-/// The points a zoomed view of the tree follows at \p micro: the two slots
-/// compared, the slot of the node being sifted and the node taken out.
+/// The points a zoomed view of the tree (and its frame) follows at
+/// \p micro: those it must show (the two slots compared, the slot of the
+/// node being sifted, and the node taken out only as it is taken, beside
+/// the root: after that it stays where it is, and following it would keep
+/// a deep sift out of view), and more where they fit (the slots the sifted
+/// node may go to next, its children on the way down or its parent on the
+/// way up: where practice asks it to be put).
 export function heapFocus(micro) {
   const shape = heapView.shape;
-  if (!shape) return [];
-  const points = micro.lit.map((slot) => slotAt(slot, shape));
-  if (micro.hole >= 0) points.push(slotAt(micro.hole, shape));
-  if (micro.taken !== null) points.push(takenAt(shape));
-  return points;
+  const focus = { must: [], more: [] };
+  if (!shape) return focus;
+  focus.must = micro.lit.map((slot) => slotAt(slot, shape));
+  const hole = micro.hole;
+  if (hole >= 0) {
+    focus.must.push(slotAt(hole, shape));
+    const up = state.data.steps[micro.step].kind === 'insertion';
+    const next = up ? (hole > 0 ? [(hole - 1) >> 1] : []) : [2 * hole + 1, 2 * hole + 2].filter((slot) => slot < micro.nodes.length);
+    focus.more = next.map((slot) => slotAt(slot, shape));
+  }
+  if (micro.taken !== null && micro.action === 'take') focus.must.push(takenAt(shape));
+  return focus;
 }
 
-/// Sizes each slot's halo and places its number for the node standing in
-/// it, so that both clear a node widened for its label.
+/// Sizes each slot's halo for the node standing in it, so that it clears a
+/// node widened for its label, and starts the edges down from the slot
+/// below what is written under that node.
 function fitSlots(micro) {
   const view = heapView;
   micro.nodes.forEach((id, i) => {
     if (view.fits[i] === id) return;
     view.fits[i] = id;
+    const below = nodeBelow(id) !== '';
+    if (view.belows[i] !== below) {
+      view.belows[i] = below;
+      for (const child of [2 * i + 1, 2 * i + 2]) if (child < view.slots.length) placeEdge(child);
+    }
     const half = nodeHalfWidth(nodeOf(id).weight, true);
     if (view.halves[i] === half) return;
     view.halves[i] = half;
     view.slots[i].firstChild.setAttribute('rx', half + 5);
-    placeNumber(i);
   });
 }
 
-/// Places slot \p i's number (drawn up to SMALL_HEAP weights) above right
-/// of the node in it, clear of its width (heapView.halves).
-function placeNumber(i) {
+/// Places the edge from slot \p i's parent down to slot \p i, from below
+/// the text under the parent's node if it has one (heapView.belows).
+function placeEdge(i) {
   const view = heapView;
-  const slot = view.slots[i];
-  if (slot.lastChild === slot.firstChild) return;
-  const [x, y] = slotAt(i, view.shape);
-  slot.lastChild.setAttribute('x', x + view.halves[i] + 3);
-  slot.lastChild.setAttribute('y', y - RADIUS - 4);
+  const [x1, y1, x2, y2] = edgeAt(i, view.shape, view.belows[(i - 1) >> 1]);
+  const line = view.edges[i - 1];
+  line.setAttribute('x1', x1);
+  line.setAttribute('y1', y1);
+  line.setAttribute('x2', x2);
+  line.setAttribute('y2', y2);
 }
 
 /// Names every slot of the tree and the array for a screen reader: its slot,

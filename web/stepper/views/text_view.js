@@ -13,6 +13,7 @@ import { nodeOf, state, t } from '../model/model.js';
 import { ask, hides } from '../model/hold.js';
 import { shortName } from '../model/caption.js';
 import { forestView } from './forest_view.js';
+import { scrollToPoints } from './zoom.js';
 
 /// Each symbol's code, by input position.
 function codesByPosition() {
@@ -113,7 +114,7 @@ function placeDecodePanel(shown) {
   const home = shown ? forest : $('text-view');
   forest.classList.toggle('decoding', shown);
   if (panel.parentNode === home) return;
-  if (shown) forest.insertBefore(panel, $('forest-svg').nextSibling);
+  if (shown) forest.insertBefore(panel, $('forest-svg').parentNode.nextSibling);
   else home.appendChild(panel);
 }
 
@@ -174,6 +175,8 @@ function decodeTo(walked) {
   view.path = path;
   view.reached = reached;
   markDecode();
+  // The path lit in the finished tree in sight where it scrolls in its frame.
+  if (!data.stepsLeftOut) scrollToPoints('forest-svg', { must: path.map((id) => forestView.at.get(id)).filter(Boolean), more: [] });
   if (data.stepsLeftOut) $('decode-walk-list').innerHTML = walkMarkup(path, view.bits.slice(view.starts[symbol], view.starts[symbol] + into));
   const names = data.text.head.slice(0, decoded).map((position) => shortName(data.symbols[position]));
   const out = $('decoded');

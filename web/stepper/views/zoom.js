@@ -11,11 +11,17 @@
 // the same as buttons. A click that does not drag stays a click (practice
 // answers with slots): the pointer is captured only once it drags, and the
 // click that ends a drag goes to the captured drawing, not a slot. A step
-// keeps the view, a new record fits. The printout and the saved SVG draw
-// from the record, never from this view.
+// keeps the view, a new record fits. A zoomed view follows the nodes a
+// step works on (the focus show.js gives after each micro-step): it pans
+// the least that brings them in, and where they do not fit at the
+// learner's scale it shows them at the largest scale that holds them,
+// going back to the learner's as soon as they fit again; + and - (keys
+// and buttons) zoom about the view's centre and then follow too. The
+// printout and the saved SVG draw from the record, never from this view.
 
 import { $ } from '../base.js';
 import { state } from '../model/model.js';
+import { scrollFrameBy, showInFrame } from './frame.js';
 
 /// How far in a drawing zooms: up to this many times its fitted size.
 const MAX_ZOOM = 12;
@@ -24,11 +30,20 @@ const ZOOM_STEP = 1.25;
 /// A press on the drawing that moves less than this many pixels is a click.
 const DRAG_SLOP = 4;
 
+/// The points a view follows (in the drawing's units): those it must show,
+/// and more where they fit with them. None to begin with.
+const NO_FOCUS = { must: [], more: [] };
+
 /// The zoomable drawings by id: the natural box (what the drawing code set),
-/// the view (null while fitted), the viewBox written last, the record the
-/// view belongs to, and the pointers pressed on the drawing.
+/// the learner's view (null while fitted), the box shown when the focus
+/// did not fit the learner's (else null), the focus, the viewBox written
+/// last, the record the view belongs to, and the pointers pressed on the
+/// drawing.
 const zoomViews = new Map(
-  ['heap-svg', 'forest-svg'].map((id) => [id, { natural: null, view: null, written: null, data: null, pointers: new Map() }])
+  ['heap-svg', 'forest-svg'].map((id) => [
+    id,
+    { natural: null, view: null, shown: null, focus: NO_FOCUS, written: null, data: null, pointers: new Map() },
+  ])
 );
 
 const parseBox = (text) => {
@@ -43,11 +58,15 @@ function naturalBox(id) {
   const current = $(id).getAttribute('viewBox');
   if (current !== zoom.written) zoom.natural = parseBox(current);
   if (zoom.data !== state.data) {
-    zoom.view = null;
+    Object.assign(zoom, { view: null, shown: null, focus: NO_FOCUS });
     zoom.data = state.data;
   }
   return zoom.natural;
 }
+
+/// What drawing \p id shows now: the box the focus needed, the learner's
+/// view, or (null) the whole drawing. A learner's zoom or pan starts from it.
+const shownBox = (zoom) => zoom.shown || zoom.view;
 
 /// \p view moved and sized to lie within \p natural, at most MAX_ZOOM
 /// times in and no further out than the whole drawing (then null: fitted).
@@ -68,7 +87,8 @@ function writeView(id) {
   const natural = naturalBox(id);
   if (!natural) return;
   if (zoom.view) zoom.view = clampView(zoom.view, natural);
-  const box = zoom.view || natural;
+  if (zoom.shown) zoom.shown = clampView(zoom.shown, natural) || natural;
+  const box = shownBox(zoom) || natural;
   const text = `${box.x} ${box.y} ${box.w} ${box.h}`;
   if (svg.getAttribute('viewBox') !== text) svg.setAttribute('viewBox', text);
   zoom.written = text;
@@ -77,38 +97,84 @@ function writeView(id) {
   if (svg.classList.contains('zoomed') !== (zoom.view !== null)) svg.classList.toggle('zoomed', zoom.view !== null);
 }
 
-/// Room kept round the nodes a zoomed view follows, in the drawing's units.
+/// Room kept round the nodes a zoomed view follows, in the drawing's units,
+/// where the view holds it; and round two or more that the view must hold
+/// (a node's shape and a little) where it does not.
 const FOLLOW_ROOM = 36;
+const NODE_ROOM = 24;
 
-/// Pans drawing \p id's zoomed view, its scale kept, the least that brings
-/// every point of \p points (the drawing's units) FOLLOW_ROOM inside it;
-/// points too far apart for the view are centred. Nothing for a fitted view.
-function follow(id, points) {
-  const zoom = zoomViews.get(id);
-  if (!zoom.view || !points || !points.length) return;
+/// The extent [left, right, top, bottom] of \p points.
+const extentOf = (points) => {
   const xs = points.map((p) => p[0]);
   const ys = points.map((p) => p[1]);
+  return [Math.min(...xs), Math.max(...xs), Math.min(...ys), Math.max(...ys)];
+};
+
+/// Pans drawing \p id's zoomed view, its scale kept, the least that brings
+/// every point of its focus FOLLOW_ROOM inside it (or NODE_ROOM; the points
+/// it must show alone where all of them are too far apart for that), or
+/// centres them. Two or more points it must show that do not fit even so
+/// (two nodes compared must both be seen) are shown at the largest scale
+/// that holds them (zoom.shown), the learner's view kept centred on them
+/// for the steps after. Nothing for a fitted view. O(points).
+function follow(id) {
+  const zoom = zoomViews.get(id);
+  zoom.shown = null;
+  const { must, more } = zoom.focus;
+  const view = zoom.view;
+  if (!view || must.length + more.length === 0) return;
+  const fits = (points, room) => {
+    const [left, right, top, bottom] = extentOf(points);
+    return right - left + 2 * room <= view.w && bottom - top + 2 * room <= view.h;
+  };
+  // All of them with room round them, else with the least room, else
+  // those it must show.
+  const all = must.concat(more);
+  let [points, room] = [all, FOLLOW_ROOM];
+  if (!fits(all, FOLLOW_ROOM) && fits(all, NODE_ROOM)) room = NODE_ROOM;
+  else if (!fits(all, FOLLOW_ROOM) && must.length) points = must;
+  const [left, right, top, bottom] = extentOf(points);
   const fit = (low, high, start, size) => {
-    const [a, b] = [low - FOLLOW_ROOM, high + FOLLOW_ROOM];
+    const [a, b] = [low - room, high + room];
     if (b - a > size) return (a + b) / 2 - size / 2;
     if (a < start) return a;
     if (b > start + size) return b - size;
     return start;
   };
-  const view = zoom.view;
-  const x = fit(Math.min(...xs), Math.max(...xs), view.x, view.w);
-  const y = fit(Math.min(...ys), Math.max(...ys), view.y, view.h);
+  const x = fit(left, right, view.x, view.w);
+  const y = fit(top, bottom, view.y, view.h);
   if (x !== view.x || y !== view.y) zoom.view = clampView({ ...view, x, y }, zoom.natural);
+  if (must.length < 2 || fits(must, NODE_ROOM)) return;
+  const [mustLeft, mustRight, mustTop, mustBottom] = extentOf(must);
+  const w = Math.max(mustRight - mustLeft + 2 * NODE_ROOM, ((mustBottom - mustTop + 2 * NODE_ROOM) * view.w) / view.h);
+  const h = (w * view.h) / view.w;
+  const box = { x: (mustLeft + mustRight) / 2 - w / 2, y: (mustTop + mustBottom) / 2 - h / 2, w, h };
+  zoom.shown = clampView(box, zoom.natural) || zoom.natural;
 }
 
 /// Puts the learner's view back on every drawing after a step was drawn
 /// (a new record is shown whole); a zoomed view follows the points
-/// \p focus names for it by drawing id (the nodes lit and moving).
+/// \p focus names for it by drawing id (the nodes lit and moving), kept
+/// for the zoom keys and buttons until the next step, and so does the
+/// drawing's frame where the drawing is wider than it (frame.js).
 export function applyZoom(focus = {}) {
   for (const id of zoomViews.keys()) {
-    if (focus[id] && naturalBox(id)) follow(id, focus[id]);
+    const zoom = zoomViews.get(id);
+    if (focus[id] && naturalBox(id)) {
+      zoom.focus = focus[id];
+      follow(id);
+    }
     writeView(id);
+    if (focus[id]) showInFrame(id, focus[id], shownBox(zoom) || zoom.natural);
   }
+}
+
+/// Scrolls drawing \p id's frame to the points of \p focus (the drawing's
+/// units, as applyZoom takes them) where the drawing is wider than its
+/// frame, its view as it is.
+export function scrollToPoints(id, focus) {
+  const zoom = zoomViews.get(id);
+  if (naturalBox(id)) showInFrame(id, focus, shownBox(zoom) || zoom.natural);
 }
 
 /// The drawings' widths on the screen, by id, read by an observer.
@@ -134,18 +200,19 @@ function markNames(svg, box) {
 /// drawing's units; its centre when no point is given.
 function drawingPoint(id, cx, cy) {
   const zoom = zoomViews.get(id);
-  const box = zoom.view || zoom.natural;
+  const box = shownBox(zoom) || zoom.natural;
   if (cx === undefined) return { x: box.x + box.w / 2, y: box.y + box.h / 2 };
   const rect = $(id).getBoundingClientRect();
   return { x: box.x + ((cx - rect.left) / rect.width) * box.w, y: box.y + ((cy - rect.top) / rect.height) * box.h };
 }
 
 /// Zooms drawing \p id by \p factor (above 1 in) about the drawing point
-/// \p at, which stays where it is on the screen.
+/// \p at, which stays where it is on the screen (a pointer's); with no
+/// point, about the view's centre, and the view then follows the focus.
 function zoomBy(id, factor, at) {
   const zoom = zoomViews.get(id);
   if (!naturalBox(id)) return;
-  const box = zoom.view || zoom.natural;
+  const box = shownBox(zoom) || zoom.natural;
   const point = at || drawingPoint(id);
   const w = box.w / factor;
   const scale = w / box.w;
@@ -153,40 +220,47 @@ function zoomBy(id, factor, at) {
     { x: point.x - (point.x - box.x) * scale, y: point.y - (point.y - box.y) * scale, w, h: (w * box.h) / box.w },
     zoom.natural
   );
+  zoom.shown = null;
+  if (!at) follow(id);
   writeView(id);
 }
 
-/// Pans drawing \p id by (\p dx, \p dy) in the drawing's units.
+/// Pans drawing \p id by (\p dx, \p dy) in the drawing's units, from what
+/// it shows.
 function panBy(id, dx, dy) {
   const zoom = zoomViews.get(id);
-  if (!naturalBox(id) || !zoom.view) return;
-  zoom.view = clampView({ ...zoom.view, x: zoom.view.x + dx, y: zoom.view.y + dy }, zoom.natural);
+  const box = shownBox(zoom);
+  if (!naturalBox(id) || !box) return;
+  zoom.view = clampView({ ...box, x: box.x + dx, y: box.y + dy }, zoom.natural);
+  zoom.shown = null;
   writeView(id);
 }
 
 /// Shows drawing \p id whole again.
 function fitDrawing(id) {
-  zoomViews.get(id).view = null;
+  Object.assign(zoomViews.get(id), { view: null, shown: null });
   writeView(id);
 }
 
 /// The keys of a focused drawing: + and - zoom, 0 fits, the arrows pan a
-/// tenth of the view. Handled keys go no further (the arrows step the build
-/// everywhere else); keys pressed on a slot inside the drawing (practice)
-/// are the slot's.
+/// tenth of the view (not zoomed, ← and → scroll its frame, where it is
+/// wider than that: a phone's). Handled keys go no further (the arrows step
+/// the build everywhere else); keys pressed on a slot inside the drawing
+/// (practice) are the slot's.
 function onZoomKey(event) {
   const id = event.currentTarget.id;
   if (event.target !== event.currentTarget || event.altKey || event.ctrlKey || event.metaKey) return;
   if (!state.data || !naturalBox(id)) return;
-  const box = zoomViews.get(id).view || zoomViews.get(id).natural;
+  const zoomed = shownBox(zoomViews.get(id)) !== null;
+  const box = shownBox(zoomViews.get(id)) || zoomViews.get(id).natural;
   const actions = {
     '+': () => zoomBy(id, ZOOM_STEP),
     '=': () => zoomBy(id, ZOOM_STEP),
     '-': () => zoomBy(id, 1 / ZOOM_STEP),
     _: () => zoomBy(id, 1 / ZOOM_STEP),
     0: () => fitDrawing(id),
-    ArrowLeft: () => panBy(id, -box.w / 10, 0),
-    ArrowRight: () => panBy(id, box.w / 10, 0),
+    ArrowLeft: () => (zoomed ? panBy(id, -box.w / 10, 0) : scrollFrameBy(id, -0.1)),
+    ArrowRight: () => (zoomed ? panBy(id, box.w / 10, 0) : scrollFrameBy(id, 0.1)),
     ArrowUp: () => panBy(id, 0, -box.h / 10),
     ArrowDown: () => panBy(id, 0, box.h / 10),
   };
@@ -244,10 +318,10 @@ function onZoomPointer(event) {
       pointer.y = event.clientY;
       const after = { mid: { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 }, span: Math.hypot(a.x - b.x, a.y - b.y) };
       if (before.span > 0 && after.span > 0) zoomBy(id, after.span / before.span, drawingPoint(id, before.mid.x, before.mid.y));
-      const box = zoom.view || zoom.natural;
+      const box = shownBox(zoom) || zoom.natural;
       panBy(id, ((before.mid.x - after.mid.x) * box.w) / rect.width, ((before.mid.y - after.mid.y) * box.h) / rect.height);
     } else {
-      const box = zoom.view || zoom.natural;
+      const box = shownBox(zoom) || zoom.natural;
       panBy(id, ((pointer.x - event.clientX) * box.w) / rect.width, ((pointer.y - event.clientY) * box.h) / rect.height);
       pointer.x = event.clientX;
       pointer.y = event.clientY;
