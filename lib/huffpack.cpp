@@ -201,7 +201,9 @@ PackReader MemoryReader(const void* data, std::size_t size) {
   const auto* bytes = static_cast<const unsigned char*>(data);
   return [bytes, size, at = std::size_t{0}](char* to, std::size_t want) mutable {
     const std::size_t n = std::min(want, size - at);
-    std::memcpy(to, bytes + at, n);
+    if (n != 0) {  // an empty buffer's data may be null
+      std::memcpy(to, bytes + at, n);
+    }
     at += n;
     return PackRead{n, false};
   };
