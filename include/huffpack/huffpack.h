@@ -142,8 +142,8 @@ public:
   /// to draw the id is the error of every call.
   explicit Packer(const Options& options = {});
   ~Packer();
-  Packer(Packer&&) noexcept;
-  Packer& operator=(Packer&&) noexcept;
+  Packer(Packer&& other) noexcept;
+  Packer& operator=(Packer&& other) noexcept;
   Packer(const Packer&) = delete;
   Packer& operator=(const Packer&) = delete;
 
@@ -180,8 +180,8 @@ public:
   /// the call that needed them.
   Unpacker();
   ~Unpacker();
-  Unpacker(Unpacker&&) noexcept;
-  Unpacker& operator=(Unpacker&&) noexcept;
+  Unpacker(Unpacker&& other) noexcept;
+  Unpacker& operator=(Unpacker&& other) noexcept;
   Unpacker(const Unpacker&) = delete;
   Unpacker& operator=(const Unpacker&) = delete;
 
