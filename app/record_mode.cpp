@@ -30,7 +30,7 @@ constexpr std::string_view OptionHelp =
     "  --dot           instead of the trace, the finished tree as a Graphviz digraph\n"
     "  --json          instead of the trace, every step of the build as JSON: the\n"
     "                  heap, the sift path, the tree and the codes; with --check,\n"
-    "                  the verdict as one JSON object (docs/json.md)\n"
+    "                  the verdict as one JSON object (docs/checking.md)\n"
     "  --html          instead of the trace, a self-contained page that steps\n"
     "                  through the build (save it and open it in a browser)\n";
 
