@@ -355,26 +355,39 @@ HUFFMAN_PACK_BMI2_TARGET int DecodeBmi2(const StreamsToDecode& s, std::array<std
 }
 #endif
 
-/// The entries of several codes: from each index, the codes that end
-/// within its MultiBits bits, up to MultiCodes, each looked up at the bits
-/// after the one before (whose code is whole when it fits in what is left),
-/// without a branch.
+/// The entries of several codes, each from its first code and what follows
+/// it. The bits after a first code of n bits are an index of at most
+/// MultiBits - n bits (the rest 0), and the two codes they start with (the
+/// second looked up after the first) depend on that index alone: so they are
+/// worked out once for each such index, up to the longest that the shortest
+/// code leaves, in \p following (their bytes, the second's bits, and the
+/// bits of both, a byte each), and each entry is then two lookups, a shift
+/// and two comparisons, without a branch.
 HUFFMAN_PACK_INLINE void MultiEntries(const DecodeTables& t, std::uint8_t* multiples) {
   constexpr std::uint32_t Entries = std::uint32_t{1} << MultiBits;
   const std::uint8_t* symbol = t.symbols;
   const std::uint8_t* length = t.lengths;
   std::uint8_t* lengths = multiples + Multiples::LengthsAt;
   std::uint8_t* counts = multiples + Multiples::CountsAt;
+  std::uint8_t shortest = MultiBits;
+  for (std::uint32_t i = 0; i < Entries; ++i) {
+    shortest = std::min(shortest, length[i]);
+  }
+  std::uint32_t following[Entries];  // the first Entries >> shortest
+  for (std::uint32_t i = 0; i < (Entries >> shortest); ++i) {
+    const std::uint32_t second = length[i];
+    const std::uint32_t third = i >> second;
+    following[i] =
+        symbol[i] | (std::uint32_t{symbol[third]} << 8U) | (second << 16U) | ((second + length[third]) << 24U);
+  }
   for (std::uint32_t i = 0; i < Entries; ++i) {
     const std::uint32_t first = length[i];
-    const std::uint32_t second = i >> first;
-    const std::uint32_t two = first + length[second];
-    const std::uint32_t third = i >> two;  // two is at most 24: past 12 bits, 0
-    const std::uint32_t three = two + length[third];
+    const std::uint32_t after = following[i >> first];
+    const std::uint32_t two = first + ((after >> 16U) & 0xFFU);
+    const std::uint32_t three = first + (after >> 24U);
     const std::uint32_t hasTwo = two <= MultiBits ? 1 : 0;
-    const std::uint32_t hasThree = three <= MultiBits ? 1 : 0;
-    const std::uint32_t bytes =
-        symbol[i] | (std::uint32_t{symbol[second]} << 8U) | (std::uint32_t{symbol[third]} << 16U);
+    const std::uint32_t hasThree = three <= MultiBits ? 1 : 0;  // only with the second
+    const std::uint32_t bytes = symbol[i] | ((after & 0xFFFFU) << 8U);
     std::memcpy(multiples + 4 * std::size_t{i}, &bytes, sizeof bytes);
     lengths[i] = static_cast<std::uint8_t>(first + hasTwo * (two - first) + hasThree * (three - two));
     counts[i] = static_cast<std::uint8_t>(1 + hasTwo + hasThree);
