@@ -7,6 +7,7 @@
 /// that hands it the bits.
 ///
 //===----------------------------------------------------------------------===//
+#include "text/bit_characters.h"
 #include "text/bit_decoder.h"
 #include "text/text_coding.h"
 #include "tree/huffman_builder.h"
