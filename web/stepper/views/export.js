@@ -12,7 +12,7 @@ import { nodeOf, state, t, visits } from '../model/model.js';
 import { ask, hides } from '../model/hold.js';
 import { sentence } from '../model/sentences.js';
 import { SVG_NS, svgMarkup, textWidth } from './drawing.js';
-import { heapDrawing } from './heap_view.js';
+import { heapDrawing } from './heap_markup.js';
 import { forestDrawing } from './forest_view.js';
 import { codeRowMarkup, codesHeadMarkup, levelOrderLine } from './codes_view.js';
 import { textNote, textSymbolsMarkup, textTotalsMarkup } from './text_view.js';
