@@ -18,8 +18,8 @@ import { codeRowMarkup, codesHeadMarkup, levelOrderLine } from './codes_view.js'
 import { textNote, textSymbolsMarkup, textTotalsMarkup } from './text_view.js';
 import { comparePrintMarkup, compareSvg } from './compare_view.js';
 
-/// A colour of the page's style (stepper.css), so that the saved drawing
-/// has the colours the page shows.
+/// A colour of the page's style (web/style/page.css), so that the saved
+/// drawing has the colours the page shows.
 const colour = (name) => getComputedStyle(document.documentElement).getPropertyValue(name).trim();
 
 /// The current drawing as one SVG document: heap tree, array and forest.
