@@ -10,6 +10,7 @@
 
 #include "strings/quoted.h"
 #include "strings/write.h"
+#include "text/bit_characters.h"
 #include "text/bit_decoder.h"
 #include "tree/huffman_builder.h"
 

@@ -70,7 +70,13 @@ bool ReadsStandardOutput(std::FILE* file) {
          input.nFileIndexLow == output.nFileIndexLow;
 }
 
-bool IsTerminal(std::FILE* file) { return _isatty(_fileno(file)) != 0; }
+bool IsTerminal(std::FILE* file) {
+  // _isatty is true of every character device, the null device among them:
+  // only a console has a console mode.
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  DWORD mode = 0;
+  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+}
 
 void WidenOutputPipe() {}
 

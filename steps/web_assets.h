@@ -15,7 +15,8 @@
 extern const std::string_view WebPolicyMeta;
 /// web/stepper.html: the body markup of the stepper.
 extern const std::string_view WebStepperMarkup;
-/// web/stepper.css minified by esbuild: its style.
+/// web/stepper.css, with the files of web/style/ it imports, bundled and
+/// minified by esbuild: its style.
 extern const std::string_view WebStepperCss;
 /// Its script: web/stepper/'s modules bundled and minified by esbuild
 /// (cmake/stepper_script.cmake).

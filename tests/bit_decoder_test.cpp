@@ -7,6 +7,7 @@
 /// that hands it the bits.
 ///
 //===----------------------------------------------------------------------===//
+#include "text/bit_characters.h"
 #include "text/bit_decoder.h"
 #include "text/text_coding.h"
 #include "tree/huffman_builder.h"
@@ -185,6 +186,32 @@ TEST(BitDecoder, AFaultIsFoundAtItsOffsetWhereverItFalls) {
       EXPECT_LT(cut->offset, at);
       EXPECT_EQ(cut->reason, "the bits end inside the code that starts there");
     }
+  }
+}
+
+TEST(BitDecoder, PackBitCharactersPacksEachWholeEightUpToTheFirstOtherCharacter) {
+  const struct {
+    std::string bits;
+    std::size_t packed;
+    std::vector<unsigned char> bytes;
+  } cases[] = {
+      {"", 0, {}},
+      {"1010101", 0, {}},       // fewer than eight
+      {"10000000", 8, {0x01}},  // the first bit lowest
+      {"00000001", 8, {0x80}},
+      {"1100000011", 8, {0x03}},               // the two after the last eight wait
+      {"1111111100000001", 16, {0xFF, 0x80}},  // sixteen at once where the processor can
+      {"101000001100000011110000", 24, {0x05, 0x03, 0x0F}},
+      {"111111110000000 ", 8, {0xFF}},  // a space among sixteen: the first eight alone
+      {"1111111102000000", 8, {0xFF}},
+      {std::string(7, '0') + "\xB0" + std::string(8, '1'), 0, {}},  // 0xB0: its low seven bits are '0''s
+      {std::string(40, '1'), 40, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+  };
+  for (const auto& c : cases) {
+    std::vector<unsigned char> packed(c.bits.size() / 8 + 2, 0);
+    EXPECT_EQ(PackBitCharacters(c.bits, packed.data()), c.packed) << c.bits;
+    packed.resize(c.packed / 8);
+    EXPECT_EQ(packed, c.bytes) << c.bits;
   }
 }
 

@@ -280,6 +280,10 @@ TEST(CreateTemporaryFile, IsPrivateAndLeavesNothingBehind) {
 #endif
   ASSERT_TRUE(device);
   EXPECT_FALSE(IsRegularFile(device.get()));
+  // Neither is a terminal: on Windows the null device is a character device
+  // as a console is, and output to it must not be refused as a console.
+  EXPECT_FALSE(IsTerminal(device.get()));
+  EXPECT_FALSE(IsTerminal(file.get()));
 #ifndef _WIN32
   struct stat status {};
   ASSERT_EQ(fstat(fileno(file.get()), &status), 0);

@@ -133,9 +133,4 @@ private:
 std::optional<DecodeError> DecodeBits(std::string_view bits, const HuffmanNode* root,
                                       const std::vector<SymbolCount>& symbols, SymbolUnit unit, std::string& text);
 
-/// The end of the run of characters from \p from on that are not white space
-/// (space, tab, newline, vertical tab, form feed, return): \p text's size when
-/// it runs to the end. Eight characters at a time. O(run).
-std::size_t BitRunEnd(std::string_view text, std::size_t from);
-
 #endif  // HUFFMAN_TEXT_BIT_DECODER_H

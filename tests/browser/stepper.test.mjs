@@ -1141,3 +1141,39 @@ test('the heap tree keeps its place on the page, drawn to the heap of each step 
   assert.ok(widths.size >= 3, `the drawing follows the heap's size: ${[...widths]}`);
   await context.close();
 });
+
+test('each edge of the heap tree runs from its parent slot, below the text under the parent\'s node, to its slot; the saved SVG numbers the slots', async () => {
+  const { page, context, seen } = await watchedPage(browser);
+  await page.goto(stepperPage([5, 3, 8, 1, 9, 2, 7]));
+  const counts = await page.evaluate(() => window.HuffmanStepper.microSteps().map((list) => list.length));
+  for (const [k, count] of counts.entries()) {
+    for (let j = 0; j < count; j++) {
+      const problems = await page.evaluate(([k, j]) => {
+        window.HuffmanStepper.go(k, j);
+        const svg = document.getElementById('heap-svg');
+        const halos = [...svg.querySelectorAll('[data-slot] .halo')].map((halo) => ['cx', 'cy'].map((name) => Number(halo.getAttribute(name))));
+        const found = [];
+        [...svg.querySelectorAll('.edges line')].forEach((line, edge) => {
+          const [slot, parent] = [edge + 1, edge >> 1];
+          const [x1, y1, x2, y2] = ['x1', 'y1', 'x2', 'y2'].map((name) => Number(line.getAttribute(name)));
+          const node = svg.querySelector(`.nodes [data-at^="${parent}/"]`);
+          const below = node.querySelector('text.name, text.caption') !== null;
+          const [px, py] = halos[parent];
+          const [cx, cy] = halos[slot];
+          if (x1 !== px || x2 !== cx || y2 !== cy || (below ? !(y1 > py && y1 < cy) : y1 !== py)) {
+            found.push(`edge to slot ${slot}: ${[x1, y1, x2, y2]} from ${[px, py]}${below ? ' (text under it)' : ''} to ${[cx, cy]}`);
+          }
+        });
+        const saved = document.createElement('div');
+        saved.innerHTML = window.HuffmanStepper.drawingSvg();
+        for (const slot of saved.querySelectorAll('g.slot[data-slot]')) {
+          if (slot.querySelector('text.small:not(.name)')?.textContent !== slot.dataset.slot) found.push(`saved slot ${slot.dataset.slot} unnumbered`);
+        }
+        return found;
+      }, [k, j]);
+      assert.deepEqual(problems, [], `step ${k}.${j}`);
+    }
+  }
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});

@@ -34,6 +34,9 @@ test('printed on A4, a heap line of up to 31 weights keeps its numbered boxes in
     await page.goto(`${url}#worksheet&seed=4000000000&n=${n}`);
     await page.reload();
     await page.waitForSelector('[data-worksheet]');
+    // The printout's rules come after the screen's, which they override.
+    const frame = await page.$eval('#worksheet', (sheet) => [getComputedStyle(sheet).paddingLeft, getComputedStyle(sheet).borderBottomWidth]);
+    assert.deepEqual(frame, ['0px', '0px'], `${n} weights: on paper the sheet has no padding and no rule under it`);
     const width = await page.evaluate(() => document.querySelector('[data-worksheet]').getBoundingClientRect().right);
     assert.ok(width <= A4_CONTENT + 0.5, `${n} weights: the sheet is ${width} px wide`);
     const weightsRight = await page.$eval('[data-worksheet-weights]', (table) => table.getBoundingClientRect().right);

@@ -15,7 +15,7 @@ import { resetHeapView } from './views/heap_view.js';
 import { forestView } from './views/forest_view.js';
 import { decodeView, showText } from './views/text_view.js';
 import { drawingSvg, renderPrint } from './views/export.js';
-import { wireZoom } from './views/zoom.js';
+import { wireZoom } from './views/zoom_input.js';
 import { hideCompare, wireCompare } from './views/compare_view.js';
 import { applyLanguage, dropFragment, flushFragment, go, showHold, stepFromFragment, substep } from './show.js';
 import { enableControls, stop } from './play.js';

@@ -5,10 +5,11 @@
 // time (the heap's tree or the forest, data-present-drawing; the buttons
 // switch, a practice question shows the drawing it asks about) with the
 // console line, the sentence, the micro-step and practice's question beside
-// it, and hides the rest (stepper.css). The drawing is drawn so that its
-// labels stand at least PRESENT_LABEL_PX high: as large as its place allows,
-// and larger when that is not enough, its place then scrolling to keep what
-// the step marks in sight. The keys step as before; Escape leaves the view.
+// it, and hides the rest (web/style/present.css). The drawing is drawn so
+// that its labels stand at least PRESENT_LABEL_PX high: as large as its
+// place allows, and larger when that is not enough, its place then
+// scrolling to keep what the step marks in sight. The keys step as before;
+// Escape leaves the view.
 
 import { $ } from './base.js';
 import { state, t } from './model/model.js';

@@ -22,9 +22,10 @@
 // the panel sums up the questions, the mistakes (by kind of step), the wrong
 // tries by rule and the steps to revisit. On a page without steps (more
 // symbols than the page draws) decoding alone is practised, beside the walk.
-// The sifts' questions are practice_sift.js, the merges', codes' and
-// decoding's practice_huffman.js, what they share (the state, the question
-// open, the log, the summary) practice_state.js, the words practice_words.js.
+// The sifts' questions are practice_sift.js, the merges' practice_merge.js,
+// the codes' practice_codes.js, decoding's practice_decode.js, what they
+// share (the state, the question open, the log, the summary)
+// practice_state.js, the words practice_words.js.
 
 import { $ } from '../base.js';
 import { state } from '../model/model.js';
@@ -34,7 +35,9 @@ import { stop } from '../play.js';
 import { arrowAmongOffered, closeQuestion, feedback, holdFor, note, practice, pt, summarize, writeLog } from './practice_state.js';
 import { answer, markSifted, playDecision, playOn } from './practice_sift.js';
 import { PRACTICE_KINDS } from './practice_log.js';
-import { answerBit, answerRoot, askCodes, askDecode, askMerge, labelCodes, labelWalk, showCodes, submitCodes, takeRoot, walkBit } from './practice_huffman.js';
+import { answerRoot, askMerge, takeRoot } from './practice_merge.js';
+import { askCodes, labelCodes, showCodes, submitCodes } from './practice_codes.js';
+import { answerBit, askDecode, labelWalk, walkBit } from './practice_decode.js';
 
 export { PRACTICE_KINDS };
 

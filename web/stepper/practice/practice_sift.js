@@ -9,7 +9,7 @@
 
 import { nodeOf, state, t } from '../model/model.js';
 import { microSentence } from '../model/sentences.js';
-import { heapView } from '../views/heap_view.js';
+import { heapView } from '../views/heap_slots.js';
 import { slotAt } from '../views/heap_layout.js';
 import { applyZoom } from '../views/zoom.js';
 import { go } from '../show.js';

@@ -1,12 +1,12 @@
 // web/stepper/practice/practice_state.js - The practice under way: its state, the question open and its answer controls, the log, the summary.
 //
-// What every kind of practice shares (practice_sift.js, practice_huffman.js,
-// the panel in practice.js): a question is opened with its answer controls
-// offered (data-offered) and closed, and registers with the hold
-// (model/hold.js) what it hides and allows (practice_rules.js); each answer
-// goes into the log (data-practice-log) as an entry of practice_log.js with
-// its words, and the mistakes are counted from the log (data-mistakes on the
-// root); at the end the root carries data-practice-done and the panel sums
+// What every kind of practice shares (practice_sift.js, practice_merge.js,
+// practice_codes.js, practice_decode.js, the panel in practice.js): a
+// question is opened with its answer controls offered (data-offered) and
+// closed, and registers with the hold (model/hold.js) what it hides and
+// allows (practice_rules.js); each answer goes into the log
+// (data-practice-log) as an entry of practice_log.js with its words, and the
+// mistakes are counted from the log (data-mistakes on the root); at the end the root carries data-practice-done and the panel sums
 // up the questions, the wrong tries by rule (and the mistakes by kind of
 // step) and the steps to revisit.
 

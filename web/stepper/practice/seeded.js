@@ -4,7 +4,7 @@
 // mulberry32 from N (each weight 1 + floor(20 * next())), so the same link
 // gives every learner the same weights, on either page. Both the WebAssembly
 // page's exercises (practice_input.js) and the worksheets (worksheet.js)
-// draw them here; a seeded word to decode (practice_huffman.js) does too.
+// draw them here; a seeded word to decode (practice_decode.js) does too.
 
 /// mulberry32: a 32-bit state advanced by 0x6D2B79F5 and mixed; each call
 /// gives a number in [0, 1). O(1) a call.

@@ -22,8 +22,9 @@ export const SVG_NS = 'http://www.w3.org/2000/svg';
 /// Room around a drawing's slots: for the halo of a slot at the edge and the
 /// slot number right of it.
 export const MARGIN = 12;
-/// The font size of a node's label (stepper.css, .drawing text), and of the
-/// small texts beside it: captions, input positions, slot numbers.
+/// The font size of a node's label (web/style/drawings.css, .drawing text),
+/// and of the small texts beside it: captions, input positions, slot
+/// numbers.
 export const LABEL_SIZE = 13;
 export const SMALL_SIZE = 10;
 /// The advance of a character, in em, plain and bold, where no canvas can

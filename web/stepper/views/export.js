@@ -12,14 +12,14 @@ import { nodeOf, state, t, visits } from '../model/model.js';
 import { ask, hides } from '../model/hold.js';
 import { sentence } from '../model/sentences.js';
 import { SVG_NS, svgMarkup, textWidth } from './drawing.js';
-import { heapDrawing } from './heap_view.js';
+import { heapDrawing } from './heap_markup.js';
 import { forestDrawing } from './forest_view.js';
 import { codeRowMarkup, codesHeadMarkup, levelOrderLine } from './codes_view.js';
 import { textNote, textSymbolsMarkup, textTotalsMarkup } from './text_view.js';
 import { comparePrintMarkup, compareSvg } from './compare_view.js';
 
-/// A colour of the page's style (stepper.css), so that the saved drawing
-/// has the colours the page shows.
+/// A colour of the page's style (web/style/page.css), so that the saved
+/// drawing has the colours the page shows.
 const colour = (name) => getComputedStyle(document.documentElement).getPropertyValue(name).trim();
 
 /// The current drawing as one SVG document: heap tree, array and forest.

@@ -15,8 +15,8 @@ import { $ } from '../base.js';
 
 /// The least scale of a drawing on a narrow screen.
 export const READABLE = 0.8;
-/// A screen at most this wide is narrow (stepper.css lays the page out in
-/// one column there too).
+/// A screen at most this wide is narrow (web/style/page.css lays the page
+/// out in one column there too).
 const NARROW = '(max-width: 720px)';
 /// Room kept round the points a frame scrolls to, in pixels: a node and
 /// the caption beside it.

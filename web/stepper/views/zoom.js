@@ -1,34 +1,25 @@
-// web/stepper/views/zoom.js - Zoom and pan on the drawings of the heap tree and the forest.
+// web/stepper/views/zoom.js - Zoom and pan on the drawings of the heap tree and the forest: the view each shows.
 //
 // Each drawing is zoomed by its viewBox alone: the drawing code sets the
 // whole drawing's box (its natural viewBox) and never hears of the zoom;
 // after every step applyZoom() puts the learner's view back on it, a
 // rectangle of the drawing's own units with the natural box's proportions,
 // so the element keeps its size on the page and only the content scales.
-// Ctrl+wheel (a touchpad's pinch) and two fingers zoom about the pointer, a
-// plain wheel scrolls the page; dragging pans; with the drawing focused,
-// + and - zoom, 0 fits and the arrows pan; the bar above each drawing has
-// the same as buttons. A click that does not drag stays a click (practice
-// answers with slots): the pointer is captured only once it drags, and the
-// click that ends a drag goes to the captured drawing, not a slot. A step
-// keeps the view, a new record fits. A zoomed view follows the nodes a
-// step works on (the focus show.js gives after each micro-step): it pans
+// A step keeps the view, a new record fits. A zoomed view follows the nodes
+// a step works on (the focus show.js gives after each micro-step): it pans
 // the least that brings them in, and where they do not fit at the
 // learner's scale it shows them at the largest scale that holds them,
-// going back to the learner's as soon as they fit again; + and - (keys
-// and buttons) zoom about the view's centre and then follow too. The
-// printout and the saved SVG draw from the record, never from this view.
+// going back to the learner's as soon as they fit again; a zoom about the
+// view's centre follows too. The keys, wheel, pointers and buttons that
+// zoom and pan are zoom_input.js's. The printout and the saved SVG draw
+// from the record, never from this view.
 
 import { $ } from '../base.js';
 import { state } from '../model/model.js';
-import { scrollFrameBy, showInFrame } from './frame.js';
+import { showInFrame } from './frame.js';
 
 /// How far in a drawing zooms: up to this many times its fitted size.
 const MAX_ZOOM = 12;
-/// One press of + or -, or one button click, zooms by this factor.
-const ZOOM_STEP = 1.25;
-/// A press on the drawing that moves less than this many pixels is a click.
-const DRAG_SLOP = 4;
 
 /// The points a view follows (in the drawing's units): those it must show,
 /// and more where they fit with them. None to begin with.
@@ -39,7 +30,7 @@ const NO_FOCUS = { must: [], more: [] };
 /// did not fit the learner's (else null), the focus, the viewBox written
 /// last, the record the view belongs to, and the pointers pressed on the
 /// drawing.
-const zoomViews = new Map(
+export const zoomViews = new Map(
   ['heap-svg', 'forest-svg'].map((id) => [
     id,
     { natural: null, view: null, shown: null, focus: NO_FOCUS, written: null, data: null, pointers: new Map() },
@@ -53,7 +44,7 @@ const parseBox = (text) => {
 
 /// Reads the natural box of drawing \p id, unless the viewBox is the one
 /// this file wrote (then the drawing code has not changed it since).
-function naturalBox(id) {
+export function naturalBox(id) {
   const zoom = zoomViews.get(id);
   const current = $(id).getAttribute('viewBox');
   if (current !== zoom.written) zoom.natural = parseBox(current);
@@ -66,7 +57,7 @@ function naturalBox(id) {
 
 /// What drawing \p id shows now: the box the focus needed, the learner's
 /// view, or (null) the whole drawing. A learner's zoom or pan starts from it.
-const shownBox = (zoom) => zoom.shown || zoom.view;
+export const shownBox = (zoom) => zoom.shown || zoom.view;
 
 /// \p view moved and sized to lie within \p natural, at most MAX_ZOOM
 /// times in and no further out than the whole drawing (then null: fitted).
@@ -81,7 +72,7 @@ function clampView(view, natural) {
 
 /// Writes drawing \p id's viewBox: the learner's view clamped to the
 /// natural box, or the natural box itself. Cost: a few attribute reads.
-function writeView(id) {
+export function writeView(id) {
   const zoom = zoomViews.get(id);
   const svg = $(id);
   const natural = naturalBox(id);
@@ -177,8 +168,9 @@ export function scrollToPoints(id, focus) {
   if (naturalBox(id)) showInFrame(id, focus, shownBox(zoom) || zoom.natural);
 }
 
-/// The drawings' widths on the screen, by id, read by an observer.
-const shownWidths = new Map();
+/// The drawings' widths on the screen, by id, read by an observer
+/// (zoom_input.js).
+export const shownWidths = new Map();
 
 /// Above this many weights the forest shows its leaves' names only where
 /// the zoom draws them at least NAME_PX pixels high (display: none costs
@@ -198,7 +190,7 @@ function markNames(svg, box) {
 
 /// The point of drawing \p id under the client point (\p cx, \p cy), in the
 /// drawing's units; its centre when no point is given.
-function drawingPoint(id, cx, cy) {
+export function drawingPoint(id, cx, cy) {
   const zoom = zoomViews.get(id);
   const box = shownBox(zoom) || zoom.natural;
   if (cx === undefined) return { x: box.x + box.w / 2, y: box.y + box.h / 2 };
@@ -209,7 +201,7 @@ function drawingPoint(id, cx, cy) {
 /// Zooms drawing \p id by \p factor (above 1 in) about the drawing point
 /// \p at, which stays where it is on the screen (a pointer's); with no
 /// point, about the view's centre, and the view then follows the focus.
-function zoomBy(id, factor, at) {
+export function zoomBy(id, factor, at) {
   const zoom = zoomViews.get(id);
   if (!naturalBox(id)) return;
   const box = shownBox(zoom) || zoom.natural;
@@ -227,7 +219,7 @@ function zoomBy(id, factor, at) {
 
 /// Pans drawing \p id by (\p dx, \p dy) in the drawing's units, from what
 /// it shows.
-function panBy(id, dx, dy) {
+export function panBy(id, dx, dy) {
   const zoom = zoomViews.get(id);
   const box = shownBox(zoom);
   if (!naturalBox(id) || !box) return;
@@ -237,137 +229,7 @@ function panBy(id, dx, dy) {
 }
 
 /// Shows drawing \p id whole again.
-function fitDrawing(id) {
+export function fitDrawing(id) {
   Object.assign(zoomViews.get(id), { view: null, shown: null });
   writeView(id);
-}
-
-/// The keys of a focused drawing: + and - zoom, 0 fits, the arrows pan a
-/// tenth of the view (not zoomed, ← and → scroll its frame, where it is
-/// wider than that: a phone's). Handled keys go no further (the arrows step
-/// the build everywhere else); keys pressed on a slot inside the drawing
-/// (practice) are the slot's.
-function onZoomKey(event) {
-  const id = event.currentTarget.id;
-  if (event.target !== event.currentTarget || event.altKey || event.ctrlKey || event.metaKey) return;
-  if (!state.data || !naturalBox(id)) return;
-  const zoomed = shownBox(zoomViews.get(id)) !== null;
-  const box = shownBox(zoomViews.get(id)) || zoomViews.get(id).natural;
-  const actions = {
-    '+': () => zoomBy(id, ZOOM_STEP),
-    '=': () => zoomBy(id, ZOOM_STEP),
-    '-': () => zoomBy(id, 1 / ZOOM_STEP),
-    _: () => zoomBy(id, 1 / ZOOM_STEP),
-    0: () => fitDrawing(id),
-    ArrowLeft: () => (zoomed ? panBy(id, -box.w / 10, 0) : scrollFrameBy(id, -0.1)),
-    ArrowRight: () => (zoomed ? panBy(id, box.w / 10, 0) : scrollFrameBy(id, 0.1)),
-    ArrowUp: () => panBy(id, 0, -box.h / 10),
-    ArrowDown: () => panBy(id, 0, box.h / 10),
-  };
-  const action = actions[event.key];
-  if (!action) return;
-  event.preventDefault();
-  event.stopPropagation();
-  action();
-}
-
-/// Ctrl+wheel, and a touchpad's pinch (which the browser sends as one),
-/// zoom about the pointer; a plain wheel is left to scroll the page.
-function onZoomWheel(event) {
-  const id = event.currentTarget.id;
-  if (!event.ctrlKey || !state.data || !naturalBox(id)) return;
-  event.preventDefault();
-  const lines = event.deltaMode === 1 ? 16 : event.deltaMode === 2 ? 400 : 1;
-  zoomBy(id, Math.exp((-event.deltaY * lines) / 300), drawingPoint(id, event.clientX, event.clientY));
-}
-
-/// Pointers: one pans once it moved past DRAG_SLOP (before that its press
-/// is a click, left to the slot under it); two pinch, zooming by the change
-/// of their distance about their midpoint, and pan with the midpoint.
-function onZoomPointer(event) {
-  const svg = event.currentTarget;
-  const id = svg.id;
-  const zoom = zoomViews.get(id);
-  const pointers = zoom.pointers;
-  if (event.type === 'pointerdown') {
-    if (event.button !== 0 || !state.data) return;
-    pointers.set(event.pointerId, { x: event.clientX, y: event.clientY, startX: event.clientX, startY: event.clientY });
-    if (pointers.size === 2) {
-      for (const pointerId of pointers.keys()) if (svg.hasPointerCapture && !svg.hasPointerCapture(pointerId)) capture(svg, pointerId);
-      zoom.dragged = true;
-    }
-    return;
-  }
-  const pointer = pointers.get(event.pointerId);
-  if (!pointer) return;
-  if (event.type === 'pointermove') {
-    if (!naturalBox(id)) return;
-    // A fitted drawing has nowhere to pan: one pointer on it only clicks.
-    if (!zoom.dragged && (!zoom.view || Math.hypot(event.clientX - pointer.startX, event.clientY - pointer.startY) < DRAG_SLOP)) {
-      return;
-    }
-    if (!zoom.dragged) {
-      zoom.dragged = true;
-      capture(svg, event.pointerId);
-    }
-    const rect = svg.getBoundingClientRect();
-    if (pointers.size >= 2) {
-      const [a, b] = [...pointers.values()];
-      const before = { mid: { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 }, span: Math.hypot(a.x - b.x, a.y - b.y) };
-      pointer.x = event.clientX;
-      pointer.y = event.clientY;
-      const after = { mid: { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 }, span: Math.hypot(a.x - b.x, a.y - b.y) };
-      if (before.span > 0 && after.span > 0) zoomBy(id, after.span / before.span, drawingPoint(id, before.mid.x, before.mid.y));
-      const box = shownBox(zoom) || zoom.natural;
-      panBy(id, ((before.mid.x - after.mid.x) * box.w) / rect.width, ((before.mid.y - after.mid.y) * box.h) / rect.height);
-    } else {
-      const box = shownBox(zoom) || zoom.natural;
-      panBy(id, ((pointer.x - event.clientX) * box.w) / rect.width, ((pointer.y - event.clientY) * box.h) / rect.height);
-      pointer.x = event.clientX;
-      pointer.y = event.clientY;
-    }
-    return;
-  }
-  // pointerup, pointercancel.
-  pointers.delete(event.pointerId);
-  if (!pointers.size) {
-    zoom.dragged = false;
-    svg.classList.remove('dragging');
-  }
-}
-
-function capture(svg, pointerId) {
-  svg.classList.add('dragging');
-  try {
-    svg.setPointerCapture(pointerId);
-  } catch {
-    // A pointer already gone cannot be captured; the drag goes on without.
-  }
-}
-
-/// Wires the drawings and their bars once: the buttons (data-zoom = in, out
-/// or fit, data-zoom-for the drawing), keys, wheel and pointers.
-export function wireZoom() {
-  const watch =
-    typeof ResizeObserver === 'undefined'
-      ? null
-      : new ResizeObserver((entries) => {
-          for (const entry of entries) shownWidths.set(entry.target.id, entry.contentRect.width);
-          if (state.data) writeView('forest-svg');
-        });
-  for (const id of zoomViews.keys()) {
-    const svg = $(id);
-    if (watch) watch.observe(svg);
-    svg.addEventListener('keydown', onZoomKey);
-    svg.addEventListener('wheel', onZoomWheel, { passive: false });
-    for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel']) svg.addEventListener(type, onZoomPointer);
-  }
-  for (const button of document.querySelectorAll('[data-zoom]')) {
-    button.addEventListener('click', () => {
-      const id = button.dataset.zoomFor;
-      if (!state.data || !naturalBox(id)) return;
-      if (button.dataset.zoom === 'fit') fitDrawing(id);
-      else zoomBy(id, button.dataset.zoom === 'in' ? ZOOM_STEP : 1 / ZOOM_STEP);
-    });
-  }
 }
