@@ -10,6 +10,7 @@
 //===----------------------------------------------------------------------===//
 #include "app/progress_line.h"
 #include "pack/packed_file.h"
+#include "pack_util.h"
 
 #include <huffpack/huffpack.h>
 
@@ -36,20 +37,6 @@ std::string Text(std::size_t size) {
   return text;
 }
 
-/// \p bytes packed by pack/ itself under the id \p id.
-std::string PackedByPack(const std::string& bytes, std::uint64_t id) {
-  std::size_t at = 0;
-  const PackReader read = [&bytes, &at](char* to, std::size_t size) {
-    const std::size_t n = std::min(size, bytes.size() - at);
-    std::memcpy(to, bytes.data() + at, n);
-    at += n;
-    return PackRead{n, false};
-  };
-  std::ostringstream out;
-  PackStream(read, out, {id});
-  return out.str();
-}
-
 TEST(HuffpackLibrary, BuffersAndStreamsMakePacksBytesAndGiveThemBack) {
   const std::size_t block = huffpack::BlockSize();
   for (const std::size_t size : {std::size_t{0}, std::size_t{1}, block - 1, block, block + 1, 3 * block + 77}) {
@@ -59,7 +46,7 @@ TEST(HuffpackLibrary, BuffersAndStreamsMakePacksBytesAndGiveThemBack) {
     options.fileId = 0x243F6A8885A308D3;
     const auto packed = huffpack::Pack(original.data(), original.size(), options);
     ASSERT_TRUE(packed.ok()) << packed.error().message;
-    EXPECT_TRUE(packed.value() == Bytes(PackedByPack(original, *options.fileId)));
+    EXPECT_TRUE(packed.value() == Bytes(PackedUnderId(original, *options.fileId)));
     const auto back = huffpack::Unpack(packed.value().data(), packed.value().size());
     ASSERT_TRUE(back.ok()) << back.error().message;
     EXPECT_TRUE(back.value() == Bytes(original));

@@ -44,15 +44,6 @@ ProcessResult RunHuffpack(std::vector<std::string> args, StdoutKind kind = Stdou
   return RunProcess(args, kind, {}, stdinPath, terminals, typed);
 }
 
-std::string Text(std::size_t size) {
-  std::string text;
-  while (text.size() < size) {
-    text += "哈夫曼树 Huffman tree, 最小堆 min-heap; ";
-  }
-  text.resize(size);
-  return text;
-}
-
 void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 /// The names in \p folder, sorted.
@@ -79,7 +70,7 @@ std::size_t Lines(const std::string& text) {
 TEST(Huffpack, PacksBesideTheFileAndUnpacksItWithItsPermissionsAndTime) {
   const ScratchFolder folder;
   const fs::path file = fs::path(folder.path) / "notes.txt";
-  const std::string original = Text(700000);  // three blocks
+  const std::string original = RepeatedText(700000);  // three blocks
   Write(file, original);
   const auto when = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
   fs::last_write_time(file, when);
@@ -121,7 +112,7 @@ TEST(Huffpack, PacksBesideTheFileAndUnpacksItWithItsPermissionsAndTime) {
 }
 
 TEST(Huffpack, ReadsStandardInputAndWritesStandardOutput) {
-  const ScratchFile original(Text(300000));
+  const ScratchFile original(RepeatedText(300000));
   for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"-"}, {"-c", "-"}}) {
     SCOPED_TRACE(args.size());
     const ProcessResult packed = RunHuffpack(args, StdoutKind::Captured, original.path);
@@ -136,21 +127,21 @@ TEST(Huffpack, ReadsStandardInputAndWritesStandardOutput) {
   // clustered with -d it unpacks.
   const ScratchFolder folder;
   const fs::path file = fs::path(folder.path) / "a";
-  Write(file, Text(1000));
+  Write(file, RepeatedText(1000));
   const ProcessResult packed = RunHuffpack({file.string(), "-c"});
   ASSERT_EQ(packed.exitCode, 0);
   EXPECT_EQ(Names(folder.path), std::vector<std::string>{"a"});
   Write(file.string() + ".hp", packed.out);
   const ProcessResult shown = RunHuffpack({"-dc", file.string() + ".hp"});
   EXPECT_EQ(shown.exitCode, 0);
-  EXPECT_EQ(shown.out, Text(1000));
+  EXPECT_EQ(shown.out, RepeatedText(1000));
 }
 
 TEST(Huffpack, TheOutputNamedAndTheOutputThatExists) {
   const ScratchFolder folder;
   const fs::path a = fs::path(folder.path) / "a";
   const fs::path out = fs::path(folder.path) / "packed";
-  Write(a, Text(5000));
+  Write(a, RepeatedText(5000));
   ASSERT_EQ(RunHuffpack({"-o", out.string(), a.string()}).exitCode, 0);
   EXPECT_EQ(Names(folder.path), (std::vector<std::string>{"a", "packed"}));
   // The output exists: refused, and left as it is, unless -f replaces it.
@@ -162,7 +153,7 @@ TEST(Huffpack, TheOutputNamedAndTheOutputThatExists) {
   const ProcessResult forced = RunHuffpack({"-f", "-o", out.string(), a.string()});
   EXPECT_EQ(forced.exitCode, 0) << forced.err;
   const ProcessResult back = RunHuffpack({"-dc", out.string()});
-  EXPECT_EQ(back.out, Text(5000));
+  EXPECT_EQ(back.out, RepeatedText(5000));
 #ifndef _WIN32
   // On a terminal the user is asked, and the answer holds.
   for (const char* answer : {"n\n", "y\n"}) {
@@ -184,14 +175,14 @@ TEST(Huffpack, TheOutputNamedAndTheOutputThatExists) {
   EXPECT_EQ(same.exitCode, 1);
   EXPECT_EQ(same.err, "huffpack: '" + out.string() + "': input file is output file\n");
   EXPECT_EQ(ReadFile(out.string()), forced.exitCode == 0 ? ReadFile(out.string()) : "");
-  EXPECT_EQ(RunHuffpack({"-dc", out.string()}).out, Text(5000));
+  EXPECT_EQ(RunHuffpack({"-dc", out.string()}).out, RepeatedText(5000));
 }
 
 TEST(Huffpack, SeveralFilesWithOneFailingGoOnAndSayWhichFailed) {
   const ScratchFolder folder;
   const fs::path dir(folder.path);
   for (const char* name : {"a", "b", "c"}) {
-    Write(dir / name, Text(3000) + name);
+    Write(dir / name, RepeatedText(3000) + name);
   }
   Write(dir / "b.hp", "taken");  // b's output exists
   const std::string missing = (dir / "missing").string();
@@ -218,15 +209,15 @@ TEST(Huffpack, SeveralFilesWithOneFailingGoOnAndSayWhichFailed) {
   EXPECT_EQ(Lines(unpacked.err), 1U);
   EXPECT_EQ(unpacked.err.rfind("huffpack: '" + (dir / "d.hp").string() + "': block 1 (at byte 20): ", 0), 0U)
       << unpacked.err;
-  EXPECT_EQ(ReadFile((dir / "a").string()), Text(3000) + "a");
-  EXPECT_EQ(ReadFile((dir / "c").string()), Text(3000) + "c");
+  EXPECT_EQ(ReadFile((dir / "a").string()), RepeatedText(3000) + "a");
+  EXPECT_EQ(ReadFile((dir / "c").string()), RepeatedText(3000) + "c");
   EXPECT_FALSE(fs::exists(dir / "d"));
 }
 
 TEST(Huffpack, ADamagedInputLeavesNoHalfWrittenFile) {
   const ScratchFolder folder;
   const fs::path dir(folder.path);
-  const std::string original = Text(600000);  // three blocks: the third is damaged
+  const std::string original = RepeatedText(600000);  // three blocks: the third is damaged
   Write(dir / "big", original);
   ASSERT_EQ(RunHuffpack({"--rm", (dir / "big").string()}).exitCode, 0);
   std::string packed = ReadFile((dir / "big.hp").string());
@@ -262,7 +253,7 @@ TEST(Huffpack, EveryThreadCountPacksAndUnpacksAlikeAndStopsAtADamagedBlock) {
   // original on any thread count.
   const ScratchFolder folder;
   const fs::path dir(folder.path);
-  const std::string original = Text(std::size_t{16} << 18U);
+  const std::string original = RepeatedText(std::size_t{16} << 18U);
   Write(dir / "big", original);
   std::vector<std::string> packed;
   for (const char* threads : {"-T1", "-T2", "-T0"}) {
@@ -315,7 +306,7 @@ TEST(Huffpack, AnInterruptLeavesNoHalfWrittenFile) {
     close(feed[0]);
     // Two blocks' worth, then the pipe stays open: huffpack has begun its
     // output and waits for more input when the signal comes.
-    const std::string bytes = Text(std::size_t{600} << 10U);
+    const std::string bytes = RepeatedText(std::size_t{600} << 10U);
     ASSERT_EQ(write(feed[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     for (int tries = 0; tries < 1000 && Names(dir).empty(); ++tries) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -360,9 +351,9 @@ TEST(Huffpack, RecursesIntoFoldersTakingTheFilesOfItsMode) {
   const ScratchFolder folder;
   const fs::path dir(folder.path);
   fs::create_directories(dir / "sub" / "deeper");
-  Write(dir / "one", Text(100));
-  Write(dir / "sub" / "two", Text(200));
-  Write(dir / "sub" / "deeper" / "three", Text(300));
+  Write(dir / "one", RepeatedText(100));
+  Write(dir / "sub" / "two", RepeatedText(200));
+  Write(dir / "sub" / "deeper" / "three", RepeatedText(300));
   const ProcessResult packed = RunHuffpack({"-r", "--rm", folder.path});
   ASSERT_EQ(packed.exitCode, 0) << packed.err;
   EXPECT_EQ(Names(dir / "sub" / "deeper"), std::vector<std::string>{"three.hp"});
@@ -377,7 +368,7 @@ TEST(Huffpack, RecursesIntoFoldersTakingTheFilesOfItsMode) {
   EXPECT_EQ(Lines(listed.out), 1U + 4 + 1);  // heading, four files, total
   const ProcessResult back = RunHuffpack({"-d", "-r", "--rm", folder.path});
   EXPECT_EQ(back.exitCode, 0) << back.err;
-  EXPECT_EQ(ReadFile((dir / "sub" / "deeper" / "three").string()), Text(300));
+  EXPECT_EQ(ReadFile((dir / "sub" / "deeper" / "three").string()), RepeatedText(300));
   EXPECT_EQ(Names(dir / "sub"), (std::vector<std::string>{"deeper", "notes", "two"}));
 }
 
@@ -385,7 +376,7 @@ TEST(Huffpack, TestAndListCheckEveryFileAndWriteNothing) {
   const ScratchFolder folder;
   const fs::path dir(folder.path);
   Write(dir / "a", std::string(300000, 'a'));
-  Write(dir / "b", Text(11));
+  Write(dir / "b", RepeatedText(11));
   ASSERT_EQ(RunHuffpack({(dir / "a").string(), (dir / "b").string()}).exitCode, 0);
   std::string damaged = ReadFile((dir / "a.hp").string());
   damaged[25] = static_cast<char>(damaged[25] ^ 2);
@@ -427,7 +418,7 @@ TEST(Huffpack, PackedDataNeverMeetsATerminal) {
 #ifdef _WIN32
   GTEST_SKIP() << "the runner gives no console";
 #else
-  const ScratchFile original(Text(1000));
+  const ScratchFile original(RepeatedText(1000));
   const ProcessResult out = RunHuffpack({"-c", original.path}, StdoutKind::Terminal);
   EXPECT_EQ(out.exitCode, 1);
   EXPECT_EQ(out.out, "");
@@ -447,7 +438,7 @@ TEST(Huffpack, PackedDataNeverMeetsATerminal) {
 }
 
 TEST(Huffpack, TheProgressLineGoesToATerminalOrWhereAskedOnly) {
-  const ScratchFile original(Text(600000));
+  const ScratchFile original(RepeatedText(600000));
   const std::regex line("\rhuffpack: '" + Literal(original.path) +
                         "': [0-9]+% [0-9]+\\.[0-9] MB/s [0-9]+:[0-9][0-9] left");
   // Asked for, it is written into a pipe or a file too, and wiped at the end.
@@ -479,7 +470,7 @@ TEST(Huffpack, TheProgressLineGoesToATerminalOrWhereAskedOnly) {
 }
 
 TEST(Huffpack, UsageErrorsAndTheOptionsThatAnswerAtOnce) {
-  const ScratchFile original(Text(100));
+  const ScratchFile original(RepeatedText(100));
   const struct {
     std::vector<std::string> args;
     std::string message;
@@ -520,7 +511,7 @@ TEST(Huffpack, UsageErrorsAndTheOptionsThatAnswerAtOnce) {
   // -T takes any count and -- ends the options: "-v" is a file then.
   const ScratchFolder folder;
   const fs::path dashed = fs::path(folder.path) / "-v";
-  Write(dashed, Text(100));
+  Write(dashed, RepeatedText(100));
   const ProcessResult ended = RunHuffpack({"-T0", "--threads", "4", "-q", "--", dashed.string()});
   EXPECT_EQ(ended.exitCode, 0) << ended.err;
   EXPECT_TRUE(fs::exists(dashed.string() + ".hp"));

@@ -6,6 +6,7 @@
 ///
 //===----------------------------------------------------------------------===//
 #include "pack/packed_file.h"
+#include "pack_util.h"
 #include "text_util.h"
 #include "trace_process.h"
 
@@ -33,15 +34,6 @@ std::string RandomBytes(std::size_t size) {
   return bytes;
 }
 
-std::string Text(std::size_t size) {
-  std::string text;
-  while (text.size() < size) {
-    text += "哈夫曼树 Huffman tree, 最小堆 min-heap; ";
-  }
-  text.resize(size);
-  return text;
-}
-
 TEST(HuffmanTracePack, FilesComeBackFromAPathAndFromStandardInput) {
   const struct {
     const char* what;
@@ -51,7 +43,7 @@ TEST(HuffmanTracePack, FilesComeBackFromAPathAndFromStandardInput) {
       {"one byte", "\n"},
       {"one byte repeated", std::string(600000, 'x')},
       {"random bytes", RandomBytes(300000)},
-      {"a text", Text(700000)},
+      {"a text", RepeatedText(700000)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -77,20 +69,6 @@ TEST(HuffmanTracePack, FilesComeBackFromAPathAndFromStandardInput) {
   }
 }
 
-/// \p bytes packed by the library under the file id \p id.
-std::string PackedWithId(const std::string& bytes, std::uint64_t id) {
-  std::size_t at = 0;
-  const PackReader read = [&bytes, &at](char* to, std::size_t size) {
-    const std::size_t n = std::min(size, bytes.size() - at);
-    std::memcpy(to, bytes.data() + at, n);
-    at += n;
-    return PackRead{n, false};
-  };
-  std::ostringstream out;
-  PackStream(read, out, {id});
-  return out.str();
-}
-
 TEST(HuffmanTracePack, TheGoldenOutputPacksAsTheLibraryPacksItUnderItsId) {
   // The library's bytes are pinned by pack_test's golden file; the program
   // writes them under an id of its own.
@@ -102,7 +80,7 @@ TEST(HuffmanTracePack, TheGoldenOutputPacksAsTheLibraryPacksItUnderItsId) {
   for (std::size_t i = 16; i-- > 8;) {
     id = (id << 8U) | static_cast<unsigned char>(packed.out[i]);
   }
-  EXPECT_TRUE(packed.out == PackedWithId(original, id));
+  EXPECT_TRUE(packed.out == PackedUnderId(original, id));
   // Files of both versions unpack.
   for (const char* golden : {GOLDEN_DIR "/huffman.out.v1.hp", GOLDEN_DIR "/huffman.out.v2.hp"}) {
     SCOPED_TRACE(golden);
@@ -116,7 +94,7 @@ TEST(HuffmanTracePack, PackedDataIsNotWrittenToATerminal) {
 #ifdef _WIN32
   GTEST_SKIP() << "the runner gives no console as standard output";
 #else
-  const ScratchFile original(Text(1000));
+  const ScratchFile original(RepeatedText(1000));
   const ProcessResult refused = RunHuffmanTrace({"--compress", "--file", original.path}, StdoutKind::Terminal);
   EXPECT_EQ(refused.exitCode, 2);
   EXPECT_EQ(refused.out, "");
@@ -137,7 +115,8 @@ TEST(HuffmanTracePack, PackedDataIsNotWrittenToATerminal) {
 
 TEST(HuffmanTracePack, DamagedFilesAreRefusedByName) {
   const std::string packed =
-      RunHuffmanTrace({"--compress", "--file", "-"}, StdoutKind::Captured, {}, ScratchFile(Text(5000)).path).out;
+      RunHuffmanTrace({"--compress", "--file", "-"}, StdoutKind::Captured, {}, ScratchFile(RepeatedText(5000)).path)
+          .out;
   ASSERT_GT(packed.size(), 100U);
   std::string flipped = packed;
   flipped[200] = static_cast<char>(flipped[200] ^ 4);
@@ -186,7 +165,7 @@ TEST(HuffmanTracePack, DamagedFilesAreRefusedByName) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err.rfind("huffman-trace: " + c.message, 0), 0U) << run.err;  // begins with it
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1);                          // one line
-    EXPECT_TRUE(Text(5000).compare(0, run.out.size(), run.out) == 0);           // at most whole blocks, in order
+    EXPECT_TRUE(RepeatedText(5000).compare(0, run.out.size(), run.out) == 0);   // at most whole blocks, in order
   }
 }
 
@@ -241,7 +220,7 @@ TEST(HuffmanTracePack, AFailedReadIsSaidAndLeavesNoEnd) {
 }
 
 TEST(HuffmanTracePack, AReadThatFailsPartwayLeavesTheBlocksBeforeItAndNoEnd) {
-  const std::string original = Text(5 * Block + 1000);
+  const std::string original = RepeatedText(5 * Block + 1000);
   const ScratchFile file(original);
   // Packing: the read fails at byte 600,000, in the third block.
   const std::optional<ProcessResult> packing =
@@ -274,7 +253,7 @@ TEST(HuffmanTracePack, AReadThatFailsPartwayLeavesTheBlocksBeforeItAndNoEnd) {
 }
 
 TEST(HuffmanTracePack, AnInputThatIsTheOutputIsRefusedUntouched) {
-  const std::string text = Text(5000);
+  const std::string text = RepeatedText(5000);
   const ScratchFile original(text);
   const ScratchFile packed(RunHuffmanTrace({"--compress", "--file", original.path}).out);
   const struct {
@@ -326,7 +305,7 @@ TEST(HuffmanTracePack, ArgumentsThatDoNotPackAreRefused) {
     EXPECT_EQ(run.err, "huffman-trace: " + c.message + "\n");
   }
   const ProcessResult full = RunProcess({HUFFMAN_TRACE_BIN, "--compress", "--file", "-"}, StdoutKind::DevFull, {},
-                                        ScratchFile(Text(100000)).path);
+                                        ScratchFile(RepeatedText(100000)).path);
   EXPECT_EQ(full.exitCode, 1);
   EXPECT_EQ(full.err, "huffman-trace: cannot write to standard output\n");
 }

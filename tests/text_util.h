@@ -58,6 +58,17 @@ inline std::string ReplaceAll(std::string text, std::string_view from, std::stri
   return text;
 }
 
+/// The first \p size bytes of a line of Chinese and English words said over
+/// and over, cut wherever the size falls, inside a character too.
+inline std::string RepeatedText(std::size_t size) {
+  std::string text;
+  while (text.size() < size) {
+    text += "哈夫曼树 Huffman tree, 最小堆 min-heap; ";
+  }
+  text.resize(size);
+  return text;
+}
+
 /// A fresh path in the system's temporary folder; nothing is made there.
 inline std::filesystem::path ScratchPath(std::string_view stem) {
   static std::atomic<unsigned> made{0};
