@@ -11,7 +11,11 @@
 /// hang); what unpacks packs and unpacks to itself again; packed bytes come
 /// back byte for byte; and a file built of moved blocks writes, refused or
 /// not, only the original's first blocks, whole, and is taken whole only
-/// when it is the original's packed file itself.
+/// when it is the original's packed file itself. Bytes to pack whose first
+/// byte is 128 or more are instead a text of 40 KiB packed in one block, big
+/// enough for the decoder's table of several codes a lookup, and bytes of the
+/// packed file to flip: unflipped it unpacks whole; refused or not, what
+/// is written is nothing or the whole text.
 ///
 //===----------------------------------------------------------------------===//
 #include "pack/checksum.h"
@@ -39,10 +43,10 @@ PackReader Over(const std::string& bytes, std::size_t& at) {
   };
 }
 
-std::string Pack(const std::string& bytes, std::uint64_t id) {
+std::string Pack(const std::string& bytes, std::uint64_t id, int blockBits = PackMinBlockBits) {
   std::size_t at = 0;
   std::ostringstream packed;
-  if (!PackStream(Over(bytes, at), packed, {id, PackMinBlockBits}).error.empty()) {
+  if (!PackStream(Over(bytes, at), packed, {id, blockBits}).error.empty()) {
     std::abort();
   }
   return packed.str();
@@ -147,6 +151,40 @@ void Rearranged(const std::uint8_t* data, std::size_t size) {
   }
 }
 
+/// Input: the count of flips (low four bits), the flips (three bytes each:
+/// where, from the end of the header on, and the bits to flip), and the
+/// bytes the text is made of, said over to 40 KiB, which pack into one
+/// block of up to 64 KiB.
+void Flipped(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) {
+    return;
+  }
+  const std::size_t flips = std::min<std::size_t>(data[0] & 15U, (size - 1) / 3);
+  const std::size_t from = 1 + 3 * flips;
+  if (from >= size) {
+    return;
+  }
+  std::string text(std::size_t{40} << 10U, '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    text[i] = static_cast<char>(data[from + i % (size - from)]);
+  }
+  const std::string packed = Pack(text, 5, 16);
+  std::string file = packed;
+  constexpr std::size_t Header = 20;
+  for (std::size_t i = 0; i < flips; ++i) {
+    const std::uint8_t* flip = data + 1 + 3 * i;
+    const std::size_t where = Header + (flip[0] | std::size_t{flip[1]} << 8U) % (file.size() - Header);
+    file[where] = static_cast<char>(file[where] ^ flip[2]);
+  }
+  std::string back;
+  const std::string error = Unpack(file, back);
+  // Unflipped, it is the text whole; flipped, the text or nothing.
+  const bool whole = error.empty() && back == text;
+  if (file == packed ? !whole : !(back.empty() || back == text) || (error.empty() && back != text)) {
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -159,6 +197,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  if (mode == 2 && data[0] >= 128) {
+    Flipped(data + 1, size - 1);
+    return 0;
+  }
   if (mode == 2) {
     RoundTrip(bytes);
     return 0;
